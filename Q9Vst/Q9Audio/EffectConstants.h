@@ -1,0 +1,11 @@
+#pragma once
+
+// Constants the effect stages share.
+
+// Added to low-pass and speed states so that they never decay into denormal
+// numbers.
+inline constexpr float kAntiDenormal = 1e-12f;
+
+// Coefficient of a one-pole follower with a 0.3 Hz corner, updated at every
+// glide end of the scanner (6.283 x 0.3 Hz x 9.078941395433294 ms).
+inline constexpr float kGlideFollowerCoef = 0.017112896636252213f;

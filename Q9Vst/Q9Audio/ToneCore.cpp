@@ -1,0 +1,84 @@
+#include "Q9AudioData.h"
+
+namespace {
+
+// States whose square falls below this are set to 0 at a glide end, before
+// they can drift into denormal numbers.
+constexpr float kStateFloor = 1e-7f;
+constexpr float kEnvelopeFloor = 0.0001f;
+
+void snapToZero(float& state) {
+  if (state * state < kStateFloor) state = 0.0f;
+}
+
+}  // namespace
+
+void Q9AudioData::coreStep() {
+  const int32_t* reload = counterReload();
+  for (int k = 0; k < TonewheelSet::kCounters; ++k) {
+    const int32_t c = counters[k] - TonewheelSet::kCounterStep;
+    counters[k] = c < 0 ? reload[k] : c;
+  }
+
+  const float* samples = playing->sampleArea;
+  float vib = 0.0f, dry = 0.0f, perc = 0.0f;
+  for (int i = activeLast; i >= 0; --i) {
+    const float s = samples[activeWave[i] + counters[activeCounter[i]]];
+    vib += activeVibGain[i] * s;
+    dry += activeDryGain[i] * s;
+    perc += activePercGain[i] * s;
+  }
+
+  if (clickRemaining > 0) {
+    --clickRemaining;
+    const uint32_t x = noiseState;
+    noiseState = (x >> 1) | (((x ^ (x >> 5) ^ (x >> 13)) & 1u) << 31);
+    const float n = float(noiseState & 1u) - 0.5f;
+    // The first difference makes the noise bright before the output low-pass.
+    const float y = n + (n - clickPrevNoise) * clickEmphasis;
+    clickPrevNoise = n;
+    vib += y * clickVibGain;
+    dry += y * clickDryGain;
+    perc += y * clickPercGain;
+  }
+
+  percEnvelope += (percTarget - percEnvelope) * percRate;
+  const float percOut = perc * percEnvelope - percFilterState;  // high-passed
+  percFilterState += percFilterCoef * percOut;
+
+  const float core = scanVibrato(vib) + dry + percOut;
+  if (advanceGlide()) glideEnd();
+
+  outputFilterState += (core - outputFilterState) * outputFilterCoef;
+  outputGainRampStep();
+  mixRampStep();
+  corePrevOut = coreOut;
+  coreOut = outputFilterState * outputGainNow;
+}
+
+void Q9AudioData::outputGainRampStep() {
+  if (outputGainStep == 0.0f) return;
+  outputGainNow += outputGainStep;
+  if (driveNormStep != 0.0f) {
+    driveNormInput += driveNormStep;
+    driveNorm = 1.0f / (2.0f - expLookup(1260.0f - 43.2808512f * driveNormInput));
+  }
+  if ((outputGainNow - outputGainTarget) * outputGainStep > 0.0f) {
+    outputGainNow = outputGainTarget;
+    outputGainStep = 0.0f;
+    driveNormInput = driveNormTarget;
+    driveNormStep = 0.0f;
+  }
+}
+
+void Q9AudioData::glideEnd() {
+  if (percEnvelope < kEnvelopeFloor) percEnvelope = 0.0f;
+  snapToZero(percFilterState);
+  snapToZero(outputFilterState);
+  if (rotorOn != 0) rotorMotion();
+  driveGlideEnd();
+  if (--meterCountdown <= 0) {
+    meterCountdown = 10;
+    publishDisplays();
+  }
+}

@@ -1,0 +1,228 @@
+#pragma once
+
+#include "AudioEffectX.h"
+#include "EPtr.h"
+#include "IFileName.h"
+#include "IMemoryFile.h"
+#include "Q9TonewheelRequests.h"
+#include "Q9MidiOutQueue.h"
+#include "TonewheelInfo.h"
+#include "VstRecords.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+
+class OxVView;
+class Q9AudioData;
+class Q9Program;
+struct ProgramStreamImage;
+
+// The organ instrument as the host sees it: a VST 2 synth with 120 programs,
+// 54 automatable parameters and two outputs. Each subject keeps its members
+// in its own section below and implements its operations in its own file;
+// this file's own part (construction, properties and the small answers to
+// the host) is in Q9.cpp.
+class Q9 : public AudioEffectX {
+public:
+    static constexpr VstInt32 kProgramCount = 120;
+    static constexpr VstInt32 kParameterCount = 54;
+    static constexpr int kBankParameter = 55;
+    static constexpr int kVibratoModeParameter = 56;
+    static constexpr int kNoTonewheelSet = 9999;
+    static constexpr int kNoEventFrame = 999999999;
+    static constexpr int kScratchFrames = 16384;
+    static constexpr int kOutgoingEvents = 54;
+
+    explicit Q9(audioMasterCallback audioMaster);
+    // Runs when the host closes the plug-in or the entry discards it; its
+    // caller is the host, so no error may leave it.
+    ~Q9() noexcept override;
+
+    // Set when construction failed; the entry then discards the object. One
+    // flag per thread, so that instances built at once on two threads do not
+    // see each other's failure.
+    static thread_local bool startupFailed;
+
+    // --- Properties and small answers (Q9.cpp) ------------------------------
+    float getParameter(VstInt32 index) override;
+    void setProgramName(char* name) override;
+    void getProgramName(char* name) override;
+    bool getProgramNameIndexed(VstInt32 category, VstInt32 index, char* text) override;
+    bool getOutputProperties(VstInt32 index, VstPinProperties* properties) override;
+    VstInt32 getNumAutomatableParameters() override;
+    VstInt32 getParameterQuantization() override;
+    bool getEffectName(char* name) override;
+    bool getVendorString(char* text) override;
+    bool getProductString(char* text) override;
+    VstInt32 getVendorVersion() override;
+
+    // The host's product string, asked once at construction.
+    char hostProduct[80] = {};
+
+    // --- Engine, sample rate, resume and suspend, block processing ----------
+    std::atomic<int> active{0};                  // 1 after resume, 0 after suspend
+    std::unique_ptr<Q9AudioData> audioData;      // null only while constructing
+    int integerSampleRate = 0;
+    std::unique_ptr<float[]> scratch[2];         // kScratchFrames each, for process
+    // Q9SampleRate.cpp: one of the six supported rates, or the message.
+    void setSampleRate(float rate) override;
+    void resume() override;
+    // Stops every key and resets the tone generation for the next run.
+    void suspend() override;
+    // Q9Process.cpp: processReplacing writes the block (silence while
+    // suspended), process adds it to the host's buffers; MIDI events act at
+    // their own frames.
+    void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) override;
+    void process(float** inputs, float** outputs, VstInt32 sampleFrames) override;
+
+    // --- MIDI input: the host's event block of the current audio block ------
+    // Keeps the block (ignored while suspended) and handles its events at
+    // frame 0 at once.
+    VstInt32 processEvents(VstEvents* events) override;
+    // Moves to the next MIDI event of the block; answers its frame, or
+    // kNoEventFrame when none is left.
+    int findNextMidiEvent();
+    // Handles the pending events up to frame (always at least one), and
+    // rebuilds the wheel mix when it stops before a later event.
+    void dispatchEventsUntil(int frame);
+    // One message; data1 and data2 without bit 7.
+    void handleMidi(int status, int data1, int data2);
+    void holdPedal(int value, int manual);
+    // Manual 0 upper, 1 lower, 2 pedal; velocity 0 releases. Runs on the
+    // audio thread, or while the plug-in is suspended.
+    void noteEvent(int note, int velocity, int manual);
+    // Stops every sound at once; the organ stays ready to play.
+    void allSoundOff();
+    VstEvents* hostEvents = nullptr;             // not owned
+    int eventIndex = 0;
+    int nextEventFrame = kNoEventFrame;
+    int eventPending = 0;
+    // Tonewheel sets chosen by MIDI, loaded off the audio thread.
+    Q9TonewheelRequests tonewheelRequests{[this](int position) { loadTonewheelSetAt(position); }};
+
+    // --- MIDI output (Q9MidiOut.cpp) ------------------------------------------
+    // Any thread: one event for the host, its data bytes limited to 0..127.
+    void queueMidiOut(int status, int data1, int data2);
+    // The 54 parameters as control changes.
+    void controllerDump();
+    // Audio thread, at the end of processReplacing: hands what was queued
+    // since the last block to the host (nothing when nothing was queued).
+    void sendQueuedMidi();
+    Q9MidiOutQueue midiOut;
+    VstEventsBlock<kOutgoingEvents + 1> outgoingBlock;
+    std::array<VstMidiEvent, kOutgoingEvents> outgoingEvents{};
+
+    // --- Parameters ----------------------------------------------------------
+    // The one door of every parameter change into the engine. Values are
+    // limited to 0..1 and NaN is ignored. On the audio thread, and while the
+    // plug-in is suspended, a change is applied at once; from another thread
+    // while it runs, it is stored in the edit buffer and marked pending, and
+    // the audio thread applies it at its next block start.
+    void setParameter(VstInt32 index, float value) override;
+    void getParameterName(VstInt32 index, char* text) override;
+    void getParameterLabel(VstInt32 index, char* label) override;
+    void getParameterDisplay(VstInt32 index, char* text) override;
+    bool string2parameter(VstInt32 index, char* text) override;
+    // Audio thread, at every block start: the changes other threads made.
+    void applyPendingParameters();
+    // Keeps the hidden mode in step with "Vib Mix" and "VibDpth".
+    void syncVibratoMode();
+    std::atomic<float> vibratoModeValue{0.0f};   // the hidden parameter 56
+    // Stops the hidden mode and "Vib Mix"/"VibDpth" from calling each other
+    // endlessly; one per thread, since both threads may run the mode.
+    static thread_local int echoGuard;
+    std::atomic<std::uint64_t> pendingParameters{0};  // bit i: index i waits
+
+    // --- Programs and banks (Q9Programs.cpp) ---------------------------------
+    static constexpr int kStoreMode = 2;
+    static constexpr int kIgnoreProgramZero = 8;  // once, after setChunk, in a "Cubase VST" host
+    void setProgram(VstInt32 program) override;
+    VstInt32 getProgram() override;
+    void selectProgram(int program, bool onlyIfChanged);
+    void selectBank(int bank);
+    void selectPreset(int preset);
+    void storeProgram(int program);
+    void markPresetKey(int number, int mode);
+    bool testStateFlag(int mask) const;
+    void setStateFlag(int mask);
+    void clearStateFlag(int mask);
+    void clearStateFlags();
+    std::unique_ptr<Q9Program[]> programs;       // 0..119 and the edit buffer
+    std::atomic<int> currentBank{0};             // 0..9
+    std::atomic<int> currentPreset{0};           // 0..11
+    std::atomic<int> markedPresetKey{0};
+    std::atomic<int> stateFlags{0};              // kStoreMode, kIgnoreProgramZero
+
+    // --- Program stream, files and host chunk (Q9ProgramFiles.cpp, Q9Chunk.cpp)
+    // Every reader checks the whole stream aside first; a damaged one is
+    // refused with its message and changes nothing held.
+    VstInt32 getChunk(void** data, bool isPreset) override;
+    VstInt32 setChunk(void* data, VstInt32 byteSize, bool isPreset) override;
+    // Records first.. (0, 121: the bank; 120, 1: the edit buffer). Unless
+    // headerWritten, stream must be a file: it is opened under name, tagged
+    // and, only when complete, put in the old file's place. False on failure;
+    // the message is the caller's.
+    bool writePrograms(TInOut& stream, IFileName* name, int first, int count, bool headerWritten);
+    // A program or bank from the file (or memory file) named name. False
+    // when refused; the caller shows its own message.
+    bool loadProgramStream(TInOut& stream, IFileName* name, bool fromMemory);
+    // Takes over what a checked stream holds, as a bank or a single program.
+    void takeOverPrograms(const ProgramStreamImage& image);
+    bool importSingle();
+    bool importAll();
+    bool exportSingle();
+    bool exportAll();
+    void loadDefaultBank();
+    void createChunkFile();
+    EPtr<IMemoryFile> chunkFile;                 // holds the chunk until the next get or set
+    EPtr<IFileName> chunkFileName{nullptr};
+    EPtr<IFileName> presetFolder{nullptr};       // "PresetDir"
+
+    // --- Tonewheel-set catalogue (Q9Tonewheels.cpp) ---------------------------
+    static constexpr int kSetMenuPositions = 60;
+    // Construction: the folder from "TonewheelDir", or "Q9 TonewheelSets"
+    // beside the plug-in library; the catalogue, asking the user to locate a
+    // set when there is none; the set with the lowest id into the engine
+    // (false, with the failure flag set, when none loads).
+    void findTonewheelFolder();
+    void findTonewheelSets();
+    bool loadFirstTonewheelSet();
+    // Fills the catalogue with the playable sets in the folder's tree, by id;
+    // a file that cannot be read or played is left out. The folder itself is
+    // not changed.
+    void scanTonewheelSets(IFileName* folder);
+    int tonewheelMenuIndex(int id) const;   // 0 for an id not in the catalogue
+    int tonewheelIdAt(int position) const;  // 0 for a position without a set
+    int tonesMenuIndex() const;             // 91, 75, 50, 25 tones: 0, 1, 2, 3
+    int getTonewheelSetId() const { return tonewheelSetId.load(std::memory_order_relaxed); }
+    void setTonewheelSetId(int id) { tonewheelSetId.store(id, std::memory_order_relaxed); }
+    // Built during construction only; read-only afterwards.
+    const std::map<int, TonewheelInfo>& getTonewheelSets() const { return tonewheelSets; }
+    EPtr<IFileName> tonewheelFolder{nullptr};    // "TonewheelDir"
+    std::atomic<int> tonewheelSetId{kNoTonewheelSet};  // the set loaded into the engine
+    std::array<int, kSetMenuPositions> setIdsByMenuPosition{};
+    std::map<int, TonewheelInfo> tonewheelSets;  // the selectable sets by id
+    // One set load at a time: the GUI thread and the set-request worker both
+    // load.
+    std::mutex tonewheelLoading;
+
+    // --- Editor --------------------------------------------------------------
+    std::atomic<OxVView*> currentView{nullptr};  // the open page, not owned
+    std::array<int, 2> markedSplitKeys{};        // upper and pedal split keys
+    void* editorWindow = nullptr;                // parent of the open editor
+
+private:
+    void renderBlock(float** outputs, VstInt32 frames, bool accumulate);
+    void renderSegment(float** outputs, int from, int to, bool accumulate);
+    void announceProperties();
+    void allocateScratchBuffers();
+    void applyParameter(int index, float value);
+    void setVibratoMode(float value);
+    void controlChange(int channel, int controller, int value);
+    void programChange(int channel, int program);
+    void loadTonewheelSetAt(int position);
+};

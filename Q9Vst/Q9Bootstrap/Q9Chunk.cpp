@@ -1,0 +1,104 @@
+#include "Q9.h"
+
+#include <atomic>
+#include <new>
+#include <vector>
+
+#include "MessageBox.h"
+#include "OutOfMemory.h"
+#include "Q9AudioData.h"
+#include "Q9Program.h"
+#include "Q9ProgramFiles.h"
+#include "StreamTag.h"
+
+namespace {
+
+constexpr int kExpression = 25;
+constexpr auto kRelaxed = std::memory_order_relaxed;
+
+// The note-handling settings are read on the audio thread while the chunk
+// is written and read on the GUI thread.
+std::int32_t load(std::int32_t& field) { return std::atomic_ref<std::int32_t>(field).load(kRelaxed); }
+void store(std::int32_t& field, std::int32_t value) { std::atomic_ref<std::int32_t>(field).store(value, kRelaxed); }
+
+}  // namespace
+
+void Q9::createChunkFile()
+{
+    chunkFile.Reset(IMemoryFile::FromBase(IMemoryFile::New()));
+    chunkFileName.Reset(IFileName::FromBase(IFileName::New()));
+}
+
+VstInt32 Q9::getChunk(void** data, bool isPreset)
+{
+    if (!chunkFile.Get() || !chunkFileName.Get() || !audioData || !programs) return 0;
+    try {
+        if (!chunkFile->OpenWrite(chunkFileName.Get())) return 0;
+        WriteFileTag(*chunkFile.Get());
+        if (!writePrograms(*chunkFile.Get(), chunkFileName.Get(), 0, Q9Program::kRecordCount, true)) {
+            ShowMessage(SaveProgramMessage, 0);
+            return 0;
+        }
+        Q9AudioData& engine = *audioData;
+        Q9PerformanceSettings settings;
+        settings.expression = programs[Q9Program::kEditBuffer].value(kExpression);
+        settings.currentProgram = getProgram();
+        settings.lowerSplit = load(engine.lowerSplit);
+        settings.pedalSplit = load(engine.pedalSplit);
+        settings.upperTranspose = load(engine.upperTranspose);
+        settings.lowerTranspose = load(engine.lowerTranspose);
+        settings.pedalTranspose = load(engine.pedalTranspose);
+        settings.maxTones = load(engine.maxTones);
+        settings.tonewheelSetId = tonewheelSetId;
+        writePerformanceSettings(*chunkFile.Get(), settings);
+        std::intptr_t buffer = 0, size = 0;
+        if (chunkFile->Failed() || !chunkFile->GetName()->GetCodes(buffer, size)) return 0;
+        *data = reinterpret_cast<void*>(buffer);
+        return static_cast<VstInt32>(size);
+    } catch (int) {
+        return 0;
+    }
+}
+
+VstInt32 Q9::setChunk(void* data, VstInt32 byteSize, bool isPreset)
+{
+    if (!chunkFile.Get() || !chunkFileName.Get() || !audioData || !programs) return 0;
+    // The host may hand back the very buffer the last getChunk gave it, which
+    // reopening the memory file frees; the bytes are read from a copy.
+    std::vector<char> bytes;
+    if (data && byteSize > 0) {
+        try {
+            bytes.assign(static_cast<const char*>(data), static_cast<const char*>(data) + byteSize);
+        } catch (const std::bad_alloc&) {
+            ReportOutOfMemory();
+            return 0;
+        }
+    }
+    ProgramStreamImage image;
+    Q9PerformanceSettings settings;
+    ProgramStreamVerdict verdict = ProgramStreamVerdict::badTag;
+    chunkFile->Close();
+    chunkFileName->SetCodes(reinterpret_cast<std::intptr_t>(bytes.data()), static_cast<std::intptr_t>(bytes.size()));
+    if (!bytes.empty() && chunkFile->OpenRead(chunkFileName.Get()))
+        verdict = readProgramStream(*chunkFile.Get(), image, &settings);
+    chunkFile->Close();
+    if (verdict != ProgramStreamVerdict::ok) {
+        showRefusal(verdict);
+        ShowMessage(LoadProgramMessage, 0);
+        return 0;
+    }
+    takeOverPrograms(image);
+    programs[Q9Program::kEditBuffer].setValue(kExpression, settings.expression);
+    std::atomic_ref<VstInt32>(curProgram).store(settings.currentProgram, kRelaxed);
+    Q9AudioData& engine = *audioData;
+    store(engine.lowerSplit, settings.lowerSplit);
+    store(engine.pedalSplit, settings.pedalSplit);
+    store(engine.upperTranspose, settings.upperTranspose);
+    store(engine.lowerTranspose, settings.lowerTranspose);
+    store(engine.pedalTranspose, settings.pedalTranspose);
+    store(engine.maxTones, settings.maxTones);
+    engine.markMixDirty();
+    engine.loadTonewheelSet(settings.tonewheelSetId);
+    setStateFlag(kIgnoreProgramZero);
+    return 1;
+}

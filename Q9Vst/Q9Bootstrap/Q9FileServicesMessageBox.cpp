@@ -1,0 +1,15 @@
+#include "MessageSink.h"
+#include "Q9FileServices.h"
+
+int PluginShowMessageBox(TStr text, TStr caption, int kind)
+{
+    int answer = msgbox::Show(text.Text(), caption.Text(), kind);
+    switch (answer) {
+    case msgbox::kAnswerCancel:
+    case msgbox::kAnswerYes:
+    case msgbox::kAnswerNo:
+        return answer;
+    default:
+        return msgbox::kAnswerOk;
+    }
+}

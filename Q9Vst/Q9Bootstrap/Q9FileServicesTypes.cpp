@@ -1,0 +1,86 @@
+#include "Q9FileServices.h"
+
+#include <cstdint>
+
+#include "EPtr.h"
+#include "IFile.h"
+#include "IFileName.h"
+
+namespace {
+
+constexpr std::int32_t kTonewheelMagic = ('O' << 24) | ('x' << 16) | ('Q' << 8) | '9';
+
+// A tonewheel-set header: magic, two int32, a 32-byte name, then the kind
+// (0 gives "tw0", 2 "tws", 1 "twc"), little-endian.
+int TonewheelType(const TStr& fullPath)
+{
+    try {
+        EPtr<IFileName> name(IFileName::FromBase(IFileName::New(PluginFileTypes())));
+        EPtr<IFile> file(IFile::FromBase(IFile::New()));
+        if (!name.Get() || !file.Get()) {
+            return 0;
+        }
+        name->SetFullPath(fullPath);
+        file->OpenRead(name.Get());
+        std::int32_t head[3] = {};
+        char setName[32];
+        std::int32_t kind = -1;
+        file->ReadLongs(head, 3);
+        file->ReadBytes(setName, sizeof setName);
+        file->ReadInt32(kind);
+        if (file->Failed() || head[0] != kTonewheelMagic) {
+            return 0;
+        }
+        return kind == 0 ? 12 : kind == 2 ? 13 : kind == 1 ? 14 : 0;
+    } catch (int) {
+        return 0;
+    }
+}
+
+} // namespace
+
+const TFileTypeTable& PluginFileTypes()
+{
+    static const std::pair<const char*, const char*> all{"All Files (*.*)", "*.*"};
+    static const TFileTypeTable table{
+        {
+            {"", {}},
+            {"ens", {{"Ensembles (*.ens)", "*.ens"}, all}},
+            {"ism", {{"Instruments (*.ism)", "*.ism"}, all}},
+            {"mdl", {{"Macros (*.mdl)", "*.mdl"}, all}},
+            {"wav", {{"WAV Files (*.wav)", "*.wav"}, all}},
+            {"aif", {{"AIFF Files (*.aif)", "*.aif"}, all}},
+            {"sd2", {{"SD2 Files (*.sd2)", "*.sd2"}, all}},
+            {"map", {{"Map Files (*.map)", "*.map"}, all}},
+            {"mid", {{"Standard Midi Files (*.mid)", "*.mid"}, all}},
+            {"ssf", {{"Snapshot Files (*.ssf)", "*.ssf"}}},
+            {"q9p", {{"Q9 Program (*.q9p)", "*.q9p"}}},
+            {"q9a", {{"Q9 All (*.q9a)", "*.q9a"}}},
+            {"tw0", {{"Q9 Tonewheel (*.tw0)", "*.tw0"}}},
+            {"tws", {{"Q9 Tonewheel (*.tws)", "*.tws"}}},
+            {"twc", {{"Q9 Tonewheel (*.twc)", "*.twc"}}},
+            {"exe", {{"Program Files (*.exe)", "*.exe"}, all}},
+            {"", {{"Q9 Tonewheels (*.tws)(*.twc)", "*.tws;*.twc"}}},
+            {"", {{"Ensembles (*.ens)", "*.ens"},
+                     {"Structure Files (*.ens)(*.ism)(*.mdl)", "*.ens;*.ism;*.mdl"},
+                     {"Instruments (*.ism)", "*.ism"}, {"Macros (*.mdl)", "*.mdl"}, all}},
+            {"", {{"Audiofiles (*.wav)(*.aif)", "*.wav;*.aif"}, {"WAV Files (*.wav)", "*.wav"},
+                     {"AIFF Files (*.aif)", "*.aif"}, all}},
+            {"", {{"Samplefiles (*.map)(*.wav)(*.aif)", "*.map;*.wav;*.aif"},
+                     {"Map Files (*.map)", "*.map"}, {"WAV Files (*.wav)", "*.wav"},
+                     {"AIFF Files (*.aif)", "*.aif"}, all}},
+            {"", {all}},
+        },
+        // "sd2" names no type: it is not in this list.
+        {1, 3, 2, 4, 5, 7, 15, 8, 9, 10, 11, 12, 13, 14},
+        15,
+        TonewheelType,
+        true,
+    };
+    return table;
+}
+
+void InstallPluginFileServices()
+{
+    SetDefaultFileTypes(PluginFileTypes());
+}

@@ -1,0 +1,45 @@
+// The plug-in library's entry. Hosts look for VSTPluginMain; older ones, and
+// the standalone host, for main. Nothing else leaves the library.
+#include "DenormalGuard.h"
+#include "Q9Edit.h"
+#include "Registry.h"
+#include "VstOpcodes.h"
+
+#include <memory>
+#include <new>
+
+namespace {
+
+AEffect* startQ9(audioMasterCallback audioMaster)
+{
+    DenormalGuard::enableOnThisThread();
+    Q9::startupFailed = false;
+    OpenAppRegistryKey("Q9");
+    if (audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
+        return nullptr;
+    std::unique_ptr<Q9Edit> plugin(new (std::nothrow) Q9Edit(audioMaster));
+    if (!plugin || Q9::startupFailed)
+        return nullptr;
+    return plugin.release()->getAeffect();
+}
+
+}
+
+extern "C" {
+
+__attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMasterCallback audioMaster);
+// C++ insists that a function called main returns int; the entry's symbol is
+// main all the same.
+__attribute__((visibility("default"))) AEffect* q9Entry(audioMasterCallback audioMaster) __asm__("main");
+
+AEffect* VSTPluginMain(audioMasterCallback audioMaster)
+{
+    return startQ9(audioMaster);
+}
+
+AEffect* q9Entry(audioMasterCallback audioMaster)
+{
+    return startQ9(audioMaster);
+}
+
+}

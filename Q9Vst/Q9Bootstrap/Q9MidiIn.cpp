@@ -1,0 +1,174 @@
+#include "Q9.h"
+
+#include "Q9AudioData.h"
+#include "Q9AudioEntry.h"
+#include "Q9ParameterTable.h"
+#include "Q9Program.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
+namespace {
+
+constexpr int kUpper = 0;
+constexpr int kLower = 1;
+constexpr int kPedal = 2;
+
+enum Status { kNoteOff = 0x80, kNoteOn = 0x90, kControlChange = 0xB0, kProgramChange = 0xC0 };
+
+constexpr int kHoldPedal = 64;
+constexpr int kAllSoundOff = 120;
+constexpr int kFirstAllNotesOff = 123;
+constexpr int kVolumeController = 7;
+constexpr int kSwitchOn = 64;
+constexpr int kTonewheelPositions = 60;
+constexpr int kLastProgram = Q9Program::kProgramCount - 1;
+
+constexpr float kControllerScale = 1.0f / 127.0f;
+static_assert(std::bit_cast<std::uint32_t>(kControllerScale) == 0x3C010204);
+
+// What a program change on the lower and the pedal channel takes over.
+constexpr int kLowerDrawbars[] = {6, 7, 8, 9, 10, 11, 12, 13, 14};
+constexpr int kLowerVibrato = 26;
+constexpr int kPedalDrawbars[] = {0, 1, 2, 3, 4, 5};
+
+// The lower and pedal channels move their own drawbars with the upper
+// channel's drawbar controllers.
+int channelController(int channel, int controller)
+{
+    if (channel == kLower) {
+        if (controller >= 20 && controller <= 28)
+            return controller + 12;
+        if (controller == 31)
+            return 30;
+    }
+    if (channel == kPedal && controller >= 20 && controller <= 25)
+        return controller + 21;
+    return controller;
+}
+
+}  // namespace
+
+VstInt32 Q9::processEvents(VstEvents* events)
+{
+    Q9AudioEntry entry;
+    // A suspended organ plays nothing, and its settings belong to the thread
+    // that changes them then.
+    const bool running = audioData && active.load(std::memory_order_acquire) != 0;
+    hostEvents = running ? events : nullptr;
+    eventIndex = 0;
+    if (findNextMidiEvent() == 0)
+        dispatchEventsUntil(0);
+    return 1;
+}
+
+int Q9::findNextMidiEvent()
+{
+    const int count = hostEvents ? hostEvents->numEvents : 0;
+    for (; eventIndex < count; ++eventIndex) {
+        const VstEvent* event = hostEvents->events[eventIndex];
+        if (event && event->type == kVstMidiType) {
+            eventPending = 1;
+            // An event before the block's start is played at its start.
+            nextEventFrame = std::max(event->deltaFrames, 0);
+            return nextEventFrame;
+        }
+    }
+    eventPending = 0;
+    nextEventFrame = kNoEventFrame;
+    return nextEventFrame;
+}
+
+void Q9::dispatchEventsUntil(int frame)
+{
+    while (eventPending != 0) {
+        const auto* event = reinterpret_cast<const VstMidiEvent*>(hostEvents->events[eventIndex]);
+        handleMidi(static_cast<unsigned char>(event->midiData[0]), event->midiData[1] & 0x7F,
+                   event->midiData[2] & 0x7F);
+        ++eventIndex;
+        findNextMidiEvent();
+        if (frame < nextEventFrame) {
+            audioData->rebuildIfDirty();
+            return;
+        }
+    }
+}
+
+void Q9::handleMidi(int status, int data1, int data2)
+{
+    const int channel = status & 0x0F;
+    if (channel > kPedal)
+        return;
+    switch (status & 0xF0) {
+    case kNoteOff: noteEvent(data1, 0, channel); break;
+    case kNoteOn: noteEvent(data1, data2, channel); break;
+    case kControlChange: controlChange(channel, data1, data2); break;
+    case kProgramChange: programChange(channel, data1); break;
+    default: break;
+    }
+}
+
+void Q9::controlChange(int channel, int controller, int value)
+{
+    if (controller == kHoldPedal) {
+        holdPedal(value, channel);
+        return;
+    }
+    if (controller == kAllSoundOff) {
+        allSoundOff();
+        return;
+    }
+    if (controller >= kFirstAllNotesOff) {
+        audioData->allNotesOff();
+        return;
+    }
+    controller = channelController(channel, controller);
+    if (controller == kVolumeController && channel != kUpper)
+        return;
+    const Q9ControllerTarget target = q9ControllerTarget(controller);
+    switch (target.kind) {
+    case Q9ControllerTarget::kContinuous: setParameter(target.parameter, float(value) * kControllerScale); break;
+    case Q9ControllerTarget::kSwitch: setParameter(target.parameter, value >= kSwitchOn ? 1.0f : 0.0f); break;
+    case Q9ControllerTarget::kTonewheelSet:
+        if (value < kTonewheelPositions) {
+            audioData->allNotesOff();
+            tonewheelRequests.post(value);
+        }
+        break;
+    case Q9ControllerTarget::kNone: break;
+    }
+}
+
+void Q9::allSoundOff()
+{
+    audioData->allNotesOff();
+    audioData->resetForSuspend();
+    audioData->rebuildIfDirty();
+}
+
+void Q9::programChange(int channel, int program)
+{
+    if (!programs)
+        return;
+    program = std::clamp(program, 0, kLastProgram);
+    const Q9Program& recalled = programs[program];
+    if (channel == kUpper) {
+        selectProgram(program, false);
+    } else if (channel == kLower) {
+        for (int i : kLowerDrawbars)
+            setParameter(i, recalled.value(i));
+        setParameter(kLowerVibrato, recalled.value(kLowerVibrato));
+        markPresetKey(program, 0);
+    } else {
+        for (int i : kPedalDrawbars)
+            setParameter(i, recalled.value(i));
+    }
+}
+
+// Worker thread: the set that stands at this position of the tonewheel menu.
+void Q9::loadTonewheelSetAt(int position)
+{
+    if (audioData)
+        audioData->loadTonewheelSet(tonewheelIdAt(position));
+}

@@ -1,0 +1,191 @@
+#include "Q9.h"
+
+#include "Q9AudioData.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+constexpr int kUpper = 0;
+constexpr int kLower = 1;
+constexpr int kPedal = 2;
+constexpr int kKeys = 128;
+constexpr int kOctave = 12;
+constexpr int kMaxVelocity = 127;
+constexpr int kFixedVelocity = 64;  // every note, while the velocity switch is off
+constexpr int kHoldDown = 64;
+
+// Fields that the editor's menus and the chunk write on another thread.
+int shared(const int32_t& field)
+{
+    return std::atomic_ref<int32_t>(const_cast<int32_t&>(field)).load(std::memory_order_relaxed);
+}
+
+void setShared(int32_t& field, int value)
+{
+    std::atomic_ref<int32_t>(field).store(value, std::memory_order_relaxed);
+}
+
+void setShared(uint8_t& field, int value)
+{
+    std::atomic_ref<uint8_t>(field).store(uint8_t(value), std::memory_order_relaxed);
+}
+
+int shared(const uint8_t& field)
+{
+    return std::atomic_ref<uint8_t>(const_cast<uint8_t&>(field)).load(std::memory_order_relaxed);
+}
+
+uint8_t* heldKeys(Q9AudioData& d, int manual)
+{
+    uint8_t* held[] = {d.upperHeld, d.lowerHeld, d.pedalHeld};
+    return held[manual];
+}
+
+int32_t& holdFlag(Q9AudioData& d, int manual)
+{
+    int32_t* hold[] = {&d.upperHold, &d.lowerHold, &d.pedalHold};
+    return *hold[manual];
+}
+
+int transposition(const Q9AudioData& d, int manual)
+{
+    const int32_t* transpose[] = {&d.upperTranspose, &d.lowerTranspose, &d.pedalTranspose};
+    return shared(*transpose[manual]);
+}
+
+// A transposed note that leaves the keyboard comes back by octaves, so no
+// transposition, wherever it was set, can reach outside the 128 keys.
+int keyIndex(int note, int transpose)
+{
+    int key = note + std::clamp(transpose, -kKeys, kKeys);
+    while (key >= kKeys)
+        key -= kOctave;
+    while (key < 0)
+        key += kOctave;
+    return key;
+}
+
+// The first note on the upper channel after the editor asked for it becomes
+// a split point.
+void learnSplit(Q9AudioData& d, int note)
+{
+    if (std::atomic_ref<int32_t>(d.learnLowerSplit).exchange(0, std::memory_order_relaxed) != 0)
+        setShared(d.lowerSplit, note);
+    else if (std::atomic_ref<int32_t>(d.learnPedalSplit).exchange(0, std::memory_order_relaxed) != 0)
+        setShared(d.pedalSplit, note);
+}
+
+// The upper channel plays the pedal below the pedal split and the lower
+// manual below the lower split.
+int zoneOf(const Q9AudioData& d, int note)
+{
+    if (note < shared(d.pedalSplit))
+        return kPedal;
+    if (note < shared(d.lowerSplit))
+        return kLower;
+    return kUpper;
+}
+
+// The key click of a press (velocity above 0) or a release (of a key that
+// sounded with velocity old), shared out like the key's drawbars and merged
+// with a click that is still playing.
+void triggerKeyClick(Q9AudioData& d, int manual, int key, int velocity, int old)
+{
+    const float samplesPerMs = d.coreSamplesPerMs;
+    int length = 0;
+    float amplitude = 0.0f;
+    if (velocity > 0) {
+        // Soft touches click longer and quieter.
+        const float w = 1.0f - float(velocity) / 128.0f;
+        const float w4 = w * w * w * w;
+        length = int(0.5f + (4.0f + 3.9f * w4) * samplesPerMs);
+        const float a = (1.0f - 0.94f * w4) * d.keyClickLevel;
+        amplitude = float(velocity) * a * a;
+    } else {
+        length = int(0.5f + 4.0f * samplesPerMs);
+        const float a = 0.3f * d.keyClickLevel;
+        amplitude = float(old) * a * a;
+    }
+
+    const TonewheelSet& set = d.tonewheelSet();
+    float drawbarSum = 0.0f;
+    if (manual == kPedal) {
+        for (int i = 0; i < TonewheelSet::kPedalDrawbars; ++i)
+            drawbarSum += set.pedalKeyLevel[i][key] * d.pedalDrawbarGain[i];
+    } else {
+        const float* gains = manual == kUpper ? d.upperDrawbarGain : d.lowerDrawbarGain;
+        for (int i = 0; i < TonewheelSet::kManualDrawbars; ++i)
+            drawbarSum += set.manualKeyLevel[i][key] * gains[i];
+    }
+    const int harmonic = d.percussionHarmonic;
+    const bool percussion = manual == kUpper && d.percussionOn != 0 && harmonic >= 0 &&
+                            harmonic < TonewheelSet::kManualDrawbars;
+    const float percussionShare = percussion ? set.manualKeyLevel[harmonic][key] : 0.0f;
+    const float vibrato = manual == kUpper ? d.upperVibrato : d.lowerVibrato;
+
+    const float vibratoPart = drawbarSum * vibrato * amplitude;
+    const float dryPart = drawbarSum * (1.0f - vibrato) * amplitude;
+    const float percussionPart = 2.0f * amplitude * percussionShare;
+    // A much longer click replaces the one playing, a somewhat longer one
+    // adds to it, a shorter one is dropped.
+    if (length > 2 * d.clickRemaining) {
+        d.clickRemaining = length;
+        d.clickVibGain = vibratoPart;
+        d.clickDryGain = dryPart;
+        d.clickPercGain = percussionPart;
+    } else if (length > d.clickRemaining) {
+        d.clickRemaining = length;
+        d.clickVibGain += vibratoPart;
+        d.clickDryGain += dryPart;
+        d.clickPercGain += percussionPart;
+    }
+}
+
+}  // namespace
+
+void Q9::noteEvent(int note, int velocity, int manual)
+{
+    if (!audioData || manual < kUpper || manual > kPedal || note < 0 || note >= kKeys)
+        return;
+    Q9AudioData& d = *audioData;
+    velocity = std::clamp(velocity, 0, kMaxVelocity);
+    if (manual == kUpper)
+        learnSplit(d, note);
+    const int played = manual == kUpper ? zoneOf(d, note) : manual;
+    const int key = keyIndex(note, transposition(d, played));
+    uint8_t& held = heldKeys(d, played)[key];
+    if (velocity == 0 && shared(holdFlag(d, played)) == 1) {
+        // The hold pedal keeps the key sounding until it is let go.
+        setShared(held, d.keyVelocity(played, key));
+        return;
+    }
+    if (velocity > 0 && d.velocityOn == 0)
+        velocity = kFixedVelocity;
+    const int old = d.keyVelocity(played, key);
+    d.setKeyVelocity(played, key, velocity);
+    setShared(held, 0);
+    triggerKeyClick(d, played, key, velocity, old);
+}
+
+void Q9::holdPedal(int value, int manual)
+{
+    if (!audioData || manual < kUpper || manual > kPedal)
+        return;
+    Q9AudioData& d = *audioData;
+    if (value >= kHoldDown) {
+        setShared(holdFlag(d, manual), 1);
+        return;
+    }
+    setShared(holdFlag(d, manual), 0);
+    uint8_t* held = heldKeys(d, manual);
+    for (int key = 0; key < kKeys; ++key) {
+        if (shared(held[key]) == 0)
+            continue;
+        setShared(held[key], 0);
+        const int old = d.keyVelocity(manual, key);
+        d.setKeyVelocity(manual, key, 0);
+        triggerKeyClick(d, manual, key, 0, old);
+    }
+}

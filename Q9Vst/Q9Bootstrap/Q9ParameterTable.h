@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+
+// The 54 automatable parameters: the name the host sees (which doubles as the
+// label), the controller number a move of the parameter is sent out with, and
+// the controller number that moves it when it comes in on MIDI channel 1.
+// Incoming switches turn on at a controller value of 64.
+struct Q9ParameterInfo {
+    const char* name;
+    int outController;
+    int inController;
+    bool isSwitch;
+};
+
+constexpr int kQ9ParameterCount = 54;
+
+extern const std::array<Q9ParameterInfo, kQ9ParameterCount> kQ9Parameters;
+
+// The controller number that parameter `index` is sent out with; 0 (never
+// sent) for indices outside 0..53.
+int q9OutController(int index);
+
+// What an incoming controller (after the channel offsets) moves: a parameter
+// with its kind, or the tonewheel-set choice.
+struct Q9ControllerTarget {
+    enum Kind { kNone, kContinuous, kSwitch, kTonewheelSet };
+    Kind kind;
+    int parameter;  // for kContinuous and kSwitch
+};
+
+Q9ControllerTarget q9ControllerTarget(int controller);

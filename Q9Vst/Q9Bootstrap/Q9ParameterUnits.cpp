@@ -1,0 +1,255 @@
+#include "Q9ParameterUnits.h"
+
+#include "Q9AudioData.h"
+
+namespace {
+
+enum Parameter {
+    kPedalDrawbars = 0,
+    kLowerDrawbars = 6,
+    kUpperDrawbars = 15,
+    kRotorSpeed = 24,
+    kExpression,
+    kLowerVibrato,
+    kUpperVibrato,
+    kPercussionOn,
+    kDriveOn,
+    kRotorOn,
+    kVelocityOn,
+    kPercussionVolume,
+    kPercussionDecay,
+    kPercussionHarmonic,
+    kVibratoMix,
+    kVibratoDepth,
+    kKeyClick,
+    kDrive,
+    kVolume,
+    kBody,
+    kBright,
+    kHornSlow,
+    kHornFast,
+    kHornAcceleration,
+    kHornTone,
+    kDrumSlow,
+    kDrumFast,
+    kDrumAcceleration,
+    kDrumTone,
+    kBalance,
+    kPan,
+    kSpread,
+    kDistance,
+};
+
+constexpr int kDrawbarPositions = 8;
+constexpr float kDriveOffDb = -25.0f;
+// A corner frequency in Hz times 6.283 × 9.0789 ms: the coefficient of a
+// one-pole smoother updated once per scanner step.
+constexpr float kPerScannerStep = 0.05704298878750738f;
+// Output gain and overdrive normalisation reach their targets in 10 ms.
+constexpr float kTenMsRamp = 100.0f;
+
+float decibels(const Q9AudioData& d, float db)
+{
+    return d.expLookup(1200.0f + 9.96578428466f * db);
+}
+
+int drawbarPosition(float v)
+{
+    return int(v * float(kDrawbarPositions));
+}
+
+void setDrawbar(Q9AudioData& d, float& gain, float v)
+{
+    const float g = d.tonewheelSet().drawbarSteps[drawbarPosition(v)];
+    if (g == gain) return;
+    gain = g;
+    d.markMixDirty();
+}
+
+void rampOutputGain(Q9AudioData& d)
+{
+    d.outputGainTarget = d.driveGain * d.expression * d.bodyCompensation;
+    d.outputGainStep = (d.outputGainTarget - d.outputGainNow) * d.corePeriod * kTenMsRamp;
+}
+
+void switchOverdrive(Q9AudioData& d, float on)
+{
+    if (on > 0.0f) {
+        d.driveOn = 1;
+        d.driveGain = decibels(d, d.driveDb);
+    } else {
+        d.driveOn = 0;
+        d.driveGain = decibels(d, kDriveOffDb);
+        d.driveMeter = 0.0f;
+        d.displayDrive.store(0.0f, std::memory_order_relaxed);
+    }
+    rampOutputGain(d);
+    d.driveNormTarget = d.driveGain * 1.5f;
+    d.driveNormStep = (d.driveNormTarget - d.driveNormInput) * d.corePeriod * kTenMsRamp;
+}
+
+void setPercussionLevel(Q9AudioData& d)
+{
+    d.percussionLevel = decibels(d, d.percussionVolumeDb - 0.3f * d.percussionDecay);
+}
+
+void setRotorTargets(Q9AudioData& d)
+{
+    d.hornTargetSpeed = d.rotorFast ? d.hornFastSpeed : d.hornSlowSpeed;
+    d.drumTargetSpeed = d.rotorFast ? d.drumFastSpeed : d.drumSlowSpeed;
+}
+
+void setBody(Q9AudioData& d, float v)
+{
+    const float x = v * 28.0f - 10.0f;
+    d.bodyGain = decibels(d, x) - 1.0f;
+    // A cut is compensated half as much as a boost.
+    const float compensated = x < 0.0f ? x / 2.0f : x;
+    d.bodyCompensation = decibels(d, -0.6f * compensated);
+    rampOutputGain(d);
+    d.startMixRamps();
+}
+
+}  // namespace
+
+void applyParameterToEngine(Q9AudioData& d, int index, float v)
+{
+    if (index >= kPedalDrawbars && index < kLowerDrawbars) {
+        setDrawbar(d, d.pedalDrawbarGain[index - kPedalDrawbars], v);
+        return;
+    }
+    if (index >= kLowerDrawbars && index < kUpperDrawbars) {
+        setDrawbar(d, d.lowerDrawbarGain[index - kLowerDrawbars], v);
+        return;
+    }
+    if (index >= kUpperDrawbars && index < kRotorSpeed) {
+        setDrawbar(d, d.upperDrawbarGain[index - kUpperDrawbars], v);
+        return;
+    }
+    switch (index) {
+    case kRotorSpeed:
+        d.rotorFast = v > 0.0f;
+        setRotorTargets(d);
+        break;
+    case kExpression:
+        d.expression = v * 0.02f;
+        rampOutputGain(d);
+        break;
+    case kLowerVibrato:
+        d.lowerVibrato = v;
+        d.markMixDirty();
+        break;
+    case kUpperVibrato:
+        d.upperVibrato = v;
+        d.markMixDirty();
+        break;
+    case kPercussionOn:
+        d.percussionOn = v > 0.0f;
+        d.markMixDirty();
+        break;
+    case kDriveOn:
+        switchOverdrive(d, v);
+        break;
+    case kRotorOn:
+        // The speaker is switched at the silent point of a fade out and in.
+        d.volumeTarget = 0.0f;
+        d.startMixRamps();
+        d.rotorSwitch = v > 0.0f ? 1 : 2;
+        break;
+    case kVelocityOn:
+        d.velocityOn = v > 0.0f;
+        break;
+    case kPercussionVolume:
+        d.percussionVolumeDb = v * 21.0f + 10.2f;
+        setPercussionLevel(d);
+        break;
+    case kPercussionDecay:
+        d.percussionDecay = v * 45.0f + 19.0f;
+        setPercussionLevel(d);
+        d.percRate = decibels(d, 60.0f - d.percussionDecay) * d.corePeriod;
+        break;
+    case kPercussionHarmonic:
+        if (const int n = drawbarPosition(v); n != d.percussionHarmonic) {
+            d.percussionHarmonic = n;
+            d.markMixDirty();
+        }
+        break;
+    case kVibratoMix:
+        d.vibWetGain = v;
+        d.vibDryGain = (1.0f - v) * 1.2589f;
+        break;
+    case kVibratoDepth:
+        d.vibratoDepth = v * 4.0f;
+        d.buildScannerTaps(d.vibratoDepth, d.coreSamplesPerMs);
+        break;
+    case kKeyClick:
+        d.keyClickLevel = v * 0.7f;
+        break;
+    case kDrive:
+        d.driveDb = v * 30.0f - 15.0f;
+        switchOverdrive(d, float(d.driveOn));
+        break;
+    case kVolume:
+        d.volume = v * 0.327f;
+        // During a rotor switch the fade back in picks the new volume up.
+        if (d.rotorSwitch == 0) {
+            d.volumeTarget = d.volume;
+            d.startMixRamps();
+        }
+        break;
+    case kBody:
+        setBody(d, v);
+        break;
+    case kBright:
+        d.brightNote = v * 35.0f + 90.0f;
+        d.svfCoefficients(d.brightNote, 0.63f, d.brightF, d.brightQ);
+        break;
+    case kHornSlow:
+        d.hornSlowSpeed = v * 1.44f;
+        if (!d.rotorFast) setRotorTargets(d);
+        break;
+    case kHornFast:
+        d.hornFastSpeed = v * 10.36f + 1.44f;
+        if (d.rotorFast) d.hornTargetSpeed = d.hornFastSpeed;
+        break;
+    case kHornAcceleration:
+        d.hornAccel = d.noteFrequency(v * 90.0f - 90.0f) * kPerScannerStep;
+        break;
+    case kHornTone:
+        d.hornToneNote = v * 40.0f + 75.0f;
+        d.svfCoefficients(d.hornToneNote, 0.7f, d.hornToneF, d.hornToneQ);
+        break;
+    case kDrumSlow:
+        d.drumSlowSpeed = v * 1.44f;
+        if (!d.rotorFast) d.drumTargetSpeed = d.drumSlowSpeed;
+        break;
+    case kDrumFast:
+        d.drumFastSpeed = v * 9.56f + 1.44f;
+        if (d.rotorFast) d.drumTargetSpeed = d.drumFastSpeed;
+        break;
+    case kDrumAcceleration:
+        d.drumAccel = d.noteFrequency(v * 90.0f - 121.0f) * kPerScannerStep;
+        break;
+    case kDrumTone:
+        d.drumToneNote = v * 40.0f + 39.2f;
+        d.svfCoefficients(d.drumToneNote, 0.69f, d.drumToneF, d.drumToneQ);
+        break;
+    case kBalance:
+        d.balance = v;
+        d.startMixRamps();
+        break;
+    case kPan:
+        d.pan = v;
+        d.startMixRamps();
+        break;
+    case kSpread:
+        d.rotorSpread = v * 64.0f;
+        break;
+    case kDistance:
+        d.distanceFactor = 1.0f - v;
+        d.startMixRamps();
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,51 @@
+#include "Q9.h"
+
+#include "Q9ParameterTable.h"
+#include "TStr.h"
+#include "VstText.h"
+
+namespace {
+
+constexpr char kNoName[] = "no name";
+constexpr char kNoDisplay[] = "oo";
+
+bool isAutomatable(VstInt32 index)
+{
+    return index >= 0 && index < Q9::kParameterCount;
+}
+
+}  // namespace
+
+void Q9::getParameterName(VstInt32 index, char* text)
+{
+    copyVstText(text, isAutomatable(index) ? kQ9Parameters[index].name : kNoName, kVstMaxParamStrLen);
+}
+
+// The name doubles as the label.
+void Q9::getParameterLabel(VstInt32 index, char* label)
+{
+    getParameterName(index, label);
+}
+
+void Q9::getParameterDisplay(VstInt32 index, char* text)
+{
+    if (isAutomatable(index))
+        float2string(getParameter(index), text, kVstMaxParamStrLen);
+    else
+        copyVstText(text, kNoDisplay, kVstMaxParamStrLen);
+}
+
+// A host probes with a null text whether texts are understood at all.
+bool Q9::string2parameter(VstInt32 index, char* text)
+{
+    if (!isAutomatable(index))
+        return false;
+    if (text == nullptr)
+        return true;
+    float value = 0.0f;
+    TStr(text).ParseFloat(value);
+    if (!(value >= 0.0f && value <= 1.0f))
+        return false;
+    setParameter(index, value);
+    return true;
+}

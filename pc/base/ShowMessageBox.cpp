@@ -1,0 +1,8 @@
+#include "MessageBox.h"
+
+#include "MessageSink.h"
+
+int ShowMessageBox(TStr text, TStr caption, int kind)
+{
+    return msgbox::Show(text.Text(), caption.Text(), kind);
+}

@@ -1,0 +1,132 @@
+#include "ChooserProgram.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kProgramName = "q9-filedialog";
+
+bool IsExecutable(const std::string& path)
+{
+    struct stat info;
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)
+        && access(path.c_str(), X_OK) == 0;
+}
+
+bool HasDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    const char* mode = std::getenv("Q9_FILEDIALOG");
+    return display && *display && !(mode && std::strcmp(mode, "cancel") == 0);
+}
+
+// Reads everything the program prints, then collects its exit status.
+FileDialogAnswer Collect(pid_t child, int output)
+{
+    std::string path;
+    char chunk[4096];
+    for (;;) {
+        ssize_t got = read(output, chunk, sizeof chunk);
+        if (got > 0) {
+            path.append(chunk, static_cast<std::size_t>(got));
+        } else if (got == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    close(output);
+    int status = 0;
+    pid_t waited;
+    do {
+        waited = waitpid(child, &status, 0);
+    } while (waited < 0 && errno == EINTR);
+    // A host that ignores SIGCHLD reaps the program itself (ECHILD); its
+    // output is then the only answer there is.
+    bool succeeded = waited == child ? WIFEXITED(status) && WEXITSTATUS(status) == 0
+                                     : errno == ECHILD;
+    FileDialogAnswer answer;
+    answer.chosen = succeeded && !path.empty();
+    if (answer.chosen) {
+        answer.path = path;
+    }
+    return answer;
+}
+
+} // namespace
+
+std::vector<std::string> ChooserProgram::Arguments(const FileDialogRequest& request)
+{
+    std::vector<std::string> arguments{
+        request.kind == FileDialogRequest::Kind::Save ? "save" : "open",
+        request.title, request.folder, request.file, request.defaultExtension};
+    for (const auto& [description, patterns] : request.filters) {
+        arguments.push_back(description);
+        arguments.push_back(patterns);
+    }
+    return arguments;
+}
+
+std::string ChooserProgram::Location()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&ChooserProgram::Location), &info) && info.dli_fname) {
+        std::string own = info.dli_fname;
+        std::size_t slash = own.rfind('/');
+        std::string beside = (slash == std::string::npos ? std::string(".") : own.substr(0, slash))
+            + "/" + kProgramName;
+        if (IsExecutable(beside)) {
+            return beside;
+        }
+    }
+#ifdef Q9_FILEDIALOG_BUILT_AT
+    if (IsExecutable(Q9_FILEDIALOG_BUILT_AT)) {
+        return Q9_FILEDIALOG_BUILT_AT;
+    }
+#endif
+    return {};
+}
+
+FileDialogAnswer ChooserProgram::Run(const FileDialogRequest& request)
+{
+    if (!HasDisplay()) {
+        return {};
+    }
+    std::string program = Location();
+    if (program.empty()) {
+        return {};
+    }
+    std::vector<std::string> arguments = Arguments(request);
+    std::vector<char*> argv{program.data()};
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        return {};
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    pid_t child = 0;
+    int failed = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (failed != 0) {
+        close(pipeEnds[0]);
+        return {};
+    }
+    return Collect(child, pipeEnds[0]);
+}

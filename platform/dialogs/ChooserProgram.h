@@ -1,0 +1,19 @@
+#pragma once
+
+#include "FileDialog.h"
+
+// The real dialog: a small program of its own shows the toolkit's file
+// chooser and prints the chosen path, so that no toolkit is ever loaded into
+// the calling process (a plug-in lives in someone else's). It is started with
+// an argument vector, never through a shell. Without a display, or with
+// Q9_FILEDIALOG=cancel, it answers "cancelled" at once and starts nothing.
+class ChooserProgram : public FileDialogBackend {
+public:
+    FileDialogAnswer Run(const FileDialogRequest& request) override;
+
+    // The argument vector handed to the program (after its own path).
+    static std::vector<std::string> Arguments(const FileDialogRequest& request);
+    // Where the program is: next to the binary that holds this code, else
+    // where the build put it. Empty when neither exists.
+    static std::string Location();
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// One question to the user: pick an existing file to open, or name a file to
+// save. Filters are (description, patterns) pairs, patterns separated by ';'.
+struct FileDialogRequest {
+    enum class Kind { Open, Save };
+    Kind kind = Kind::Open;
+    std::string title;
+    std::string folder;
+    std::string file;
+    std::vector<std::pair<std::string, std::string>> filters;
+    // Save only: appended (after a '.') when the typed name has no extension.
+    std::string defaultExtension;
+};
+
+struct FileDialogAnswer {
+    bool chosen = false;
+    std::string path;
+};
+
+class FileDialogBackend {
+public:
+    virtual ~FileDialogBackend() = default;
+    virtual FileDialogAnswer Run(const FileDialogRequest& request) = 0;
+};
+
+// Asks through the current backend (by default the separate chooser program).
+FileDialogAnswer RunFileDialog(const FileDialogRequest& request);
+
+// Replaces the backend, for tests; null restores the chooser program. Used on
+// the GUI thread only.
+void SetFileDialogBackend(FileDialogBackend* backend);

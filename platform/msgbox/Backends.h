@@ -1,0 +1,8 @@
+#pragma once
+
+namespace msgbox {
+
+int ShowOnStderr(const char* text, const char* caption, int kind);
+int Record(const char* text, const char* caption, int kind);
+
+}

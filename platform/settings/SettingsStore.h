@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+// A typed store of named string and 32-bit values for one settings key (a
+// path such as "Software\Orvex\Q9"), kept in one file of its own. Names
+// compare without regard to ASCII case, as registry names do.
+//
+// The file lives in $Q9_CONFIG_DIR when that is set, else in
+// $XDG_CONFIG_HOME (default ~/.config), in the folder named by the key path
+// without its leading "Software" (Orvex/Q9/settings). Every write is durable
+// when it returns and safe against other processes writing at the same time:
+// it re-reads the file under an exclusive lock, applies the change, writes a
+// temporary file, syncs it and renames it over the old one. A damaged file is
+// kept aside as "settings.damaged-<time>", reported once on standard error,
+// and the store goes on from no values.
+namespace settings {
+
+enum class Type { String, Int32 };
+
+struct Value {
+    Type type;
+    std::int32_t number; // Int32
+    std::string text;    // String
+};
+
+class Store {
+public:
+    // Null when the key path names no usable folder or the folder cannot be
+    // made.
+    static std::unique_ptr<Store> Open(const std::string& keyPath);
+
+    std::optional<Value> Read(const std::string& name) const;
+    // A write replaces the old value and its type. All three answer false
+    // when the file could not be updated (the old file is then unchanged).
+    bool WriteInt(const std::string& name, std::int32_t value);
+    bool WriteString(const std::string& name, const std::string& value);
+    bool Delete(const std::string& name);
+
+    const std::string& Path() const { return path_; }
+
+private:
+    explicit Store(std::string path);
+    bool Change(const std::string& name, const std::optional<Value>& value);
+
+    std::string path_;
+};
+
+}

@@ -1,0 +1,11 @@
+#include "DestructorBracket.h"
+
+void EnterDestructor()
+{
+    ++DestructionDepth;
+}
+
+void LeaveDestructor()
+{
+    --DestructionDepth;
+}

@@ -1,0 +1,112 @@
+#include "ErrorScheme.h"
+#include "FoundationMessages.h"
+#include "MessageBox.h"
+#include "MessageSink.h"
+#include "OutOfMemory.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Messages : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        msgbox::Use(msgbox::Backend::Record);
+        msgbox::ClearRecorded();
+    }
+    void TearDown() override { msgbox::Use(msgbox::Backend::Environment); }
+};
+
+TEST(Compose, PutsArgumentsInPlace)
+{
+    struct Case {
+        const char* text;
+        const char* args[3];
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Cannot open file $1.", {"C:\\x.q9s", "", ""}, "Cannot open file C:\\x.q9s."},
+        {"$1 and $1", {"a", "", ""}, "a and a"},
+        {"no placeholders", {"a", "b", "c"}, "no placeholders"},
+        {"only $1", {"a", "b", ""}, "only a"},
+        {"$1 then", {"carries $2", "two", ""}, "carries two then"},
+        {"cost $4 $3", {"", "", "c"}, "cost $4 c"},
+        // An argument holding its own placeholder (a folder named "$1") ends.
+        {"Cannot open file $1.", {"/home/$1/x", "", ""}, "Cannot open file /home/$1/x."},
+        {"$1$1", {"$1", "", ""}, "$1$1"},
+        {"$2", {"", "$2$2", ""}, "$2$2"},
+    };
+    for (const auto& c : cases) {
+        TMessage m(c.text);
+        for (int i = 0; i < 3; ++i)
+            m.SetArg(i + 1, c.args[i]);
+        EXPECT_STREQ(m.Compose().Text(), c.expected) << c.text;
+    }
+}
+
+TEST(Compose, NumbersAndIgnoredIndices)
+{
+    TMessage range = RangeMessage;
+    range.SetArg(1, "Volume");
+    range.SetArgNumber(2, 0.0f);
+    range.SetArgNumber(3, 1.5f);
+    range.SetArg(0, "ignored");
+    range.SetArg(4, "ignored");
+    EXPECT_STREQ(range.Compose().Text(), "The value of 'Volume' must be between 0 and 1.5.");
+    TMessage digits("$1");
+    digits.SetArgNumber(1, 1234567.0f);
+    EXPECT_STREQ(digits.Compose().Text(), "1234567");
+}
+
+TEST_F(Messages, ShowCarriesCaptionKindAndScriptedAnswer)
+{
+    TMessage question("Replace $1?");
+    question.SetArg(1, "x");
+    msgbox::QueueAnswer(msgbox::kAnswerYes);
+    EXPECT_EQ(ShowMessage(question, msgbox::kYesNo), msgbox::kAnswerYes);
+    EXPECT_EQ(ShowMessage(question, msgbox::kYesNo), msgbox::kAnswerNo);
+    EXPECT_EQ(ShowMessage(question, msgbox::kOk), msgbox::kAnswerOk);
+    const auto shown = msgbox::Recorded();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].text, "Replace x?");
+    EXPECT_EQ(shown[0].caption, "Orvex Q9");
+    EXPECT_EQ(shown[1].kind, msgbox::kYesNo);
+}
+
+TEST(SafeAnswer, HeadlessAnswersTheHarmlessButton)
+{
+    const int expected[] = {msgbox::kAnswerOk, msgbox::kAnswerCancel, msgbox::kAnswerNo, msgbox::kAnswerCancel,
+                            msgbox::kAnswerOk};
+    for (int kind = 0; kind < 5; ++kind)
+        EXPECT_EQ(msgbox::SafeAnswer(kind), expected[kind]) << kind;
+}
+
+TEST_F(Messages, RaisedErrorIsShownByTheCatcher)
+{
+    TMessage caption("Loading");
+    FileReadMessage.SetArg(1, "/tmp/a.q9p");
+    try {
+        RaiseError(FileReadMessage);
+    } catch (int payload) {
+        EXPECT_EQ(payload, 0);
+        EXPECT_EQ(PendingMessage, &FileReadMessage);
+        ShowPendingError(caption);
+    }
+    const auto shown = msgbox::Recorded();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Error while reading file /tmp/a.q9p.");
+    EXPECT_EQ(shown[0].caption, "Loading");
+    EXPECT_THROW(RaisePending(), int);
+}
+
+TEST_F(Messages, OutOfMemoryIsReported)
+{
+    ReportOutOfMemory();
+    const auto shown = msgbox::Recorded();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Out of Memory !!!");
+    EXPECT_EQ(shown[0].kind, msgbox::kOk);
+}
+
+}

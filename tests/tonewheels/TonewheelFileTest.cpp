@@ -1,0 +1,152 @@
+// Reading tonewheel-set files: the refusals the loader reports, and that a
+// short, damaged or hostile file is never taken as playable.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "ShippedSets.h"
+#include "TonewheelFile.h"
+
+namespace {
+
+using Verdict = TonewheelFile::Verdict;
+
+// Byte offsets in the file (the body starts after the 48-byte header).
+constexpr std::size_t kBody = 48;
+constexpr std::size_t kName = 12;
+constexpr std::size_t kKind = 44;
+constexpr std::size_t kDataSize = kBody + 0;
+constexpr std::size_t kTones = kBody + 8;
+constexpr std::size_t kExtraCount = kBody + 12;
+constexpr std::size_t kManualWheels = kBody + 16;
+constexpr std::size_t kPedalWheels = kBody + 4624;
+constexpr std::size_t kWheelCounters = kBody + 7696;
+constexpr std::size_t kManualLevels = kBody + 8060;
+constexpr std::size_t kRotorTable = kBody + 16140;
+constexpr std::size_t kExtraWords = kBody + 16844;
+constexpr std::size_t kReload24k = kBody + 16844;
+constexpr std::size_t kReload22k = kBody + 16892;
+constexpr std::size_t kWaves24k = kBody + 16940;
+constexpr std::size_t kWaves22k = kBody + 17304;
+constexpr std::size_t kSamples = kBody + 17668;
+
+using Bytes = std::vector<uint8_t>;
+
+int32_t getInt(const Bytes& b, std::size_t at) {
+  int32_t v;
+  std::memcpy(&v, b.data() + at, 4);  // little-endian machine, as the files
+  return v;
+}
+void putInt(Bytes& b, std::size_t at, int32_t v) { std::memcpy(b.data() + at, &v, 4); }
+void putFloat(Bytes& b, std::size_t at, float v) { putInt(b, at, std::bit_cast<int32_t>(v)); }
+
+const Bytes& cleanSet() {
+  static const Bytes bytes = shipped::fileBytes(shipped::setFiles().front());
+  return bytes;
+}
+
+Verdict read(const Bytes& bytes, TonewheelFile::Header& header, TonewheelSet& set) {
+  return TonewheelFile::readSet(bytes, header, set);
+}
+
+Verdict read(const Bytes& bytes) {
+  auto set = std::make_unique<TonewheelSet>();
+  TonewheelFile::Header header;
+  return read(bytes, header, *set);
+}
+
+struct Damage {
+  const char* what;
+  void (*apply)(Bytes&);
+  Verdict verdict;
+};
+
+const Damage kDamages[] = {
+    {"wrong magic", [](Bytes& b) { b[0] ^= 1; }, Verdict::wrongMagic},
+    {"kind 0", [](Bytes& b) { putInt(b, kKind, 0); }, Verdict::wrongKind},
+    {"kind 1", [](Bytes& b) { putInt(b, kKind, 1); }, Verdict::wrongKind},
+    {"90 tones", [](Bytes& b) { putInt(b, kTones, 90); }, Verdict::wrongToneCount},
+    {"data size 810817", [](Bytes& b) { putInt(b, kDataSize, 810817); }, Verdict::tooMuchData},
+    {"negative data size", [](Bytes& b) { putInt(b, kDataSize, -4); }, Verdict::tooMuchData},
+    {"empty", [](Bytes& b) { b.clear(); }, Verdict::damaged},
+    {"three bytes", [](Bytes& b) { b.resize(3); }, Verdict::damaged},
+    {"header cut", [](Bytes& b) { b.resize(40); }, Verdict::damaged},
+    {"body cut before the tone count", [](Bytes& b) { b.resize(kTones); }, Verdict::damaged},
+    {"tables cut", [](Bytes& b) { b.resize(kManualLevels + 2); }, Verdict::damaged},
+    {"wave offsets cut", [](Bytes& b) { b.resize(kWaves22k + 100); }, Verdict::damaged},
+    {"samples one byte short", [](Bytes& b) { b.pop_back(); }, Verdict::damaged},
+    {"data size beyond the file", [](Bytes& b) { putInt(b, kDataSize, getInt(b, kDataSize) + 4); }, Verdict::damaged},
+    {"negative extra count", [](Bytes& b) { putInt(b, kExtraCount, -1); }, Verdict::damaged},
+    {"huge extra count", [](Bytes& b) { putInt(b, kExtraCount, 0x7fffffff); }, Verdict::damaged},
+    {"manual wheel 91", [](Bytes& b) { putInt(b, kManualWheels + 4 * 300, 91); }, Verdict::damaged},
+    {"pedal wheel -1", [](Bytes& b) { putInt(b, kPedalWheels + 4 * 7, -1); }, Verdict::damaged},
+    {"counter 12", [](Bytes& b) { putInt(b, kWheelCounters + 4 * 40, 12); }, Verdict::damaged},
+    {"negative reload", [](Bytes& b) { putInt(b, kReload22k + 4 * 3, -8); }, Verdict::damaged},
+    {"reload past the waves", [](Bytes& b) { putInt(b, kReload24k + 4 * 11, 1 << 24); }, Verdict::damaged},
+    {"wave past the data", [](Bytes& b) { putInt(b, kWaves24k + 4 * 90, getInt(b, kDataSize)); }, Verdict::damaged},
+    {"negative wave offset", [](Bytes& b) { putInt(b, kWaves22k, -4); }, Verdict::damaged},
+    {"NaN level", [](Bytes& b) { putFloat(b, kManualLevels + 4 * 500, std::numeric_limits<float>::quiet_NaN()); },
+     Verdict::damaged},
+    {"infinite rotor curve", [](Bytes& b) { putFloat(b, kRotorTable + 4 * 9, std::numeric_limits<float>::infinity()); },
+     Verdict::damaged},
+    {"NaN sample", [](Bytes& b) { putFloat(b, kSamples + 4 * 1234, std::numeric_limits<float>::quiet_NaN()); },
+     Verdict::damaged},
+};
+
+TEST(TonewheelFile, RefusesWrongAndDamagedFiles) {
+  for (const Damage& damage : kDamages) {
+    Bytes bytes = cleanSet();
+    damage.apply(bytes);
+    EXPECT_EQ(read(bytes), damage.verdict) << damage.what;
+  }
+}
+
+TEST(TonewheelFile, ReadsTheHeaderAndTheWholeSet) {
+  auto set = std::make_unique<TonewheelSet>();
+  TonewheelFile::Header header;
+  ASSERT_EQ(read(cleanSet(), header, *set), Verdict::ok);
+  EXPECT_EQ(header.magic, TonewheelFile::kMagic);
+  EXPECT_EQ(header.kind, 2);
+  EXPECT_NE(header.id, 0);
+  EXPECT_NE(header.id, 9999);
+  EXPECT_EQ(set->sampleCount, getInt(cleanSet(), kDataSize) / 4);
+  EXPECT_EQ(set->wavePtr22k[5] * 4, getInt(cleanSet(), kWaves22k + 4 * 5));
+}
+
+TEST(TonewheelFile, AcceptsTheFullSampleArea) {
+  Bytes bytes = cleanSet();
+  bytes.resize(kSamples + TonewheelSet::kSampleAreaBytes, 0);
+  putInt(bytes, kDataSize, int32_t(TonewheelSet::kSampleAreaBytes));
+  EXPECT_EQ(read(bytes), Verdict::ok);
+}
+
+TEST(TonewheelFile, SkipsExtraWordsAndRoundsWaveOffsetsDown) {
+  Bytes bytes = cleanSet();
+  const Bytes extra(3 * 4, 0xA5);
+  bytes.insert(bytes.begin() + std::ptrdiff_t(kExtraWords), extra.begin(), extra.end());
+  putInt(bytes, kExtraCount, 3);
+  putInt(bytes, kWaves24k + 12 + 4 * 7, getInt(bytes, kWaves24k + 12 + 4 * 7) + 3);
+
+  auto original = std::make_unique<TonewheelSet>(), shifted = std::make_unique<TonewheelSet>();
+  TonewheelFile::Header header;
+  ASSERT_EQ(read(cleanSet(), header, *original), Verdict::ok);
+  ASSERT_EQ(read(bytes, header, *shifted), Verdict::ok);
+  EXPECT_EQ(0, std::memcmp(original.get(), shifted.get(), sizeof(TonewheelSet)));
+}
+
+TEST(TonewheelFile, NameEndsAtTheFirstNulOrFillsAll32Bytes) {
+  Bytes bytes = cleanSet();
+  TonewheelFile::Header header;
+  std::memset(bytes.data() + kName, 'A', 32);
+  ASSERT_TRUE(TonewheelFile::readHeader(bytes, header));
+  EXPECT_EQ(header.name, std::string(32, 'A'));
+  bytes[kName + 5] = 0;
+  ASSERT_TRUE(TonewheelFile::readHeader(bytes, header));
+  EXPECT_EQ(header.name, "AAAAA");
+  EXPECT_FALSE(TonewheelFile::readHeader(Bytes(47, 0), header));
+}
+
+}  // namespace
