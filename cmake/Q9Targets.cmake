@@ -20,16 +20,24 @@ function(q9_library name)
   target_link_libraries(${name} ${scope} ${ARG_LINKS})
 endfunction()
 
-# One GoogleTest executable per test folder, registered with CTest.
+# One GoogleTest executable per test folder, registered with CTest. LABELS
+# (for instance realtime, the thread-sanitizer job's selection) go to every
+# test of the executable.
 function(q9_test name)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINKS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
+  set(labels "")
+  if(ARG_LABELS)
+    set(labels LABELS "${ARG_LABELS}")
+  endif()
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "Q9_CONFIG_DIR=${CMAKE_BINARY_DIR}/test-config;Q9_MSGBOX=record")
+    # One variable per property: a list would not survive the discovery.
+    PROPERTIES ENVIRONMENT "Q9_CONFIG_DIR=${CMAKE_BINARY_DIR}/test-config"
+               ENVIRONMENT_MODIFICATION "Q9_MSGBOX=set:record" ${labels})
 endfunction()

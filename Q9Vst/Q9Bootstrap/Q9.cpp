@@ -37,6 +37,7 @@ Q9::Q9(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, kProgramCoun
     InstallPluginFileServices();
     try {
         announceProperties();
+        findPresetFolder();
         findTonewheelFolder();
         audioData = allocateOrReport([this] { return std::make_unique<Q9AudioData>(this); });
         programs = allocateOrReport([] { return Q9Program::newRecords(); });

@@ -176,6 +176,8 @@ public:
     bool importAll();
     bool exportSingle();
     bool exportAll();
+    // "PresetDir", or "Q9 Presets" beside the plug-in library.
+    void findPresetFolder();
     void loadDefaultBank();
     void createChunkFile();
     EPtr<IMemoryFile> chunkFile;                 // holds the chunk until the next get or set

@@ -13,6 +13,7 @@
 
 namespace {
 
+constexpr int kRotorSpeed = 24;
 constexpr int kExpression = 25;
 constexpr auto kRelaxed = std::memory_order_relaxed;
 
@@ -88,7 +89,10 @@ VstInt32 Q9::setChunk(void* data, VstInt32 byteSize, bool isPreset)
         return 0;
     }
     takeOverPrograms(image);
-    programs[Q9Program::kEditBuffer].setValue(kExpression, settings.expression);
+    // A bank leaves the live rotor speed and expression alone; a project
+    // the host restores comes back with them as they were saved.
+    setParameter(kRotorSpeed, programs[Q9Program::kEditBuffer].value(kRotorSpeed));
+    setParameter(kExpression, settings.expression);
     std::atomic_ref<VstInt32>(curProgram).store(settings.currentProgram, kRelaxed);
     Q9AudioData& engine = *audioData;
     store(engine.lowerSplit, settings.lowerSplit);

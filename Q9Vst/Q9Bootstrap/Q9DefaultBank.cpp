@@ -3,6 +3,7 @@
 #include "ErrorScheme.h"
 #include "IFile.h"
 #include "MessageBox.h"
+#include "ModulePath.h"
 #include "Q9ProgramFiles.h"
 #include "Registry.h"
 
@@ -30,6 +31,14 @@ bool loadBank(Q9& q9, IFileName* name)
 }
 
 }  // namespace
+
+void Q9::findPresetFolder()
+{
+    presetFolder.Reset(IFileName::FromBase(IFileName::New()));
+    TStr folder = ReadRegistryString("PresetDir", "");
+    if (folder.IsEmpty()) folder = TStr(ModuleFolder().c_str()) + "/" + "Q9 Presets";
+    if (presetFolder.Get()) presetFolder->SetDirectory(folder);
+}
 
 void Q9::loadDefaultBank()
 {

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "Q9ParameterTable.h"
+
 namespace {
 
 constexpr int kSteps = 8;
@@ -38,7 +40,7 @@ bool isStepped(int index) { return (index >= 0 && index <= kLastDrawbar) || inde
 int q9MidiValue(int index, float value)
 {
     if (!(value > 0.0f)) return 0;
-    if (value >= 1.0f) return 127;
+    if (value >= 1.0f || (index >= 0 && index < kQ9ParameterCount && kQ9Parameters[index].isSwitch)) return 127;
     if (isStepped(index)) return kStepValue[int(value * float(kSteps))];
     return int(value * 127.0f);
 }

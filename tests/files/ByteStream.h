@@ -25,7 +25,9 @@ public:
     int ReadRaw(void* data, int n) override
     {
         std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(n), bytes_.size() - position_);
-        std::memcpy(data, bytes_.data() + position_, count);
+        if (count > 0) {
+            std::memcpy(data, bytes_.data() + position_, count);
+        }
         position_ += count;
         return static_cast<int>(count);
     }

@@ -169,14 +169,14 @@ TEST(FileNames, ThePluginTypesAnUntypedFileByItsTonewheelHeader)
 TEST(FileNames, ExistenceDeletionAndRenaming)
 {
     TempFolder folder;
-    folder.Put("a.q9p", "x");
+    folder.Put("a.mid", "x");
     for (const char* table : {"host", "plug-in"}) {
         EPtr<IFileName> name(NewName(TableNamed(table)));
-        name->SetFullPath((folder / "a.q9p").c_str());
+        name->SetFullPath((folder / "a.mid").c_str());
         EXPECT_EQ(name->Exists(), 1) << table;
         EXPECT_EQ(name->DirectoryExists(), 1) << table;
         name->Delete();
-        EXPECT_EQ(std::filesystem::exists(folder / "a.q9p"), std::string(table) == "host") << table;
+        EXPECT_EQ(std::filesystem::exists(folder / "a.mid"), std::string(table) == "host") << table;
     }
     EPtr<IFileName> missing;
     missing->SetFullPath((folder / "none/b.q9s").c_str());

@@ -2,11 +2,11 @@
 // short, damaged or hostile file is never taken as playable.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
+#include "SetBytes.h"
 #include "ShippedSets.h"
 #include "TonewheelFile.h"
 
@@ -14,34 +14,7 @@ namespace {
 
 using Verdict = TonewheelFile::Verdict;
 
-// Byte offsets in the file (the body starts after the 48-byte header).
-constexpr std::size_t kBody = 48;
-constexpr std::size_t kName = 12;
-constexpr std::size_t kKind = 44;
-constexpr std::size_t kDataSize = kBody + 0;
-constexpr std::size_t kTones = kBody + 8;
-constexpr std::size_t kExtraCount = kBody + 12;
-constexpr std::size_t kManualWheels = kBody + 16;
-constexpr std::size_t kPedalWheels = kBody + 4624;
-constexpr std::size_t kWheelCounters = kBody + 7696;
-constexpr std::size_t kManualLevels = kBody + 8060;
-constexpr std::size_t kRotorTable = kBody + 16140;
-constexpr std::size_t kExtraWords = kBody + 16844;
-constexpr std::size_t kReload24k = kBody + 16844;
-constexpr std::size_t kReload22k = kBody + 16892;
-constexpr std::size_t kWaves24k = kBody + 16940;
-constexpr std::size_t kWaves22k = kBody + 17304;
-constexpr std::size_t kSamples = kBody + 17668;
-
-using Bytes = std::vector<uint8_t>;
-
-int32_t getInt(const Bytes& b, std::size_t at) {
-  int32_t v;
-  std::memcpy(&v, b.data() + at, 4);  // little-endian machine, as the files
-  return v;
-}
-void putInt(Bytes& b, std::size_t at, int32_t v) { std::memcpy(b.data() + at, &v, 4); }
-void putFloat(Bytes& b, std::size_t at, float v) { putInt(b, at, std::bit_cast<int32_t>(v)); }
+using namespace setbytes;
 
 const Bytes& cleanSet() {
   static const Bytes bytes = shipped::fileBytes(shipped::setFiles().front());

@@ -81,8 +81,8 @@ TEST(PluginScan, AnswersTheDispatcher)
 
     for (VstInt32 index : {54, 57, 58, 59, 60, -1})
         EXPECT_EQ(host.getParameter(index), 0.0f) << "parameter " << index;
-    EXPECT_EQ(host.getParameter(55), static_cast<float>(host.dispatch(effGetProgram) / 12))
-        << "the bank as a plain number";
+    host.dispatch(effSetProgram, 0, 40);
+    EXPECT_EQ(host.getParameter(55), 3.0f) << "the bank as a plain number";
 }
 
 TEST(PluginScan, ProgramNamesKeepTwentyThreeCharacters)

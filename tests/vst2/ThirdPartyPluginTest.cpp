@@ -8,6 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+// The instrument keeps a few small allocations of its own until the process
+// ends; they are not ours to find. The leak checker asks for this list.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
+{
+    return "leak:amsynth_vst.so\n";
+}
+
 namespace {
 
 constexpr char kThirdPartyInstrument[] = "/usr/lib/vst/amsynth_vst.so";

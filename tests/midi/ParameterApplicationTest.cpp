@@ -1,0 +1,252 @@
+// How parameter values reach the engine: in its units, limited to 0..1,
+// from the host's thread only at the audio thread's next block, and the
+// hidden vibrato mode with its echo.
+#include "OrganRig.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace {
+
+constexpr int kUpEight = 17, kUpperDrawbar8 = 2;
+constexpr int kVibratoMix = 35, kVibratoDepth = 36, kVibratoMode = 56;
+
+// A setting applied while the organ is suspended, so that it lands at once.
+struct Suspended {
+    explicit Suspended(OrganRig& rig) : rig(rig) { rig.host.dispatch(effMainsChanged, 0, 0); }
+    ~Suspended() { rig.host.dispatch(effMainsChanged, 0, 1); }
+    OrganRig& rig;
+};
+
+TEST(ParameterApplication, AnotherThreadsChangeWaitsForTheNextBlock)
+{
+    OrganRig rig;
+    Q9AudioData& engine = rig.engine();
+    const float* steps = engine.tonewheelSet().drawbarSteps;
+    rig.host.setParameter(kUpEight, 1.0f);
+    EXPECT_EQ(rig.host.getParameter(kUpEight), 1.0f) << "the edit buffer has it at once";
+    EXPECT_EQ(engine.upperDrawbarGain[kUpperDrawbar8], steps[0]) << "the engine only at the block start";
+    rig.host.render(16);
+    EXPECT_EQ(engine.upperDrawbarGain[kUpperDrawbar8], steps[8]);
+
+    Suspended off(rig);
+    rig.host.setParameter(kUpEight, 0.5f);
+    EXPECT_EQ(engine.upperDrawbarGain[kUpperDrawbar8], steps[4]) << "while suspended, at once";
+}
+
+struct Limit {
+    float value;
+    float stored;  // NaN: the old value stays
+};
+
+TEST(ParameterApplication, ValuesAreLimitedToZeroToOneAndNaNIsIgnored)
+{
+    const Limit limits[] = {{1.5f, 1.0f},
+                            {-3.0f, 0.0f},
+                            {std::numeric_limits<float>::infinity(), 1.0f},
+                            {std::numeric_limits<float>::quiet_NaN(), 0.25f}};
+    for (const Limit& l : limits) {
+        OrganRig rig;
+        Suspended off(rig);
+        for (int i = 0; i < 54; ++i) {
+            rig.host.setParameter(i, 0.25f);
+            rig.host.setParameter(i, l.value);
+            EXPECT_EQ(rig.host.getParameter(i), l.stored) << "parameter " << i << " value " << l.value;
+        }
+        Q9AudioData& engine = rig.engine();
+        EXPECT_LE(engine.percussionHarmonic, 8);
+        EXPECT_TRUE(std::isfinite(engine.upperDrawbarGain[0]));
+    }
+}
+
+TEST(ParameterApplication, DrawbarsStepThroughTheSetsNinePositions)
+{
+    OrganRig rig;
+    Suspended off(rig);
+    Q9AudioData& engine = rig.engine();
+    const float* steps = engine.tonewheelSet().drawbarSteps;
+    const std::pair<float, int> positions[] = {{0.0f, 0}, {0.124f, 0}, {0.125f, 1}, {0.999f, 7}, {1.0f, 8}};
+    for (const auto& [value, step] : positions) {
+        for (int bar = 0; bar < 9; ++bar) {
+            rig.host.setParameter(15 + bar, value);
+            rig.host.setParameter(6 + bar, value);
+            if (bar < 6)
+                rig.host.setParameter(bar, value);
+            EXPECT_EQ(engine.upperDrawbarGain[bar], steps[step]) << value;
+            EXPECT_EQ(engine.lowerDrawbarGain[bar], steps[step]) << value;
+            if (bar < 6) {
+                EXPECT_EQ(engine.pedalDrawbarGain[bar], steps[step]) << value;
+            }
+        }
+    }
+    engine.rebuildWheelMix();
+    rig.host.setParameter(kUpEight, 0.999f);
+    EXPECT_EQ(engine.mixDirty.load(), 1);
+    engine.rebuildWheelMix();
+    rig.host.setParameter(kUpEight, 0.9f);
+    EXPECT_EQ(engine.mixDirty.load(), 0) << "the same step leaves the mix alone";
+}
+
+struct Unit {
+    const char* what;
+    int index;
+    float value;
+    std::function<float(const Q9AudioData&)> field;
+    float expected;
+};
+
+TEST(ParameterApplication, ValuesBecomeEngineUnits)
+{
+    const Unit units[] = {
+        {"expression", 25, 0.5f, [](const Q9AudioData& d) { return d.expression; }, 0.01f},
+        {"lower vibrato", 26, 1.0f, [](const Q9AudioData& d) { return d.lowerVibrato; }, 1.0f},
+        {"upper vibrato", 27, 0.0f, [](const Q9AudioData& d) { return d.upperVibrato; }, 0.0f},
+        {"percussion", 28, 1.0f, [](const Q9AudioData& d) { return float(d.percussionOn); }, 1.0f},
+        {"velocity", 31, 0.2f, [](const Q9AudioData& d) { return float(d.velocityOn); }, 1.0f},
+        {"percussion volume", 32, 1.0f, [](const Q9AudioData& d) { return d.percussionVolumeDb; }, 31.2f},
+        {"percussion decay", 33, 0.0f, [](const Q9AudioData& d) { return d.percussionDecay; }, 19.0f},
+        {"percussion harmonic", 34, 0.3f, [](const Q9AudioData& d) { return float(d.percussionHarmonic); }, 2.0f},
+        {"vibrato mix", 35, 0.25f, [](const Q9AudioData& d) { return d.vibDryGain; }, 0.75f * 1.2589f},
+        {"vibrato depth", 36, 1.0f, [](const Q9AudioData& d) { return d.vibratoDepth; }, 4.0f},
+        {"key click", 37, 1.0f, [](const Q9AudioData& d) { return d.keyClickLevel; }, 0.7f},
+        {"drive", 38, 1.0f, [](const Q9AudioData& d) { return d.driveDb; }, 15.0f},
+        {"volume", 39, 1.0f, [](const Q9AudioData& d) { return d.volume; }, 0.327f},
+        {"body", 40, 1.0f, [](const Q9AudioData& d) { return d.bodyGain; }, std::pow(10.0f, 18.0f / 20.0f) - 1.0f},
+        {"bright", 41, 0.0f, [](const Q9AudioData& d) { return d.brightNote; }, 90.0f},
+        {"horn slow", 42, 1.0f, [](const Q9AudioData& d) { return d.hornSlowSpeed; }, 1.44f},
+        {"horn fast", 43, 1.0f, [](const Q9AudioData& d) { return d.hornFastSpeed; }, 11.8f},
+        {"horn tone", 45, 1.0f, [](const Q9AudioData& d) { return d.hornToneNote; }, 115.0f},
+        {"drum slow", 46, 1.0f, [](const Q9AudioData& d) { return d.drumSlowSpeed; }, 1.44f},
+        {"drum fast", 47, 1.0f, [](const Q9AudioData& d) { return d.drumFastSpeed; }, 11.0f},
+        {"drum tone", 49, 0.0f, [](const Q9AudioData& d) { return d.drumToneNote; }, 39.2f},
+        {"balance", 50, 0.3f, [](const Q9AudioData& d) { return d.balance; }, 0.3f},
+        {"pan", 51, 0.7f, [](const Q9AudioData& d) { return d.pan; }, 0.7f},
+        {"spread", 52, 1.0f, [](const Q9AudioData& d) { return d.rotorSpread; }, 64.0f},
+        {"distance", 53, 0.25f, [](const Q9AudioData& d) { return d.distanceFactor; }, 0.75f},
+    };
+    OrganRig rig;
+    Suspended off(rig);
+    for (const Unit& u : units) {
+        rig.host.setParameter(u.index, u.value);
+        EXPECT_NEAR(u.field(rig.engine()), u.expected, 1e-3f * std::fabs(u.expected) + 1e-6f) << u.what;
+    }
+}
+
+// Horn 0.045 Hz to 8.18 Hz, drum 0.0075 Hz to 1.36 Hz, as one-pole
+// coefficients per scanner step of 9.0789 ms.
+TEST(ParameterApplication, AccelerationsSpanTheirCornerFrequencies)
+{
+    OrganRig rig;
+    Suspended off(rig);
+    Q9AudioData& engine = rig.engine();
+    const double perStep = 6.283 * 0.009078941395433294;
+    const struct {
+        int index;
+        float value;
+        const float& field;
+        double hz;
+    } ends[] = {{44, 0.0f, engine.hornAccel, 0.04515}, {44, 1.0f, engine.hornAccel, 8.176},
+                {48, 0.0f, engine.drumAccel, 0.00754}, {48, 1.0f, engine.drumAccel, 1.36}};
+    for (const auto& e : ends) {
+        rig.host.setParameter(e.index, e.value);
+        EXPECT_NEAR(e.field / perStep, e.hz, e.hz * 0.01) << e.index << " at " << e.value;
+    }
+}
+
+TEST(ParameterApplication, RotorSpeedsFollowTheRotorSwitch)
+{
+    OrganRig rig;
+    Suspended off(rig);
+    Q9AudioData& engine = rig.engine();
+    rig.host.setParameter(24, 0.0f);
+    engine.drumTargetSpeed = 99.0f;
+    rig.host.setParameter(42, 0.5f);  // horn slow, while slow
+    EXPECT_FLOAT_EQ(engine.hornTargetSpeed, 0.72f);
+    EXPECT_FLOAT_EQ(engine.drumTargetSpeed, engine.drumSlowSpeed) << "the horn's slow speed resets the drum too";
+    engine.hornTargetSpeed = 99.0f;
+    rig.host.setParameter(46, 0.25f);  // drum slow
+    EXPECT_FLOAT_EQ(engine.drumTargetSpeed, 0.36f);
+    EXPECT_EQ(engine.hornTargetSpeed, 99.0f) << "the drum's slow speed touches only the drum";
+    rig.host.setParameter(24, 1.0f);
+    EXPECT_EQ(engine.hornTargetSpeed, engine.hornFastSpeed);
+    EXPECT_EQ(engine.drumTargetSpeed, engine.drumFastSpeed);
+    rig.host.setParameter(43, 0.0f);  // horn fast, while fast
+    EXPECT_FLOAT_EQ(engine.hornTargetSpeed, 1.44f);
+}
+
+TEST(ParameterApplication, DriveMovedWhileOffKeepsTheOffGain)
+{
+    OrganRig rig;
+    Suspended off(rig);
+    Q9AudioData& engine = rig.engine();
+    rig.host.setParameter(29, 0.0f);
+    engine.driveMeter = 0.01f;
+    rig.host.setParameter(38, 1.0f);
+    EXPECT_FLOAT_EQ(engine.driveDb, 15.0f);
+    EXPECT_NEAR(engine.driveGain, 0.0562f, 1e-4f);
+    EXPECT_EQ(engine.driveMeter, 0.0f);
+    EXPECT_EQ(engine.displayDrive.load(), 0.0f);
+    rig.host.setParameter(29, 1.0f);
+    EXPECT_NEAR(engine.driveGain, std::pow(10.0f, 0.75f), 0.01f);
+}
+
+TEST(ParameterApplication, VolumeDuringARotorSwitchWaitsForTheFadeBack)
+{
+    OrganRig rig;
+    Suspended off(rig);
+    Q9AudioData& engine = rig.engine();
+    rig.host.setParameter(30, 1.0f);
+    ASSERT_EQ(engine.rotorSwitch, 1);
+    rig.host.setParameter(39, 0.5f);
+    EXPECT_FLOAT_EQ(engine.volume, 0.1635f);
+    EXPECT_EQ(engine.volumeTarget, 0.0f);
+}
+
+// Mode 5 (chorus, third depth) as the editor's knob sets it: mix and depth
+// follow and go out as their controllers.
+TEST(ParameterApplication, TheHiddenModeSetsMixAndDepthAndEchoesThem)
+{
+    OrganRig rig;
+    rig.host.setParameter(kVibratoMode, 1.0f);
+    rig.host.render(64);
+    EXPECT_EQ(rig.host.getParameter(kVibratoMode), 1.0f);
+    EXPECT_EQ(rig.host.getParameter(kVibratoMix), 0.5f);
+    EXPECT_EQ(rig.host.getParameter(kVibratoDepth), 0.75f);
+    EXPECT_FLOAT_EQ(rig.engine().vibratoDepth, 3.0f);
+    const auto& sent = rig.host.eventsFromPlugin();
+    ASSERT_EQ(sent.size(), 2u);
+    const int expected[2][3] = {{0xB0, 73, 63}, {0xB0, 74, 95}};
+    for (int i = 0; i < 2; ++i)
+        for (int b = 0; b < 3; ++b)
+            EXPECT_EQ(static_cast<unsigned char>(sent[i].midiData[b]), expected[i][b]) << i << " " << b;
+}
+
+TEST(ParameterApplication, MixAndDepthKeepTheHiddenModeInStep)
+{
+    OrganRig rig;
+    rig.host.setParameter(kVibratoMix, 1.0f);
+    rig.host.setParameter(kVibratoDepth, 0.5f);
+    rig.host.render(64);
+    EXPECT_FLOAT_EQ(rig.host.getParameter(kVibratoMode), 0.4f) << "vibrato, second depth";
+    rig.host.setParameter(kVibratoMix, 0.5f);
+    rig.host.render(64);
+    EXPECT_FLOAT_EQ(rig.host.getParameter(kVibratoMode), 0.6f) << "chorus, second depth";
+    EXPECT_TRUE(rig.host.eventsFromPlugin().empty()) << "only the mode itself echoes";
+}
+
+TEST(ParameterApplication, IndicesWithoutAParameterChangeNothing)
+{
+    OrganRig rig;
+    Suspended off(rig);
+    const float before[] = {rig.host.getParameter(10), rig.host.getParameter(53)};
+    for (int index : {-5, 54, 55, 57, 58, 59, 60, 1000})
+        rig.host.setParameter(index, 0.9f);
+    EXPECT_EQ(rig.host.getParameter(10), before[0]);
+    EXPECT_EQ(rig.host.getParameter(53), before[1]);
+    EXPECT_EQ(rig.host.getParameter(55), 0.0f) << "the bank stays";
+}
+
+}  // namespace

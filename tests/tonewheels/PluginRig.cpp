@@ -1,0 +1,61 @@
+#include "PluginRig.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "Registry.h"
+#include "ShippedSets.h"
+
+namespace {
+
+VstIntPtr silentHost(AEffect*, VstInt32, VstInt32, VstIntPtr, void*, float) { return 0; }
+
+}  // namespace
+
+PluginRig::PluginRig() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "q9-tonewheels-XXXXXX").string();
+  root = mkdtemp(pattern.data());
+  setenv("Q9_CONFIG_DIR", path("config").c_str(), 1);
+  OpenAppRegistryKey("Q9");
+  msgbox::Use(msgbox::Backend::Record);
+  msgbox::ClearRecorded();
+}
+
+PluginRig::~PluginRig() {
+  std::error_code ignored;
+  std::filesystem::remove_all(root, ignored);
+}
+
+std::string PluginRig::path(const std::string& relative) const { return root + "/" + relative; }
+
+void PluginRig::put(const std::string& relative, const setbytes::Bytes& bytes) const {
+  std::filesystem::create_directories(std::filesystem::path(path(relative)).parent_path());
+  std::ofstream(path(relative), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+setbytes::Bytes PluginRig::set(int32_t id, const std::string& name) {
+  static const setbytes::Bytes clean = shipped::fileBytes(shipped::setFiles().front());
+  return setbytes::renamed(clean, id, name);
+}
+
+void PluginRig::useTonewheelDir(const std::string& relative) const {
+  WriteRegistryString("TonewheelDir", path(relative).c_str());
+}
+
+std::unique_ptr<Q9> PluginRig::start(bool& failed) {
+  Q9::startupFailed = false;
+  auto plugin = std::make_unique<Q9>(silentHost);
+  failed = Q9::startupFailed;
+  return plugin;
+}
+
+std::vector<msgbox::Shown> PluginRig::messages(const std::string& start) const {
+  std::vector<msgbox::Shown> found;
+  for (const msgbox::Shown& shown : msgbox::Recorded())
+    if (shown.text.rfind(start, 0) == 0) found.push_back(shown);
+  return found;
+}
