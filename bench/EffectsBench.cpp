@@ -62,7 +62,7 @@ void renderBlocks(benchmark::State& state, Q9AudioData& e, float rate, float* le
   }
   const double audioSeconds = double(state.iterations()) * kBlock / rate;
   // Seconds of audio per second of CPU.
-  state.counters["realtime"] = benchmark::Counter(audioSeconds, benchmark::Counter::kIsRate);
+  state.counters["realtime_factor"] = benchmark::Counter(audioSeconds, benchmark::Counter::kIsRate);
 }
 
 void BM_AllEffectsPlaying(benchmark::State& state) {

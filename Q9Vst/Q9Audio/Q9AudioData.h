@@ -332,6 +332,7 @@ public:
   int32_t upsampleMask = 0;
 
 private:
+  void mixBuses(float& vib, float& dry, float& perc) const;
   void outputGainRampStep();
   void glideEnd();
   void publishDisplays();

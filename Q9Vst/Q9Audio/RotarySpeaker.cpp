@@ -16,9 +16,10 @@ constexpr int32_t kRingMask = 255;
 constexpr float kTurn = 128.0f;  // phase units per turn
 // Phase units per glide for one turn per second: 128 x 9.078941395433294 ms.
 constexpr float kPhasePerGlide = 1.1621044986154614f;
-// Bound on a curve value: it only keeps a damaged set's absurd curve from
-// overflowing a delay's conversion to samples (usual curves lie in -1..1).
-constexpr float kCurveBound = 1e5f;
+// Bound on a curve value. Curves lie within -1..1; beyond 2 a pick-up's
+// delay would leave its ring at 96 kHz and its low-pass would turn unstable,
+// so a damaged set's curve is limited there.
+constexpr float kCurveBound = 2.0f;
 
 // The curve over one turn, linearly interpolated, at 0 <= phase < 128. A
 // phase that rounding has carried to exactly 128 wraps to the turn's start.

@@ -1,5 +1,7 @@
 #include "Q9AudioData.h"
 
+#include <cstring>
+
 namespace {
 
 // States whose square falls below this are set to 0 at a glide end, before
@@ -11,7 +13,46 @@ void snapToZero(float& state) {
   if (state * state < kStateFloor) state = 0.0f;
 }
 
+// Four wheels at a time, in the lanes of one vector register per bus (a
+// vector type both our compilers know), so that the sum over up to 91
+// wheels neither waits on one addition after the other nor leaves registers.
+using Lanes = float __attribute__((vector_size(4 * sizeof(float))));
+constexpr int kLanes = 4;
+
+Lanes lanesAt(const float* values) {
+  Lanes lanes;
+  std::memcpy(&lanes, values, sizeof lanes);
+  return lanes;
+}
+
+float total(Lanes lanes) { return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]); }
+
 }  // namespace
+
+// One sample of every active wheel, summed into the vibrato, dry and
+// percussion buses with its three gains.
+void Q9AudioData::mixBuses(float& vib, float& dry, float& perc) const {
+  const float* samples = playing->sampleArea;
+  auto sample = [&](int i) { return samples[activeWave[i] + counters[activeCounter[i]]]; };
+  const int count = activeLast + 1;
+  Lanes v = {}, d = {}, p = {};
+  int i = 0;
+  for (; i + kLanes <= count; i += kLanes) {
+    const Lanes s = {sample(i), sample(i + 1), sample(i + 2), sample(i + 3)};
+    v += lanesAt(activeVibGain + i) * s;
+    d += lanesAt(activeDryGain + i) * s;
+    p += lanesAt(activePercGain + i) * s;
+  }
+  vib = total(v);
+  dry = total(d);
+  perc = total(p);
+  for (; i < count; ++i) {
+    const float s = sample(i);
+    vib += activeVibGain[i] * s;
+    dry += activeDryGain[i] * s;
+    perc += activePercGain[i] * s;
+  }
+}
 
 void Q9AudioData::coreStep() {
   const int32_t* reload = counterReload();
@@ -20,14 +61,8 @@ void Q9AudioData::coreStep() {
     counters[k] = c < 0 ? reload[k] : c;
   }
 
-  const float* samples = playing->sampleArea;
-  float vib = 0.0f, dry = 0.0f, perc = 0.0f;
-  for (int i = activeLast; i >= 0; --i) {
-    const float s = samples[activeWave[i] + counters[activeCounter[i]]];
-    vib += activeVibGain[i] * s;
-    dry += activeDryGain[i] * s;
-    perc += activePercGain[i] * s;
-  }
+  float vib, dry, perc;
+  mixBuses(vib, dry, perc);
 
   if (clickRemaining > 0) {
     --clickRemaining;

@@ -73,8 +73,9 @@ void Q9AudioData::rebuildWheelMix() {
     activePercGain[i] = wheelPercSum[w] * load;
     activeCounter[i] = set.wheelCounter[w];
     activeWave[i] = waves[w];
-    // At most `maxTones` + 1 entries, the lowest-numbered sounding wheels.
-    if (i >= maxTones) break;
+    // At most `maxTones` + 1 entries, the lowest-numbered sounding wheels
+    // (the limit is set on the GUI thread: the tones menu, the host chunk).
+    if (i >= std::atomic_ref<int32_t>(maxTones).load(std::memory_order_relaxed)) break;
   }
   // The percussion recharges only while no upper key is down.
   percTarget = upperKeysDown == 0 ? percussionLevel : 0.0f;

@@ -98,7 +98,7 @@ void Q9::dispatchEventsUntil(int frame)
 void Q9::handleMidi(int status, int data1, int data2)
 {
     const int channel = status & 0x0F;
-    if (channel > kPedal)
+    if (!audioData || channel > kPedal)
         return;
     switch (status & 0xF0) {
     case kNoteOff: noteEvent(data1, 0, channel); break;

@@ -63,14 +63,15 @@ Damage floatAt(std::function<const StreamField&(const Held&)> field, float value
 
 auto fieldAt(std::size_t index) { return [index](const Held& held) -> const StreamField& { return held.fields[index]; }; }
 auto performanceAt(int k) { return [k](const Held& held) -> const StreamField& { return held.performance(k); }; }
-auto bankCurrentProgram() { return [](const Held& held) -> const StreamField& { return held.fields[held.fields.size() - 12]; }; }
+// The bank's own current program and expression lie before the performance settings.
+auto bankField(int k) { return [k](const Held& held) -> const StreamField& { return held.fields[held.fields.size() - 12 + k]; }; }
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInfinity = std::numeric_limits<float>::infinity();
 
 const DamageCase kDamages[] = {
     {"a tag of neither kind", [](const Held&, std::vector<char>& b) { b[2] = 2; }, {kLoadProgram}},
-    {"another magic", intAt(fieldAt(1), 0x4F785139), {kNotOurs, kLoadProgram}},
+    {"another magic", intAt(fieldAt(1), 0x4F785138), {kNotOurs, kLoadProgram}},
     {"a newer version", intAt(fieldAt(2), 0x20001), {kNewer, kLoadProgram}},
     {"a negative version", intAt(fieldAt(2), -1), {kNewer, kLoadProgram}},
     {"count 5", intAt(fieldAt(3), 5), {kLoadProgram}},
@@ -83,9 +84,9 @@ const DamageCase kDamages[] = {
     {"an infinite value", floatAt(fieldAt(valueField(0, 0)), kInfinity), {kLoadProgram}},
     {"a value of 1.5", floatAt(fieldAt(valueField(119, 34)), 1.5f), {kLoadProgram}},
     {"a negative value in the edit buffer", floatAt(fieldAt(valueField(120, 24)), -0.25f), {kLoadProgram}},
-    {"the bank's current program 120", intAt(bankCurrentProgram(), 120), {kLoadProgram}},
-    {"the bank's current program -1", intAt(bankCurrentProgram(), -1), {kLoadProgram}},
-    {"the bank's expression not a number", floatAt(fieldAt(std::size_t(-11) ), kNaN), {kLoadProgram}},
+    {"the bank's current program 120", intAt(bankField(0), 120), {kLoadProgram}},
+    {"the bank's current program -1", intAt(bankField(0), -1), {kLoadProgram}},
+    {"the bank's expression not a number", floatAt(bankField(1), kNaN), {kLoadProgram}},
     {"the expression 1.5", floatAt(performanceAt(0), 1.5f), {kLoadProgram}},
     {"the current program 120", intAt(performanceAt(1), 120), {kLoadProgram}},
     {"a split above the keys", intAt(performanceAt(2), 128), {kLoadProgram}},

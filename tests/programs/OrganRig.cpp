@@ -34,10 +34,16 @@ TestFolders makeFolders()
 
 }  // namespace
 
+// Made on first use, removed when the test process ends.
+struct Keeper {
+    ~Keeper() { std::filesystem::remove_all(folders.root); }
+    TestFolders folders = makeFolders();
+};
+
 const TestFolders& testFolders()
 {
-    static const TestFolders folders = makeFolders();
-    return folders;
+    static const Keeper keeper;
+    return keeper.folders;
 }
 
 void usePresetFolder(const std::filesystem::path& folder)

@@ -52,6 +52,10 @@ TEST(TonewheelCatalogue, FindsSetsInSubFoldersInIdOrderAndLeavesBadFilesOut) {
   // The folder stays the top of the tree, not the folder of the last file.
   EXPECT_EQ(std::string(ReadRegistryString("TonewheelDir", "").Text()), rig.path("sets"));
   EXPECT_TRUE(rig.messages("Could not load").empty());
+  for (const auto& [tones, position] : {std::pair{91, 0}, {75, 1}, {50, 2}, {25, 3}, {60, 0}}) {
+    plugin->audioData->maxTones = tones;
+    EXPECT_EQ(plugin->tonesMenuIndex(), position) << tones << " tones";
+  }
 }
 
 TEST(TonewheelCatalogue, LooksBesideTheLibraryWithoutTonewheelDir) {

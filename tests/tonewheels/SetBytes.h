@@ -23,6 +23,7 @@ constexpr std::size_t kManualWheels = kBody + 16;
 constexpr std::size_t kPedalWheels = kBody + 4624;
 constexpr std::size_t kWheelCounters = kBody + 7696;
 constexpr std::size_t kManualLevels = kBody + 8060;
+constexpr std::size_t kWheelLoads = kBody + 15740;
 constexpr std::size_t kRotorTable = kBody + 16140;
 constexpr std::size_t kExtraWords = kBody + 16844;  // where reserved words go
 constexpr std::size_t kReload24k = kBody + 16844;

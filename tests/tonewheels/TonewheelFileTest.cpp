@@ -61,6 +61,7 @@ const Damage kDamages[] = {
     {"reload past the waves", [](Bytes& b) { putInt(b, kReload24k + 4 * 11, 1 << 24); }, Verdict::damaged},
     {"wave past the data", [](Bytes& b) { putInt(b, kWaves24k + 4 * 90, getInt(b, kDataSize)); }, Verdict::damaged},
     {"negative wave offset", [](Bytes& b) { putInt(b, kWaves22k, -4); }, Verdict::damaged},
+    {"wheel load 0", [](Bytes& b) { putFloat(b, kWheelLoads + 4 * 17, 0.0f); }, Verdict::damaged},
     {"NaN level", [](Bytes& b) { putFloat(b, kManualLevels + 4 * 500, std::numeric_limits<float>::quiet_NaN()); },
      Verdict::damaged},
     {"infinite rotor curve", [](Bytes& b) { putFloat(b, kRotorTable + 4 * 9, std::numeric_limits<float>::infinity()); },
