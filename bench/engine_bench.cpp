@@ -1,5 +1,8 @@
 // The tone engine's worst case: every drawbar out, every key of both manuals
-// and the pedal held, percussion, key click and the rotary speaker on.
+// and the pedal held, percussion and key click on; with the rotary speaker
+// out of the path (rotary 0) and in it (rotary 1). Each iteration is one
+// host block of 512 frames; realtime_factor is seconds of audio rendered per
+// second.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -42,6 +45,9 @@ void EngineWorstCase(benchmark::State& state) {
   state.counters["active_wheels"] = engine.activeLast + 1;
 }
 
-BENCHMARK(EngineWorstCase)->Args({48000, 1})->Args({48000, 0})->Args({96000, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(EngineWorstCase)
+    ->ArgNames({"rate", "rotary"})
+    ->ArgsProduct({{48000, 96000}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -56,8 +56,8 @@ public:
   int32_t loadTonewheelSet(int32_t id);
 
   // --- Tonewheel set hand-over -------------------------------------------
-  // Installs a set built aside (any thread but the audio thread: it frees
-  // memory). Refuses (returns false, keeps the current set) a set that is not
+  // Installs a set built aside (any thread but the audio thread, since it
+  // frees memory; one installing thread at a time). Refuses (returns false, keeps the current set) a set that is not
   // playable. The audio thread adopts it at its next block start, resetting
   // the counters and rebuilding the wheel list. The set it replaces is freed
   // by a later install or `releaseRetiredSets` once the audio thread has
@@ -66,11 +66,11 @@ public:
   // Frees the replaced sets the audio thread can no longer reach.
   void releaseRetiredSets();
   // The newest installed set (any thread). On the audio thread the reference
-  // stays valid until the end of the current block.
+  // stays valid until the end of the current block, elsewhere until the next
+  // install.
   const TonewheelSet& tonewheelSet() const { return *tonewheels.load(std::memory_order_seq_cst); }
-  // The set the audio thread renders with, and its tables at the playing
+  // The tables of the set the audio thread renders with, at the playing
   // core rate (audio thread, or while no block runs).
-  const TonewheelSet& playingSet() const { return *playing; }
   const int32_t* waveTable() const {
     return playingRate == CoreRate::k24000 ? playing->wavePtr24k : playing->wavePtr22k;
   }

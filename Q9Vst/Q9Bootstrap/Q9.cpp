@@ -110,8 +110,9 @@ void Q9::setProgramName(char* name)
     if (!programs)
         return;
     programs[Q9Program::kEditBuffer].setName(name);
-    if (curProgram >= 0 && curProgram < kProgramCount)
-        programs[curProgram].setName(name);
+    const VstInt32 current = getProgram();
+    if (current >= 0 && current < kProgramCount)
+        programs[current].setName(name);
 }
 
 void Q9::getProgramName(char* name)

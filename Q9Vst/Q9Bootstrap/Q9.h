@@ -141,7 +141,10 @@ public:
     static constexpr int kStoreMode = 2;
     static constexpr int kIgnoreProgramZero = 8;  // once, after setChunk, in a "Cubase VST" host
     void setProgram(VstInt32 program) override;
+    // The current program is chosen on the audio thread too (MIDI program
+    // change), so it is read and written only through these two.
     VstInt32 getProgram() override;
+    void setCurrentProgram(VstInt32 program);
     void selectProgram(int program, bool onlyIfChanged);
     void selectBank(int bank);
     void selectPreset(int preset);

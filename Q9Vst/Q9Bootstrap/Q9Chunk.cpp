@@ -93,7 +93,7 @@ VstInt32 Q9::setChunk(void* data, VstInt32 byteSize, bool isPreset)
     // the host restores comes back with them as they were saved.
     setParameter(kRotorSpeed, programs[Q9Program::kEditBuffer].value(kRotorSpeed));
     setParameter(kExpression, settings.expression);
-    std::atomic_ref<VstInt32>(curProgram).store(settings.currentProgram, kRelaxed);
+    setCurrentProgram(settings.currentProgram);
     Q9AudioData& engine = *audioData;
     store(engine.lowerSplit, settings.lowerSplit);
     store(engine.pedalSplit, settings.pedalSplit);

@@ -58,7 +58,7 @@ void Q9::takeOverPrograms(const ProgramStreamImage& image)
     Q9Program& editBuffer = programs[Q9Program::kEditBuffer];
     if (image.count == Q9Program::kRecordCount) {
         for (int r = 0; r < Q9Program::kRecordCount; ++r) programs[r] = image.records[r];
-        std::atomic_ref<VstInt32>(curProgram).store(image.currentProgram, std::memory_order_relaxed);
+        setCurrentProgram(image.currentProgram);
         // Recalling the current program brings its upper manual and settings;
         // the stream's edit buffer then becomes the live state.
         const Q9Program& kept = image.records[Q9Program::kEditBuffer];

@@ -20,9 +20,9 @@ bool recalled(int index) { return (index >= kFirstUpperDrawbar && index <= kLast
 
 }  // namespace
 
-// The current program is chosen on the audio thread too (MIDI program change),
-// so it is only touched as a relaxed atomic.
 VstInt32 Q9::getProgram() { return std::atomic_ref<VstInt32>(curProgram).load(kRelaxed); }
+
+void Q9::setCurrentProgram(VstInt32 program) { std::atomic_ref<VstInt32>(curProgram).store(program, kRelaxed); }
 
 void Q9::setProgram(VstInt32 program) { selectProgram(program, true); }
 
@@ -36,7 +36,7 @@ void Q9::selectProgram(int program, bool onlyIfChanged)
         clearStateFlag(kIgnoreProgramZero);
         if (program == 0) return;
     }
-    std::atomic_ref<VstInt32>(curProgram).store(program, kRelaxed);
+    setCurrentProgram(program);
     currentBank.store(program / kPresetsPerBank, kRelaxed);
     currentPreset.store(program % kPresetsPerBank, kRelaxed);
     markedPresetKey.store(program % kPresetsPerBank, kRelaxed);

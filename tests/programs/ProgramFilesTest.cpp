@@ -35,24 +35,37 @@ bool runWith(ScriptedFileDialogs& dialogs, const std::filesystem::path& path, bo
     return (q9.*command)();
 }
 
+// One organ saves its records to a file, another loads them.
+struct Trip {
+    Trip(const char* file, bool (Q9::*save)(), int seed) : path(testFolders().root / file)
+    {
+        giveEveryRecordItsOwnValues(*saving.q9, seed);
+        saved = runWith(dialogs, path, save, *saving.q9);
+    }
+    bool load(bool (Q9::*command)()) { return runWith(dialogs, path, command, *loading.q9); }
+
+    std::filesystem::path path;
+    Organ saving, loading;
+    ScriptedFileDialogs dialogs;
+    bool saved = false;
+};
+
 TEST(ProgramFiles, ABankComesBackWhole)
 {
-    const auto path = testFolders().root / "whole.q9a";
-    Organ saving, loading;
-    giveEveryRecordItsOwnValues(*saving.q9, 1);
-    saving.q9->selectProgram(66, false);
-    ScriptedFileDialogs dialogs;
-    ASSERT_TRUE(runWith(dialogs, path, &Q9::exportAll, *saving.q9));
-    giveEveryRecordItsOwnValues(*saving.q9, 2);
-    ASSERT_TRUE(runWith(dialogs, path, &Q9::exportAll, *saving.q9)) << "a second save replaces the first";
+    Trip trip("whole.q9a", &Q9::exportAll, 1);
+    ASSERT_TRUE(trip.saved);
+    giveEveryRecordItsOwnValues(*trip.saving.q9, 2);
+    trip.saving.q9->selectProgram(66, false);
+    ASSERT_TRUE(runWith(trip.dialogs, trip.path, &Q9::exportAll, *trip.saving.q9)) << "a second save replaces the first";
 
-    ASSERT_TRUE(runWith(dialogs, path, &Q9::importAll, *loading.q9));
-    EXPECT_EQ(dialogs.Requests().back().title, "Open");
-    EXPECT_EQ(loading.q9->getProgram(), 66);
+    ASSERT_TRUE(trip.load(&Q9::importAll));
+    EXPECT_EQ(trip.dialogs.Requests().back().title, "Open");
+    EXPECT_EQ(trip.loading.q9->getProgram(), 66);
     for (int r = 0; r < Q9Program::kRecordCount; ++r) {
-        EXPECT_EQ(nameOf(loading.q9->programs[r]), nameOf(saving.q9->programs[r])) << "record " << r;
+        EXPECT_EQ(nameOf(trip.loading.q9->programs[r]), nameOf(trip.saving.q9->programs[r])) << "record " << r;
         for (int i = 0; i < Q9Program::kValueCount; ++i)
-            ASSERT_EQ(loading.q9->programs[r].value(i), saving.q9->programs[r].value(i)) << "record " << r << " value " << i;
+            ASSERT_EQ(trip.loading.q9->programs[r].value(i), trip.saving.q9->programs[r].value(i))
+                << "record " << r << " value " << i;
     }
 }
 
@@ -60,39 +73,33 @@ TEST(ProgramFiles, ABankComesBackWhole)
 // speed and expression stay as the player has them in both.
 TEST(ProgramFiles, ASingleProgramReplacesTheCurrentOneButTheLiveControls)
 {
-    const auto path = testFolders().root / "single.q9p";
-    Organ saving, loading;
-    giveEveryRecordItsOwnValues(*saving.q9, 3);
-    ScriptedFileDialogs dialogs;
-    ASSERT_TRUE(runWith(dialogs, path, &Q9::exportSingle, *saving.q9));
-    EXPECT_EQ(dialogs.Requests().back().title, "Save");
-
-    loading.q9->selectProgram(9, false);
-    const float rotor[2] = {loading.q9->programs[kEdit].value(24), loading.q9->programs[9].value(24)};
-    const float expression[2] = {loading.q9->programs[kEdit].value(25), loading.q9->programs[9].value(25)};
-    ASSERT_TRUE(runWith(dialogs, path, &Q9::importSingle, *loading.q9));
-    const Q9Program& source = saving.q9->programs[kEdit];
-    for (int record : {kEdit, 9}) {
-        EXPECT_EQ(nameOf(loading.q9->programs[record]), nameOf(source));
-        for (int i = 0; i < Q9Program::kValueCount; ++i)
-            if (i != 24 && i != 25) EXPECT_EQ(loading.q9->programs[record].value(i), source.value(i)) << i;
-    }
+    Trip trip("single.q9p", &Q9::exportSingle, 3);
+    ASSERT_TRUE(trip.saved);
+    EXPECT_EQ(trip.dialogs.Requests().back().title, "Save");
+    Q9& q9 = *trip.loading.q9;
+    q9.selectProgram(9, false);
+    const int records[] = {kEdit, 9};
+    float live[2][2];
+    for (int k = 0; k < 2; ++k)
+        for (int c = 0; c < 2; ++c) live[k][c] = q9.programs[records[k]].value(24 + c);
+    ASSERT_TRUE(trip.load(&Q9::importSingle));
+    const Q9Program& source = trip.saving.q9->programs[kEdit];
     for (int k = 0; k < 2; ++k) {
-        const int record = k == 0 ? kEdit : 9;
-        EXPECT_EQ(loading.q9->programs[record].value(24), rotor[k]);
-        EXPECT_EQ(loading.q9->programs[record].value(25), expression[k]);
+        const Q9Program& loaded = q9.programs[records[k]];
+        EXPECT_EQ(nameOf(loaded), nameOf(source));
+        for (int i = 0; i < Q9Program::kValueCount; ++i) {
+            const bool liveControl = i == 24 || i == 25;
+            EXPECT_EQ(loaded.value(i), liveControl ? live[k][i - 24] : source.value(i)) << "record " << records[k] << " value " << i;
+        }
     }
 }
 
 TEST(ProgramFiles, ImportSingleReadsAWholeBankFile)
 {
-    const auto path = testFolders().root / "bank-as-single.q9a";
-    Organ saving, loading;
-    giveEveryRecordItsOwnValues(*saving.q9, 4);
-    ScriptedFileDialogs dialogs;
-    ASSERT_TRUE(runWith(dialogs, path, &Q9::exportAll, *saving.q9));
-    ASSERT_TRUE(runWith(dialogs, path, &Q9::importSingle, *loading.q9));
-    for (int r : {0, 57, 119}) EXPECT_EQ(nameOf(loading.q9->programs[r]), nameOf(saving.q9->programs[r]));
+    Trip trip("bank-as-single.q9a", &Q9::exportAll, 4);
+    ASSERT_TRUE(trip.saved);
+    ASSERT_TRUE(trip.load(&Q9::importSingle));
+    for (int r : {0, 57, 119}) EXPECT_EQ(nameOf(trip.loading.q9->programs[r]), nameOf(trip.saving.q9->programs[r]));
 }
 
 TEST(ProgramFiles, ACancelledDialogChangesNothing)
