@@ -17,13 +17,16 @@ public:
 
     OrganRig();
 
-    Q9& organ();
+    Q9& organ() { return *plugin; }
     Q9AudioData& engine() { return *organ().audioData; }
     // The left channel of `seconds` of sound, in blocks of 512 frames; the
     // MIDI queued on the host goes with the first block.
     std::vector<float> play(double seconds);
 
     VstTestHost host;
+
+private:
+    Q9* plugin = nullptr;
 };
 
 // The parameter values of the plain sound, index 0 to 53.

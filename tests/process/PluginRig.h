@@ -1,9 +1,8 @@
 #pragma once
 
-#include <functional>
-#include <memory>
 #include <vector>
 
+#include "BlockRender.h"
 #include "Q9.h"
 #include "VstTestHost.h"
 
@@ -12,10 +11,8 @@
 // and 4' drawbars out.
 struct PluginRig {
   explicit PluginRig(float rate = 44100.0f);
-  ~PluginRig();
 
-  // Block sizes for successive host calls, by the call's index.
-  using BlockCutter = std::function<int(int call)>;
+  using BlockCutter = ::BlockCutter;
   struct Note {
     int frame;  // from the start of the whole render
     int channel;

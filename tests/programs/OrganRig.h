@@ -5,23 +5,11 @@
 #include <vector>
 
 #include "Q9.h"
+#include "TestFolders.h"
 #include "VstTestHost.h"
 
-// What every test of this folder stands on: a settings folder of its own that
-// names our generated tonewheel sets and a preset folder holding a copy of
-// the generated default bank (made once per test process).
-struct TestFolders {
-    std::filesystem::path root;
-    std::filesystem::path presets;
-    std::filesystem::path defaultBank;  // the generated "def.q9a"
-};
-const TestFolders& testFolders();
-
-// Points "PresetDir" at folder (the test folders' presets when empty).
-void usePresetFolder(const std::filesystem::path& folder = {});
-
-// The plug-in object built in this process through the test host, started
-// (rate set, resumed) as a host starts it.
+// The plug-in object built in this process through the test host, on the
+// test folders' settings, started (rate set, resumed) as a host starts it.
 struct Organ {
     explicit Organ(const std::string& hostProduct = "Test Host");
 

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "InProcessOrgan.h"
 #include "Registry.h"
 #include "ShippedSets.h"
+#include "TestFolders.h"
 
 namespace {
 
@@ -16,20 +17,12 @@ VstIntPtr silentHost(AEffect*, VstInt32, VstInt32, VstIntPtr, void*, float) { re
 }  // namespace
 
 PluginRig::PluginRig() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "q9-tonewheels-XXXXXX").string();
-  root = mkdtemp(pattern.data());
-  setenv("Q9_CONFIG_DIR", path("config").c_str(), 1);
-  OpenAppRegistryKey("Q9");
+  useSettingsFolder(path("config"));
   msgbox::Use(msgbox::Backend::Record);
   msgbox::ClearRecorded();
 }
 
-PluginRig::~PluginRig() {
-  std::error_code ignored;
-  std::filesystem::remove_all(root, ignored);
-}
-
-std::string PluginRig::path(const std::string& relative) const { return root + "/" + relative; }
+std::string PluginRig::path(const std::string& relative) const { return (root.path() / relative).string(); }
 
 void PluginRig::put(const std::string& relative, const setbytes::Bytes& bytes) const {
   std::filesystem::create_directories(std::filesystem::path(path(relative)).parent_path());
@@ -46,12 +39,7 @@ void PluginRig::useTonewheelDir(const std::string& relative) const {
   WriteRegistryString("TonewheelDir", path(relative).c_str());
 }
 
-std::unique_ptr<Q9> PluginRig::start(bool& failed) {
-  Q9::startupFailed = false;
-  auto plugin = std::make_unique<Q9>(silentHost);
-  failed = Q9::startupFailed;
-  return plugin;
-}
+std::unique_ptr<Q9> PluginRig::start(bool& failed) { return newOrgan(silentHost, failed); }
 
 std::vector<msgbox::Shown> PluginRig::messages(const std::string& start) const {
   std::vector<msgbox::Shown> found;

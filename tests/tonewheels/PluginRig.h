@@ -8,15 +8,13 @@
 #include "Q9.h"
 #include "ScriptedFileDialogs.h"
 #include "SetBytes.h"
+#include "TemporaryFolder.h"
 
 // Builds the plug-in object as a host would, in a folder of its own: its
 // own settings, recorded messages and scripted file dialogs.
 class PluginRig {
 public:
   PluginRig();
-  ~PluginRig();
-  PluginRig(const PluginRig&) = delete;
-  PluginRig& operator=(const PluginRig&) = delete;
 
   // A path inside the rig's folder.
   std::string path(const std::string& relative) const;
@@ -36,5 +34,5 @@ public:
   ScriptedFileDialogs dialogs;
 
 private:
-  std::string root;
+  TemporaryFolder root{"q9-tonewheels"};
 };

@@ -1,0 +1,33 @@
+#include "InProcessOrgan.h"
+
+#include "Q9Edit.h"
+#include "TestFolders.h"
+
+namespace {
+
+AEffect* organEntry(audioMasterCallback audioMaster)
+{
+    bool failed = false;
+    std::unique_ptr<Q9> organ = newOrgan(audioMaster, failed);
+    return failed ? nullptr : organ.release()->getAeffect();
+}
+
+}  // namespace
+
+std::unique_ptr<Q9> newOrgan(audioMasterCallback audioMaster, bool& failed)
+{
+    Q9::startupFailed = false;
+    auto organ = std::make_unique<Q9Edit>(audioMaster);
+    failed = Q9::startupFailed;
+    return organ;
+}
+
+Q9* startOrgan(VstTestHost& host, float sampleRate, VstInt32 blockSize)
+{
+    testFolders();
+    AEffect* effect = host.adopt(organEntry);
+    if (!effect)
+        return nullptr;
+    host.start(sampleRate, blockSize);
+    return static_cast<Q9*>(static_cast<AudioEffect*>(effect->object));
+}
