@@ -79,6 +79,11 @@ public:
   }
 
   // --- Key states (any thread) ---------------------------------------------
+  // The manuals, in the order of their MIDI channels.
+  static constexpr int kUpper = 0;
+  static constexpr int kLower = 1;
+  static constexpr int kPedal = 2;
+
   // Stores a key's velocity (0 = up) on manual 0 (upper), 1 (lower) or
   // 2 (pedal) and marks the mix dirty. Out-of-range manuals or notes are
   // ignored.

@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int kUpper = 0;
-constexpr int kLower = 1;
-constexpr int kPedal = 2;
 
 enum Status { kNoteOff = 0x80, kNoteOn = 0x90, kControlChange = 0xB0, kProgramChange = 0xC0 };
 
@@ -37,13 +34,13 @@ constexpr int kPedalDrawbars[] = {0, 1, 2, 3, 4, 5};
 // channel's drawbar controllers.
 int channelController(int channel, int controller)
 {
-    if (channel == kLower) {
+    if (channel == Q9AudioData::kLower) {
         if (controller >= 20 && controller <= 28)
             return controller + 12;
         if (controller == 31)
             return 30;
     }
-    if (channel == kPedal && controller >= 20 && controller <= 25)
+    if (channel == Q9AudioData::kPedal && controller >= 20 && controller <= 25)
         return controller + 21;
     return controller;
 }
@@ -98,7 +95,7 @@ void Q9::dispatchEventsUntil(int frame)
 void Q9::handleMidi(int status, int data1, int data2)
 {
     const int channel = status & 0x0F;
-    if (!audioData || channel > kPedal)
+    if (!audioData || channel > Q9AudioData::kPedal)
         return;
     switch (status & 0xF0) {
     case kNoteOff: noteEvent(data1, 0, channel); break;
@@ -124,7 +121,7 @@ void Q9::controlChange(int channel, int controller, int value)
         return;
     }
     controller = channelController(channel, controller);
-    if (controller == kVolumeController && channel != kUpper)
+    if (controller == kVolumeController && channel != Q9AudioData::kUpper)
         return;
     const Q9ControllerTarget target = q9ControllerTarget(controller);
     switch (target.kind) {
@@ -153,9 +150,9 @@ void Q9::programChange(int channel, int program)
         return;
     program = std::clamp(program, 0, kLastProgram);
     const Q9Program& recalled = programs[program];
-    if (channel == kUpper) {
+    if (channel == Q9AudioData::kUpper) {
         selectProgram(program, false);
-    } else if (channel == kLower) {
+    } else if (channel == Q9AudioData::kLower) {
         for (int i : kLowerDrawbars)
             setParameter(i, recalled.value(i));
         setParameter(kLowerVibrato, recalled.value(kLowerVibrato));

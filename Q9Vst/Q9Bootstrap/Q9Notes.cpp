@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr int kUpper = 0;
-constexpr int kLower = 1;
-constexpr int kPedal = 2;
 constexpr int kKeys = 128;
 constexpr int kOctave = 12;
 constexpr int kMaxVelocity = 127;
@@ -82,10 +79,10 @@ void learnSplit(Q9AudioData& d, int note)
 int zoneOf(const Q9AudioData& d, int note)
 {
     if (note < shared(d.pedalSplit))
-        return kPedal;
+        return Q9AudioData::kPedal;
     if (note < shared(d.lowerSplit))
-        return kLower;
-    return kUpper;
+        return Q9AudioData::kLower;
+    return Q9AudioData::kUpper;
 }
 
 // The key click of a press (velocity above 0) or a release (of a key that
@@ -111,19 +108,19 @@ void triggerKeyClick(Q9AudioData& d, int manual, int key, int velocity, int old)
 
     const TonewheelSet& set = d.tonewheelSet();
     float drawbarSum = 0.0f;
-    if (manual == kPedal) {
+    if (manual == Q9AudioData::kPedal) {
         for (int i = 0; i < TonewheelSet::kPedalDrawbars; ++i)
             drawbarSum += set.pedalKeyLevel[i][key] * d.pedalDrawbarGain[i];
     } else {
-        const float* gains = manual == kUpper ? d.upperDrawbarGain : d.lowerDrawbarGain;
+        const float* gains = manual == Q9AudioData::kUpper ? d.upperDrawbarGain : d.lowerDrawbarGain;
         for (int i = 0; i < TonewheelSet::kManualDrawbars; ++i)
             drawbarSum += set.manualKeyLevel[i][key] * gains[i];
     }
     const int harmonic = d.percussionHarmonic;
-    const bool percussion = manual == kUpper && d.percussionOn != 0 && harmonic >= 0 &&
+    const bool percussion = manual == Q9AudioData::kUpper && d.percussionOn != 0 && harmonic >= 0 &&
                             harmonic < TonewheelSet::kManualDrawbars;
     const float percussionShare = percussion ? set.manualKeyLevel[harmonic][key] : 0.0f;
-    const float vibrato = manual == kUpper ? d.upperVibrato : d.lowerVibrato;
+    const float vibrato = manual == Q9AudioData::kUpper ? d.upperVibrato : d.lowerVibrato;
 
     const float vibratoPart = drawbarSum * vibrato * amplitude;
     const float dryPart = drawbarSum * (1.0f - vibrato) * amplitude;
@@ -147,13 +144,13 @@ void triggerKeyClick(Q9AudioData& d, int manual, int key, int velocity, int old)
 
 void Q9::noteEvent(int note, int velocity, int manual)
 {
-    if (!audioData || manual < kUpper || manual > kPedal || note < 0 || note >= kKeys)
+    if (!audioData || manual < Q9AudioData::kUpper || manual > Q9AudioData::kPedal || note < 0 || note >= kKeys)
         return;
     Q9AudioData& d = *audioData;
     velocity = std::clamp(velocity, 0, kMaxVelocity);
-    if (manual == kUpper)
+    if (manual == Q9AudioData::kUpper)
         learnSplit(d, note);
-    const int played = manual == kUpper ? zoneOf(d, note) : manual;
+    const int played = manual == Q9AudioData::kUpper ? zoneOf(d, note) : manual;
     const int key = keyIndex(note, transposition(d, played));
     uint8_t& held = heldKeys(d, played)[key];
     if (velocity == 0 && shared(holdFlag(d, played)) == 1) {
@@ -171,7 +168,7 @@ void Q9::noteEvent(int note, int velocity, int manual)
 
 void Q9::holdPedal(int value, int manual)
 {
-    if (!audioData || manual < kUpper || manual > kPedal)
+    if (!audioData || manual < Q9AudioData::kUpper || manual > Q9AudioData::kPedal)
         return;
     Q9AudioData& d = *audioData;
     if (value >= kHoldDown) {
