@@ -5,13 +5,12 @@
 #include "EPtr.h"
 #include "IFile.h"
 #include "IFileName.h"
+#include "TonewheelFile.h"
 
 namespace {
 
-constexpr std::int32_t kTonewheelMagic = ('O' << 24) | ('x' << 16) | ('Q' << 8) | '9';
-
-// A tonewheel-set header: magic, two int32, a 32-byte name, then the kind
-// (0 gives "tw0", 2 "tws", 1 "twc"), little-endian.
+// The type of a tonewheel-set file by the kind in its header: 0 gives
+// "tw0", 2 "tws", 1 "twc".
 int TonewheelType(const TStr& fullPath)
 {
     try {
@@ -22,16 +21,13 @@ int TonewheelType(const TStr& fullPath)
         }
         name->SetFullPath(fullPath);
         file->OpenRead(name.Get());
-        std::int32_t head[3] = {};
-        char setName[32];
-        std::int32_t kind = -1;
-        file->ReadLongs(head, 3);
-        file->ReadBytes(setName, sizeof setName);
-        file->ReadInt32(kind);
-        if (file->Failed() || head[0] != kTonewheelMagic) {
+        std::uint8_t head[TonewheelFile::kHeaderBytes];
+        file->ReadBytes(head, int(sizeof head));
+        TonewheelFile::Header header;
+        if (file->Failed() || !TonewheelFile::readHeader(head, header) || header.magic != TonewheelFile::kMagic) {
             return 0;
         }
-        return kind == 0 ? 12 : kind == 2 ? 13 : kind == 1 ? 14 : 0;
+        return header.kind == 0 ? 12 : header.kind == 2 ? 13 : header.kind == 1 ? 14 : 0;
     } catch (int) {
         return 0;
     }
