@@ -1,12 +1,11 @@
 #pragma once
 
-#include "DenormalGuard.h"
-
 // One per host call that runs on the audio thread (processEvents, process,
 // processReplacing). While one is open the calling thread counts as the
 // plug-in's audio thread: a parameter change made there (by MIDI) reaches
 // the engine at once, while one from any other thread waits for the next
-// block start. Denormal numbers are flushed for the call's duration.
+// block start. (The base class's entries flush denormal numbers for the
+// call's duration.)
 class Q9AudioEntry {
 public:
     Q9AudioEntry() : outer(inside) { inside = true; }
@@ -18,6 +17,5 @@ public:
 
 private:
     static inline thread_local bool inside = false;
-    DenormalGuard denormals;
     bool outer;
 };
