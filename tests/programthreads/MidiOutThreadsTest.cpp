@@ -79,8 +79,9 @@ TEST(MidiOutThreads, ProgramsAndMidiOutFromBothThreads)
     effect->dispatcher(effect, effSetSampleRate, 0, 0, nullptr, 44100.0f);
     effect->dispatcher(effect, effMainsChanged, 0, 1, nullptr, 0.0f);
     std::atomic<bool> stop{false};
+    std::atomic<int> guiRounds{0};
     std::thread gui([&] {
-        for (int n = 0; !stop.load(); ++n) {
+        for (int n = 0; !stop.load(); ++n, ++guiRounds) {
             q9.selectPreset(n % 12);
             q9.selectBank(n % 10);
             q9.queueMidiOut(0xB0, 7, n);
@@ -94,7 +95,9 @@ TEST(MidiOutThreads, ProgramsAndMidiOutFromBothThreads)
     });
     std::vector<float> left(128), right(128);
     float* outputs[] = {left.data(), right.data()};
-    for (int block = 0; block < 400; ++block) {
+    // The blocks go on until the editor's side has surely had its turns: on a
+    // busy machine its thread may start only after 400 short blocks are done.
+    for (int block = 0; block < 400 || guiRounds.load() < 64; ++block) {
         VstEventsBlock<4> events;
         VstMidiEvent midi[3] = {};
         const unsigned char bytes[3][3] = {
