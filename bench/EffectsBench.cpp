@@ -15,75 +15,84 @@ namespace {
 
 constexpr int kBlock = 512;
 
-std::unique_ptr<Q9AudioData> fullOrgan(float rate) {
-  auto e = std::make_unique<Q9AudioData>(nullptr);
-  e->installTonewheelSet(makeSineTonewheelSet());
-  e->setHostRate(rate);
-  e->resetForSuspend();
-  for (float& g : e->upperDrawbarGain) g = 1.0f;
-  for (float& g : e->lowerDrawbarGain) g = 1.0f;
-  for (float& g : e->pedalDrawbarGain) g = 1.0f;
-  for (int manual = 0; manual < Q9AudioData::kManuals; ++manual)
-    for (int note = 0; note < 128; ++note) e->setKeyVelocity(manual, note, 100);
-  e->percussionOn = 1;
-  e->percussionLevel = 5.0f;
-  e->percRate = 0.001f;
-  e->clickRemaining = 1 << 30;
-  e->clickDryGain = 0.5f;
-  e->upperVibrato = e->lowerVibrato = 1.0f;
-  e->vibratoDepth = 3.0f;
-  e->buildScannerTaps(3.0f, e->coreSamplesPerMs);
-  e->vibWetGain = 0.5f;
-  e->vibDryGain = 0.5f * 1.2589f;
-  e->driveOn = 1;
-  e->driveGain = 5.6f;
-  e->outputGainNow = 5.6f * 0.01f;
-  e->rotorOn = 1;
-  e->hornSpeed = e->hornTargetSpeed = 6.8f;
-  e->drumSpeed = e->drumTargetSpeed = 5.9f;
-  e->startMixRamps();
-  return e;
+std::unique_ptr<Q9AudioData> fullOrgan(float rate)
+{
+    auto e = std::make_unique<Q9AudioData>(nullptr);
+    e->installTonewheelSet(makeSineTonewheelSet());
+    e->setHostRate(rate);
+    e->resetForSuspend();
+    for (float& g : e->upperDrawbarGain)
+        g = 1.0f;
+    for (float& g : e->lowerDrawbarGain)
+        g = 1.0f;
+    for (float& g : e->pedalDrawbarGain)
+        g = 1.0f;
+    for (int manual = 0; manual < Q9AudioData::kManuals; ++manual)
+        for (int note = 0; note < 128; ++note)
+            e->setKeyVelocity(manual, note, 100);
+    e->percussionOn = 1;
+    e->percussionLevel = 5.0f;
+    e->percRate = 0.001f;
+    e->clickRemaining = 1 << 30;
+    e->clickDryGain = 0.5f;
+    e->upperVibrato = e->lowerVibrato = 1.0f;
+    e->vibratoDepth = 3.0f;
+    e->buildScannerTaps(3.0f, e->coreSamplesPerMs);
+    e->vibWetGain = 0.5f;
+    e->vibDryGain = 0.5f * 1.2589f;
+    e->driveOn = 1;
+    e->driveGain = 5.6f;
+    e->outputGainNow = 5.6f * 0.01f;
+    e->rotorOn = 1;
+    e->hornSpeed = e->hornTargetSpeed = 6.8f;
+    e->drumSpeed = e->drumTargetSpeed = 5.9f;
+    e->startMixRamps();
+    return e;
 }
 
-void renderSeconds(Q9AudioData& e, float rate, double seconds, float* left, float* right) {
-  for (double done = 0.0; done < seconds; done += kBlock / double(rate)) {
-    e.beginBlock();
-    e.render(left, right, kBlock);
-    e.endBlock();
-  }
+void renderSeconds(Q9AudioData& e, float rate, double seconds, float* left, float* right)
+{
+    for (double done = 0.0; done < seconds; done += kBlock / double(rate)) {
+        e.beginBlock();
+        e.render(left, right, kBlock);
+        e.endBlock();
+    }
 }
 
-void renderBlocks(benchmark::State& state, Q9AudioData& e, float rate, float* left, float* right) {
-  for (auto _ : state) {
-    e.beginBlock();
-    e.render(left, right, kBlock);
-    e.endBlock();
-    benchmark::DoNotOptimize(left[kBlock - 1]);
-  }
-  const double audioSeconds = double(state.iterations()) * kBlock / rate;
-  // Seconds of audio per second of CPU.
-  state.counters["realtime_factor"] = benchmark::Counter(audioSeconds, benchmark::Counter::kIsRate);
+void renderBlocks(benchmark::State& state, Q9AudioData& e, float rate, float* left, float* right)
+{
+    for (auto _ : state) {
+        e.beginBlock();
+        e.render(left, right, kBlock);
+        e.endBlock();
+        benchmark::DoNotOptimize(left[kBlock - 1]);
+    }
+    const double audioSeconds = double(state.iterations()) * kBlock / rate;
+    // Seconds of audio per second of CPU.
+    state.counters["realtime_factor"] = benchmark::Counter(audioSeconds, benchmark::Counter::kIsRate);
 }
 
-void BM_AllEffectsPlaying(benchmark::State& state) {
-  const float rate = float(state.range(0));
-  auto e = fullOrgan(rate);
-  float left[kBlock], right[kBlock];
-  renderSeconds(*e, rate, 0.5, left, right);
-  renderBlocks(state, *e, rate, left, right);
+void BM_AllEffectsPlaying(benchmark::State& state)
+{
+    const float rate = float(state.range(0));
+    auto e = fullOrgan(rate);
+    float left[kBlock], right[kBlock];
+    renderSeconds(*e, rate, 0.5, left, right);
+    renderBlocks(state, *e, rate, left, right);
 }
 
 // After every key is released the stages run on in silence for as long as
 // the benchmark lasts (minutes of audio): it must cost no more than playing.
-void BM_AllEffectsSilentTail(benchmark::State& state) {
-  const float rate = float(state.range(0));
-  auto e = fullOrgan(rate);
-  float left[kBlock], right[kBlock];
-  renderSeconds(*e, rate, 0.5, left, right);
-  e->allNotesOff();
-  e->clickRemaining = 0;
-  renderSeconds(*e, rate, 10.0, left, right);
-  renderBlocks(state, *e, rate, left, right);
+void BM_AllEffectsSilentTail(benchmark::State& state)
+{
+    const float rate = float(state.range(0));
+    auto e = fullOrgan(rate);
+    float left[kBlock], right[kBlock];
+    renderSeconds(*e, rate, 0.5, left, right);
+    e->allNotesOff();
+    e->clickRemaining = 0;
+    renderSeconds(*e, rate, 10.0, left, right);
+    renderBlocks(state, *e, rate, left, right);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ void MidiInABlock(benchmark::State& state)
 {
     const int eventCount = int(state.range(0));
     std::unique_ptr<Q9Edit> organ = startedOrgan();
-    std::vector<VstMidiEvent> events(std::size_t(eventCount), VstMidiEvent{});
+    std::vector<VstMidiEvent> events(std::size_t(eventCount), VstMidiEvent {});
     for (int i = 0; i < eventCount; ++i) {
         VstMidiEvent& e = events[std::size_t(i)];
         e.type = kVstMidiType;
@@ -51,10 +51,18 @@ void MidiInABlock(benchmark::State& state)
         e.deltaFrames = i * kBlockFrames / eventCount;
         const int channel = i % 3;
         switch (i % 4) {
-        case 0: e.midiData[0] = char(0x90 | channel), e.midiData[1] = char(36 + i % 60), e.midiData[2] = 100; break;
-        case 1: e.midiData[0] = char(0x80 | channel), e.midiData[1] = char(36 + (i + 30) % 60); break;
-        case 2: e.midiData[0] = char(0xB0 | channel), e.midiData[1] = char(20 + i % 9), e.midiData[2] = char(i); break;
-        default: e.midiData[0] = char(0xB0 | channel), e.midiData[1] = 64, e.midiData[2] = char(i % 2 * 127); break;
+        case 0:
+            e.midiData[0] = char(0x90 | channel), e.midiData[1] = char(36 + i % 60), e.midiData[2] = 100;
+            break;
+        case 1:
+            e.midiData[0] = char(0x80 | channel), e.midiData[1] = char(36 + (i + 30) % 60);
+            break;
+        case 2:
+            e.midiData[0] = char(0xB0 | channel), e.midiData[1] = char(20 + i % 9), e.midiData[2] = char(i);
+            break;
+        default:
+            e.midiData[0] = char(0xB0 | channel), e.midiData[1] = 64, e.midiData[2] = char(i % 2 * 127);
+            break;
         }
     }
     auto block = std::make_unique<VstEventsBlock<kMostEvents>>();

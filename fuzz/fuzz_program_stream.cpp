@@ -15,7 +15,8 @@ namespace {
 
 void check(bool condition)
 {
-    if (!condition) std::abort();
+    if (!condition)
+        std::abort();
 }
 
 void readOnce(IMemoryFile& file, IFileName& name, bool chunk)
@@ -23,7 +24,8 @@ void readOnce(IMemoryFile& file, IFileName& name, bool chunk)
     check(file.OpenRead(&name));
     ProgramStreamImage image;
     Q9PerformanceSettings performance;
-    if (readProgramStream(file, image, chunk ? &performance : nullptr) != ProgramStreamVerdict::ok) return;
+    if (readProgramStream(file, image, chunk ? &performance : nullptr) != ProgramStreamVerdict::ok)
+        return;
     check(image.count == 1 || image.count == Q9Program::kRecordCount);
     check(image.records.size() == std::size_t(image.count));
     for (const Q9Program& record : image.records)
@@ -43,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A memory file needs an address even for no bytes.
     static const std::uint8_t none = 0;
     name->SetCodes(reinterpret_cast<std::intptr_t>(size ? data : &none), static_cast<std::intptr_t>(size));
-    for (bool chunk : {false, true}) readOnce(*file.Get(), *name.Get(), chunk);
+    for (bool chunk : {false, true})
+        readOnce(*file.Get(), *name.Get(), chunk);
     return 0;
 }

@@ -12,8 +12,7 @@
 
 namespace {
 
-template <class T>
-void ReadArray(TInOut& in, int count, int (TInOut::*read)(T*, int))
+template <class T> void ReadArray(TInOut& in, int count, int (TInOut::*read)(T*, int))
 {
     std::vector<T> values(static_cast<std::size_t>(count));
     (in.*read)(values.data(), count);
@@ -60,7 +59,7 @@ void ReadTyped(TInOut& in)
     }
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -68,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // the address sanitizer see any read past them.
     std::vector<std::uint8_t> bytes(data, data + size);
     EPtr<IFileName> name;
-    name->SetCodes(reinterpret_cast<std::intptr_t>(bytes.data() ? bytes.data() : data), static_cast<std::intptr_t>(size));
+    name->SetCodes(
+        reinterpret_cast<std::intptr_t>(bytes.data() ? bytes.data() : data), static_cast<std::intptr_t>(size));
     EPtr<IMemoryFile> file(IMemoryFile::FromBase(IMemoryFile::New()));
     for (bool hostReader : {true, false}) {
         if (!file->OpenRead(name.Get())) {

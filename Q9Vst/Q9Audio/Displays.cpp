@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
-void Q9AudioData::publishDisplays() {
-  driveMeter = std::min(driveMeter, 0.018f);
-  displayDrive.store(60.0f * driveMeter, std::memory_order_relaxed);
-  if (rotorOn == 0) return;
-  displayHorn.store(0.5f - 0.8f * hornDisplay, std::memory_order_relaxed);
-  displayDrum.store(0.5f - 0.8f * drumDisplay, std::memory_order_relaxed);
+void Q9AudioData::publishDisplays()
+{
+    driveMeter = std::min(driveMeter, 0.018f);
+    displayDrive.store(60.0f * driveMeter, std::memory_order_relaxed);
+    if (rotorOn == 0)
+        return;
+    displayHorn.store(0.5f - 0.8f * hornDisplay, std::memory_order_relaxed);
+    displayDrum.store(0.5f - 0.8f * drumDisplay, std::memory_order_relaxed);
 }

@@ -5,15 +5,18 @@
 namespace {
 
 struct HostRate {
-  float hz;
-  CoreRate core;
-  int32_t factor;
+    float hz;
+    CoreRate core;
+    int32_t factor;
 };
 
 constexpr HostRate kRates[] = {
-    {22050.0f, CoreRate::k22050, 1}, {24000.0f, CoreRate::k24000, 1},
-    {44100.0f, CoreRate::k22050, 2}, {48000.0f, CoreRate::k24000, 2},
-    {88200.0f, CoreRate::k22050, 4}, {96000.0f, CoreRate::k24000, 4},
+    {22050.0f, CoreRate::k22050, 1},
+    {24000.0f, CoreRate::k24000, 1},
+    {44100.0f, CoreRate::k22050, 2},
+    {48000.0f, CoreRate::k24000, 2},
+    {88200.0f, CoreRate::k22050, 4},
+    {96000.0f, CoreRate::k24000, 4},
 };
 constexpr float kRateTolerance = 5.0f;  // Hz either side, open interval
 
@@ -26,57 +29,63 @@ constexpr float kWeightNew[3][4] = {
 constexpr float kWeightOld[3][4] = {
     {0.0f, 0.0f, 0.0f, 0.0f}, {0.75f, 0.25f, 0.75f, 0.25f}, {0.899f, 0.6612f, 0.3388f, 0.101f}};
 
-const HostRate* findRate(float rate) {
-  for (const HostRate& r : kRates)
-    if (rate > r.hz - kRateTolerance && rate < r.hz + kRateTolerance) return &r;
-  return nullptr;
+const HostRate* findRate(float rate)
+{
+    for (const HostRate& r : kRates)
+        if (rate > r.hz - kRateTolerance && rate < r.hz + kRateTolerance)
+            return &r;
+    return nullptr;
 }
 
 }  // namespace
 
-bool Q9AudioData::setHostRate(float rate) {
-  const HostRate* row = findRate(rate);
-  if (row == nullptr) return false;
-  coreRate.store(row->core, std::memory_order_relaxed);
-  const int weights = row->factor == 1 ? 0 : row->factor == 2 ? 1 : 2;
-  for (int i = 0; i < 4; ++i) {
-    upWeightNew[i] = kWeightNew[weights][i];
-    upWeightOld[i] = kWeightOld[weights][i];
-  }
-  upsampleInverse = 1.0f / float(row->factor);
-  upsampleMask = row->factor - 1;
+bool Q9AudioData::setHostRate(float rate)
+{
+    const HostRate* row = findRate(rate);
+    if (row == nullptr)
+        return false;
+    coreRate.store(row->core, std::memory_order_relaxed);
+    const int weights = row->factor == 1 ? 0 : row->factor == 2 ? 1 : 2;
+    for (int i = 0; i < 4; ++i) {
+        upWeightNew[i] = kWeightNew[weights][i];
+        upWeightOld[i] = kWeightOld[weights][i];
+    }
+    upsampleInverse = 1.0f / float(row->factor);
+    upsampleMask = row->factor - 1;
 
-  hostSamplesPerMs = rate * 0.001f;
-  coreSamplesPerMs = hostSamplesPerMs / float(row->factor);
-  hostPeriod = 0.001f / hostSamplesPerMs;
-  corePeriod = 0.001f / coreSamplesPerMs;
-  hostAngularStep = 6.283f * hostPeriod;
-  coreAngularStep = 6.283f * corePeriod;
-  clickEmphasis = 0.25f * coreSamplesPerMs;
-  vibEmphasis = 0.0794f * coreSamplesPerMs;
-  scannerStep = 1.001f / float(int32_t(coreSamplesPerMs * 9.078941395433294f + 0.5f));
-  buildScannerTaps(vibratoDepth, coreSamplesPerMs);
-  outputFilterCoef = noteFrequency(50.0f) * coreAngularStep;
-  percFilterCoef = noteFrequency(72.0f) * coreAngularStep;
-  svfCoefficients(71.0f, 0.26f, bodyF, bodyQ);
-  driveStateCoef = noteFrequency(90.0f) * hostAngularStep;
-  svfCoefficients(79.0f, 0.5f, xoverF, xoverQ);
-  svfCoefficients(brightNote, 0.63f, brightF, brightQ);
-  svfCoefficients(hornToneNote, 0.7f, hornToneF, hornToneQ);
-  svfCoefficients(drumToneNote, 0.69f, drumToneF, drumToneQ);
-  return true;
+    hostSamplesPerMs = rate * 0.001f;
+    coreSamplesPerMs = hostSamplesPerMs / float(row->factor);
+    hostPeriod = 0.001f / hostSamplesPerMs;
+    corePeriod = 0.001f / coreSamplesPerMs;
+    hostAngularStep = 6.283f * hostPeriod;
+    coreAngularStep = 6.283f * corePeriod;
+    clickEmphasis = 0.25f * coreSamplesPerMs;
+    vibEmphasis = 0.0794f * coreSamplesPerMs;
+    scannerStep = 1.001f / float(int32_t(coreSamplesPerMs * 9.078941395433294f + 0.5f));
+    buildScannerTaps(vibratoDepth, coreSamplesPerMs);
+    outputFilterCoef = noteFrequency(50.0f) * coreAngularStep;
+    percFilterCoef = noteFrequency(72.0f) * coreAngularStep;
+    svfCoefficients(71.0f, 0.26f, bodyF, bodyQ);
+    driveStateCoef = noteFrequency(90.0f) * hostAngularStep;
+    svfCoefficients(79.0f, 0.5f, xoverF, xoverQ);
+    svfCoefficients(brightNote, 0.63f, brightF, brightQ);
+    svfCoefficients(hornToneNote, 0.7f, hornToneF, hornToneQ);
+    svfCoefficients(drumToneNote, 0.69f, drumToneF, drumToneQ);
+    return true;
 }
 
-void Q9AudioData::resetForSuspend() {
-  const int32_t* reload = counterReload();
-  for (int k = 0; k < TonewheelSet::kCounters; ++k) counters[k] = reload[k];
-  clickRemaining = 0;
-  noiseState = 1;
-  clickPrevNoise = 0.0f;
-  vibPrev = 0.0f;
-  corePrevOut = 0.0f;
-  coreOut = 0.0f;
-  upsamplePhase = 0;
-  hornPhase = 32.0f - rotorSpread / 2.0f;
-  drumPhase = 32.0f + rotorSpread / 2.0f;
+void Q9AudioData::resetForSuspend()
+{
+    const int32_t* reload = counterReload();
+    for (int k = 0; k < TonewheelSet::kCounters; ++k)
+        counters[k] = reload[k];
+    clickRemaining = 0;
+    noiseState = 1;
+    clickPrevNoise = 0.0f;
+    vibPrev = 0.0f;
+    corePrevOut = 0.0f;
+    coreOut = 0.0f;
+    upsamplePhase = 0;
+    hornPhase = 32.0f - rotorSpread / 2.0f;
+    drumPhase = 32.0f + rotorSpread / 2.0f;
 }

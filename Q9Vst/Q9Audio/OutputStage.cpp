@@ -12,24 +12,27 @@ constexpr float kDriveFloor = 1e-7f;
 
 }  // namespace
 
-float Q9AudioData::outputStage(float y) {
-  bodyBand += bodyF * (bodyQ * (y - bodyBand) - bodyLow);
-  bodyLow += bodyF * bodyBand + kAntiDenormal;
-  const float z = y + bodyGainNow * bodyBand;
+float Q9AudioData::outputStage(float y)
+{
+    bodyBand += bodyF * (bodyQ * (y - bodyBand) - bodyLow);
+    bodyLow += bodyF * bodyBand + kAntiDenormal;
+    const float z = y + bodyGainNow * bodyBand;
 
-  // Slope 1 at 0 on both sides; saturates at 2 above and at -2.4 below.
-  const float u = z + 2.5f * driveState;
-  const float shaped = u > 0.0f ? 2.0f - expLookup(1260.0f - 43.2808512f * u)    // 2 (1 - e^(-u/2))
-                                : expLookup(1275.782064f + 36.067376f * u) - 2.4f;  // 2.4 (e^(5u/12) - 1)
-  driveState += (z - driveState - shaped) * driveStateCoef;
+    // Slope 1 at 0 on both sides; saturates at 2 above and at -2.4 below.
+    const float u = z + 2.5f * driveState;
+    const float shaped = u > 0.0f ? 2.0f - expLookup(1260.0f - 43.2808512f * u)  // 2 (1 - e^(-u/2))
+                                  : expLookup(1275.782064f + 36.067376f * u) - 2.4f;  // 2.4 (e^(5u/12) - 1)
+    driveState += (z - driveState - shaped) * driveStateCoef;
 
-  const float high = shaped - brightQ * brightBand - brightLow;
-  brightBand += brightF * high;
-  brightLow += brightF * brightBand + kAntiDenormal;
-  return brightLow * volumeNow * driveNorm;
+    const float high = shaped - brightQ * brightBand - brightLow;
+    brightBand += brightF * high;
+    brightLow += brightF * brightBand + kAntiDenormal;
+    return brightLow * volumeNow * driveNorm;
 }
 
-void Q9AudioData::driveGlideEnd() {
-  if (driveState * driveState < kDriveFloor) driveState = 0.0f;
-  driveMeter += (driveState * driveState - driveMeter) * kGlideFollowerCoef + kAntiDenormal;
+void Q9AudioData::driveGlideEnd()
+{
+    if (driveState * driveState < kDriveFloor)
+        driveState = 0.0f;
+    driveMeter += (driveState * driveState - driveMeter) * kGlideFollowerCoef + kAntiDenormal;
 }

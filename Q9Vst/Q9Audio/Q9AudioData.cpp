@@ -6,34 +6,40 @@ namespace {
 
 // A silent set the engine plays until the first real one is installed: one
 // zero sample per wheel, counters that never leave position 0.
-std::unique_ptr<TonewheelSet> silentSet() {
-  auto set = std::make_unique<TonewheelSet>();
-  set->sampleCount = 1;
-  return set;
+std::unique_ptr<TonewheelSet> silentSet()
+{
+    auto set = std::make_unique<TonewheelSet>();
+    set->sampleCount = 1;
+    return set;
 }
 
 }  // namespace
 
 Q9AudioData::Q9AudioData(Q9* owner)
-    : owner(owner), installed(silentSet()), tonewheels(installed.get()), playing(installed.get()) {
-  expTable[0] = std::exp2(-20.0f);
-  for (int i = 1; i <= kExpSteps; ++i) {
-    expTable[i] = float(std::exp2((i - 1200) / 60.0));
-    expSlope[i - 1] = expTable[i] - expTable[i - 1];
-  }
+    : owner(owner), installed(silentSet()), tonewheels(installed.get()), playing(installed.get())
+{
+    expTable[0] = std::exp2(-20.0f);
+    for (int i = 1; i <= kExpSteps; ++i) {
+        expTable[i] = float(std::exp2((i - 1200) / 60.0));
+        expSlope[i - 1] = expTable[i] - expTable[i - 1];
+    }
 }
 
 Q9AudioData::~Q9AudioData() = default;
 
-void Q9AudioData::setKeyVelocity(int manual, int note, int velocity) {
-  uint8_t* keys[kManuals] = {upperVelocity, lowerVelocity, pedalVelocity};
-  if (manual < 0 || manual >= kManuals || note < 0 || note >= 128) return;
-  std::atomic_ref<uint8_t>(keys[manual][note]).store(uint8_t(velocity), std::memory_order_relaxed);
-  markMixDirty();
+void Q9AudioData::setKeyVelocity(int manual, int note, int velocity)
+{
+    uint8_t* keys[kManuals] = {upperVelocity, lowerVelocity, pedalVelocity};
+    if (manual < 0 || manual >= kManuals || note < 0 || note >= 128)
+        return;
+    std::atomic_ref<uint8_t>(keys[manual][note]).store(uint8_t(velocity), std::memory_order_relaxed);
+    markMixDirty();
 }
 
-int Q9AudioData::keyVelocity(int manual, int note) const {
-  const uint8_t* keys[kManuals] = {upperVelocity, lowerVelocity, pedalVelocity};
-  if (manual < 0 || manual >= kManuals || note < 0 || note >= 128) return 0;
-  return std::atomic_ref<uint8_t>(const_cast<uint8_t&>(keys[manual][note])).load(std::memory_order_relaxed);
+int Q9AudioData::keyVelocity(int manual, int note) const
+{
+    const uint8_t* keys[kManuals] = {upperVelocity, lowerVelocity, pedalVelocity};
+    if (manual < 0 || manual >= kManuals || note < 0 || note >= 128)
+        return 0;
+    return std::atomic_ref<uint8_t>(const_cast<uint8_t&>(keys[manual][note])).load(std::memory_order_relaxed);
 }

@@ -23,333 +23,339 @@ enum class CoreRate : int32_t { k22050, k24000 };
 // is set.
 class Q9AudioData {
 public:
-  static constexpr int kManuals = 3;  // 0 upper, 1 lower, 2 pedal
-  static constexpr int kExpSteps = 2400;
+    static constexpr int kManuals = 3;  // 0 upper, 1 lower, 2 pedal
+    static constexpr int kExpSteps = 2400;
 
-  explicit Q9AudioData(Q9* owner);
-  virtual ~Q9AudioData();
-  Q9AudioData(const Q9AudioData&) = delete;
-  Q9AudioData& operator=(const Q9AudioData&) = delete;
+    explicit Q9AudioData(Q9* owner);
+    virtual ~Q9AudioData();
+    Q9AudioData(const Q9AudioData&) = delete;
+    Q9AudioData& operator=(const Q9AudioData&) = delete;
 
-  // 2^((x - 1200) / 60), linearly interpolated: 1200 + 9.96578428466 * dB
-  // gives 10^(dB/20); 1381.88158 + 5 * note gives a MIDI note's frequency in
-  // Hz (note 69 = 440). Below 0 (or NaN) gives 0, from 2400 on 2^20.
-  float expLookup(float x) const {
-    if (!(x > -1.0f)) return 0.0f;
-    if (x >= float(kExpSteps)) return expTable[kExpSteps];
-    const int i = int(x);
-    return expTable[i] + (x - float(i)) * expSlope[i];
-  }
+    // 2^((x - 1200) / 60), linearly interpolated: 1200 + 9.96578428466 * dB
+    // gives 10^(dB/20); 1381.88158 + 5 * note gives a MIDI note's frequency in
+    // Hz (note 69 = 440). Below 0 (or NaN) gives 0, from 2400 on 2^20.
+    float expLookup(float x) const
+    {
+        if (!(x > -1.0f))
+            return 0.0f;
+        if (x >= float(kExpSteps))
+            return expTable[kExpSteps];
+        const int i = int(x);
+        return expTable[i] + (x - float(i)) * expSlope[i];
+    }
 
-  // Frequency in Hz of a (fractional) MIDI note number.
-  float noteFrequency(float note) const { return expLookup(1381.88158f + 5.0f * note); }
+    // Frequency in Hz of a (fractional) MIDI note number.
+    float noteFrequency(float note) const { return expLookup(1381.88158f + 5.0f * note); }
 
-  // The two coefficients of a state-variable filter at `note` (a MIDI note
-  // number) with `damping` in [0, 1), for a host sample period.
-  void svfCoefficients(float note, float damping, float period, float& f, float& q) const;
-  void svfCoefficients(float note, float damping, float& f, float& q) const {
-    svfCoefficients(note, damping, hostPeriod, f, q);
-  }
+    // The two coefficients of a state-variable filter at `note` (a MIDI note
+    // number) with `damping` in [0, 1), for a host sample period.
+    void svfCoefficients(float note, float damping, float period, float& f, float& q) const;
+    void svfCoefficients(float note, float damping, float& f, float& q) const
+    {
+        svfCoefficients(note, damping, hostPeriod, f, q);
+    }
 
-  // Loads the set with this id from the owner's catalogue (1 loaded or
-  // already current, 0 unknown id, -1 refused with its message shown).
-  int32_t loadTonewheelSet(int32_t id);
+    // Loads the set with this id from the owner's catalogue (1 loaded or
+    // already current, 0 unknown id, -1 refused with its message shown).
+    int32_t loadTonewheelSet(int32_t id);
 
-  // --- Tonewheel set hand-over -------------------------------------------
-  // Installs a set built aside (any thread but the audio thread, since it
-  // frees memory; one installing thread at a time). Refuses (returns false, keeps the current set) a set that is not
-  // playable. The audio thread adopts it at its next block start, resetting
-  // the counters and rebuilding the wheel list. The set it replaces is freed
-  // by a later install or `releaseRetiredSets` once the audio thread has
-  // begun a block after the install (so no block can still be reading it).
-  bool installTonewheelSet(std::unique_ptr<TonewheelSet> set);
-  // Frees the replaced sets the audio thread can no longer reach.
-  void releaseRetiredSets();
-  // The newest installed set (any thread). On the audio thread the reference
-  // stays valid until the end of the current block, elsewhere until the next
-  // install.
-  const TonewheelSet& tonewheelSet() const { return *tonewheels.load(std::memory_order_seq_cst); }
-  // The tables of the set the audio thread renders with, at the playing
-  // core rate (audio thread, or while no block runs).
-  const int32_t* waveTable() const {
-    return playingRate == CoreRate::k24000 ? playing->wavePtr24k : playing->wavePtr22k;
-  }
-  const int32_t* counterReload() const {
-    return playingRate == CoreRate::k24000 ? playing->counterReload24k : playing->counterReload22k;
-  }
+    // --- Tonewheel set hand-over -------------------------------------------
+    // Installs a set built aside (any thread but the audio thread, since it
+    // frees memory; one installing thread at a time). Refuses (returns false, keeps the current set) a set that is not
+    // playable. The audio thread adopts it at its next block start, resetting
+    // the counters and rebuilding the wheel list. The set it replaces is freed
+    // by a later install or `releaseRetiredSets` once the audio thread has
+    // begun a block after the install (so no block can still be reading it).
+    bool installTonewheelSet(std::unique_ptr<TonewheelSet> set);
+    // Frees the replaced sets the audio thread can no longer reach.
+    void releaseRetiredSets();
+    // The newest installed set (any thread). On the audio thread the reference
+    // stays valid until the end of the current block, elsewhere until the next
+    // install.
+    const TonewheelSet& tonewheelSet() const { return *tonewheels.load(std::memory_order_seq_cst); }
+    // The tables of the set the audio thread renders with, at the playing
+    // core rate (audio thread, or while no block runs).
+    const int32_t* waveTable() const
+    {
+        return playingRate == CoreRate::k24000 ? playing->wavePtr24k : playing->wavePtr22k;
+    }
+    const int32_t* counterReload() const
+    {
+        return playingRate == CoreRate::k24000 ? playing->counterReload24k : playing->counterReload22k;
+    }
 
-  // --- Key states (any thread) ---------------------------------------------
-  // The manuals, in the order of their MIDI channels.
-  static constexpr int kUpper = 0;
-  static constexpr int kLower = 1;
-  static constexpr int kPedal = 2;
+    // --- Key states (any thread) ---------------------------------------------
+    // The manuals, in the order of their MIDI channels.
+    static constexpr int kUpper = 0;
+    static constexpr int kLower = 1;
+    static constexpr int kPedal = 2;
 
-  // Stores a key's velocity (0 = up) on manual 0 (upper), 1 (lower) or
-  // 2 (pedal) and marks the mix dirty. Out-of-range manuals or notes are
-  // ignored.
-  void setKeyVelocity(int manual, int note, int velocity);
-  int keyVelocity(int manual, int note) const;
-  void markMixDirty() { mixDirty.store(1, std::memory_order_release); }
-  // Clears the key states, held keys and hold flags (any thread) and marks
-  // the mix dirty: the list is empty from the next rebuild on.
-  void allNotesOff();
+    // Stores a key's velocity (0 = up) on manual 0 (upper), 1 (lower) or
+    // 2 (pedal) and marks the mix dirty. Out-of-range manuals or notes are
+    // ignored.
+    void setKeyVelocity(int manual, int note, int velocity);
+    int keyVelocity(int manual, int note) const;
+    void markMixDirty() { mixDirty.store(1, std::memory_order_release); }
+    // Clears the key states, held keys and hold flags (any thread) and marks
+    // the mix dirty: the list is empty from the next rebuild on.
+    void allNotesOff();
 
-  // --- Rendering (audio thread) --------------------------------------------
-  // At the start and the end of every host call that renders. The start
-  // adopts a newly installed set or core rate (counters reset, wheel list
-  // rebuilt), then rebuilds the wheel list if the mix is dirty.
-  void beginBlock();
-  void endBlock();
-  // Rebuilds the active wheel list when `mixDirty` is set (after events).
-  void rebuildIfDirty();
-  void rebuildWheelMix();
-  // Writes `frames` host samples into left and right.
-  void render(float* left, float* right, int32_t frames);
-  // One core sample of the tone generation into `coreOut` (the previous one
-  // moves to `corePrevOut`).
-  void coreStep();
+    // --- Rendering (audio thread) --------------------------------------------
+    // At the start and the end of every host call that renders. The start
+    // adopts a newly installed set or core rate (counters reset, wheel list
+    // rebuilt), then rebuilds the wheel list if the mix is dirty.
+    void beginBlock();
+    void endBlock();
+    // Rebuilds the active wheel list when `mixDirty` is set (after events).
+    void rebuildIfDirty();
+    void rebuildWheelMix();
+    // Writes `frames` host samples into left and right.
+    void render(float* left, float* right, int32_t frames);
+    // One core sample of the tone generation into `coreOut` (the previous one
+    // moves to `corePrevOut`).
+    void coreStep();
 
-  // --- Rate and suspend ----------------------------------------------------
-  // Selects core rate, oversampling factor and every rate-dependent
-  // coefficient for a host rate; false (nothing changed) for a rate that is
-  // not one of the six accepted ones.
-  bool setHostRate(float rate);
-  // The reset of a suspend: counters, key click, interpolation, rotor phases.
-  void resetForSuspend();
+    // --- Rate and suspend ----------------------------------------------------
+    // Selects core rate, oversampling factor and every rate-dependent
+    // coefficient for a host rate; false (nothing changed) for a rate that is
+    // not one of the six accepted ones.
+    bool setHostRate(float rate);
+    // The reset of a suspend: counters, key click, interpolation, rotor phases.
+    void resetForSuspend();
 
-  // --- Effect stages, each called once at its place in the signal path ---
-  // Vibrato scanner: takes the vibrato bus, returns its share of the core sum.
-  float scanVibrato(float vibratoBus);
-  // Advances the scanner's glide; true at a glide end (about every 9.08 ms).
-  bool advanceGlide();
-  // Fills `scannerTaps` from the set's profiles for a depth and core rate.
-  void buildScannerTaps(float depth, float coreSamplesPerMs);
-  // Starts the 20 ms ramps of volume, body and the rotor coefficients from
-  // where they are towards their current targets.
-  void startMixRamps();
-  // The 20 ms mix ramps and the rotary speaker's switch, once per core sample.
-  void mixRampStep();
-  // Host rate: body filter, overdrive, tone filter, volume; y in, w out.
-  float outputStage(float y);
-  // Host rate, while `rotorOn`: the rotary speaker turns w into stereo.
-  void rotarySpeaker(float w, float& left, float& right);
-  // At a glide end: the rotors' motion (while `rotorOn`), then the
-  // overdrive's denormal guard and meter.
-  void rotorMotion();
-  void driveGlideEnd();
+    // --- Effect stages, each called once at its place in the signal path ---
+    // Vibrato scanner: takes the vibrato bus, returns its share of the core sum.
+    float scanVibrato(float vibratoBus);
+    // Advances the scanner's glide; true at a glide end (about every 9.08 ms).
+    bool advanceGlide();
+    // Fills `scannerTaps` from the set's profiles for a depth and core rate.
+    void buildScannerTaps(float depth, float coreSamplesPerMs);
+    // Starts the 20 ms ramps of volume, body and the rotor coefficients from
+    // where they are towards their current targets.
+    void startMixRamps();
+    // The 20 ms mix ramps and the rotary speaker's switch, once per core sample.
+    void mixRampStep();
+    // Host rate: body filter, overdrive, tone filter, volume; y in, w out.
+    float outputStage(float y);
+    // Host rate, while `rotorOn`: the rotary speaker turns w into stereo.
+    void rotarySpeaker(float w, float& left, float& right);
+    // At a glide end: the rotors' motion (while `rotorOn`), then the
+    // overdrive's denormal guard and meter.
+    void rotorMotion();
+    void driveGlideEnd();
 
-  // Display values for the editor: written at every 10th glide end, read at
-  // the editor's idle (tag 59 drive, 57 horn, 58 drum).
-  std::atomic<float> displayDrive{0.0f};
-  std::atomic<float> displayHorn{0.0f};
-  std::atomic<float> displayDrum{0.0f};
+    // Display values for the editor: written at every 10th glide end, read at
+    // the editor's idle (tag 59 drive, 57 horn, 58 drum).
+    std::atomic<float> displayDrive {0.0f};
+    std::atomic<float> displayHorn {0.0f};
+    std::atomic<float> displayDrum {0.0f};
 
-  Q9* owner;
+    Q9* owner;
 
-  // Header and key state.
-  uint8_t upperVelocity[128] = {};
-  uint8_t lowerVelocity[128] = {};
-  uint8_t pedalVelocity[128] = {};
-  uint8_t upperHeld[128] = {};
-  uint8_t lowerHeld[128] = {};
-  uint8_t pedalHeld[128] = {};
-  float expTable[kExpSteps + 1];
-  float expSlope[kExpSteps];
+    // Header and key state.
+    uint8_t upperVelocity[128] = {};
+    uint8_t lowerVelocity[128] = {};
+    uint8_t pedalVelocity[128] = {};
+    uint8_t upperHeld[128] = {};
+    uint8_t lowerHeld[128] = {};
+    uint8_t pedalHeld[128] = {};
+    float expTable[kExpSteps + 1];
+    float expSlope[kExpSteps];
 
-  // Note-handling settings.
-  int32_t learnLowerSplit = 0;
-  int32_t learnPedalSplit = 0;
-  int32_t pedalSplit = 0;
-  int32_t lowerSplit = 0;
-  int32_t pedalTranspose = 0;
-  int32_t lowerTranspose = 0;
-  int32_t upperTranspose = 0;
+    // Note-handling settings.
+    int32_t learnLowerSplit = 0;
+    int32_t learnPedalSplit = 0;
+    int32_t pedalSplit = 0;
+    int32_t lowerSplit = 0;
+    int32_t pedalTranspose = 0;
+    int32_t lowerTranspose = 0;
+    int32_t upperTranspose = 0;
 
-  // Parameters in engine units.
-  float upperDrawbarGain[9] = {};
-  float lowerDrawbarGain[9] = {};
-  float pedalDrawbarGain[6] = {};
-  float upperVibrato = 1.0f;
-  float lowerVibrato = 0.0f;
-  float keyClickLevel = 0.0f;
-  float vibratoDepth = 2.0f;
-  float percussionVolumeDb = 0.0f;
-  float percussionDecay = 40.0f;
-  float percussionLevel = 0.0f;
-  float expression = 0.0f;
-  float bodyCompensation = 0.0f;
-  float bodyGain = 0.0f;
-  float driveGain = 0.0f;
-  float driveDb = 0.0f;
-  float brightNote = 118.0f;
-  float hornFastSpeed = 7.0f;
-  float hornSlowSpeed = 0.7f;
-  float hornToneNote = 95.0f;
-  float drumFastSpeed = 7.0f;
-  float drumSlowSpeed = 0.7f;
-  float drumToneNote = 59.2f;
-  float volumeTarget = 0.5f;
-  float volume = 0.5f;
-  float balance = 0.5f;
-  float pan = 0.5f;
-  float distanceFactor = 0.5f;
-  float coreSamplesPerMs = 24.0f;
-  float corePeriod = 1.0f / 22050.0f;
-  float hostPeriod = 1.0f / 44100.0f;
-  float coreAngularStep = 6.283f / 22050.0f;
-  int32_t maxTones = 91;
-  int32_t percussionHarmonic = 4;
-  int32_t percussionOn = 0;
-  int32_t velocityOn = 0;
-  int32_t driveOn = 0;
-  int32_t rotorFast = 0;
-  int32_t upperHold = 0;
-  int32_t lowerHold = 0;
-  int32_t pedalHold = 0;
+    // Parameters in engine units.
+    float upperDrawbarGain[9] = {};
+    float lowerDrawbarGain[9] = {};
+    float pedalDrawbarGain[6] = {};
+    float upperVibrato = 1.0f;
+    float lowerVibrato = 0.0f;
+    float keyClickLevel = 0.0f;
+    float vibratoDepth = 2.0f;
+    float percussionVolumeDb = 0.0f;
+    float percussionDecay = 40.0f;
+    float percussionLevel = 0.0f;
+    float expression = 0.0f;
+    float bodyCompensation = 0.0f;
+    float bodyGain = 0.0f;
+    float driveGain = 0.0f;
+    float driveDb = 0.0f;
+    float brightNote = 118.0f;
+    float hornFastSpeed = 7.0f;
+    float hornSlowSpeed = 0.7f;
+    float hornToneNote = 95.0f;
+    float drumFastSpeed = 7.0f;
+    float drumSlowSpeed = 0.7f;
+    float drumToneNote = 59.2f;
+    float volumeTarget = 0.5f;
+    float volume = 0.5f;
+    float balance = 0.5f;
+    float pan = 0.5f;
+    float distanceFactor = 0.5f;
+    float coreSamplesPerMs = 24.0f;
+    float corePeriod = 1.0f / 22050.0f;
+    float hostPeriod = 1.0f / 44100.0f;
+    float coreAngularStep = 6.283f / 22050.0f;
+    int32_t maxTones = 91;
+    int32_t percussionHarmonic = 4;
+    int32_t percussionOn = 0;
+    int32_t velocityOn = 0;
+    int32_t driveOn = 0;
+    int32_t rotorFast = 0;
+    int32_t upperHold = 0;
+    int32_t lowerHold = 0;
+    int32_t pedalHold = 0;
 
-  // Wheel-mix work area.
-  int32_t wheelContacts[TonewheelSet::kTones] = {};
-  float wheelUpperSum[TonewheelSet::kTones] = {};
-  float wheelLowerSum[TonewheelSet::kTones] = {};
-  float wheelPercSum[TonewheelSet::kTones] = {};
-  int32_t upperKeysDown = 0;
-  std::atomic<int32_t> mixDirty{0};
+    // Wheel-mix work area.
+    int32_t wheelContacts[TonewheelSet::kTones] = {};
+    float wheelUpperSum[TonewheelSet::kTones] = {};
+    float wheelLowerSum[TonewheelSet::kTones] = {};
+    float wheelPercSum[TonewheelSet::kTones] = {};
+    int32_t upperKeysDown = 0;
+    std::atomic<int32_t> mixDirty {0};
 
-  // Core rate: `coreRate` is what `setSampleRate` selected (any thread);
-  // `playingRate` is what the audio thread renders with, adopted at block
-  // start together with a counter reset and a wheel-list rebuild.
-  std::atomic<CoreRate> coreRate{CoreRate::k22050};
-  CoreRate playingRate = CoreRate::k22050;
+    // Core rate: `coreRate` is what `setSampleRate` selected (any thread);
+    // `playingRate` is what the audio thread renders with, adopted at block
+    // start together with a counter reset and a wheel-list rebuild.
+    std::atomic<CoreRate> coreRate {CoreRate::k22050};
+    CoreRate playingRate = CoreRate::k22050;
 
-  // Rotary-speaker motion (the modulation curve is the set's `rotorTable`).
-  float hornTargetSpeed = 7.0f;
-  float hornAccel = 0.1f;
-  float drumTargetSpeed = 6.0f;
-  float drumAccel = 0.01f;
-  float hornSpeed = 7.0f;
-  float hornPhase = 0.0f;
-  float drumSpeed = 6.0f;
-  float drumPhase = 0.0f;
-  float rotorSpread = 0.5f;
+    // Rotary-speaker motion (the modulation curve is the set's `rotorTable`).
+    float hornTargetSpeed = 7.0f;
+    float hornAccel = 0.1f;
+    float drumTargetSpeed = 6.0f;
+    float drumAccel = 0.01f;
+    float hornSpeed = 7.0f;
+    float hornPhase = 0.0f;
+    float drumSpeed = 6.0f;
+    float drumPhase = 0.0f;
+    float rotorSpread = 0.5f;
 
-  // Scanner step, displays and counters.
-  float scannerStep = 0.005f;
-  float upsampleInverse = 0.0f;
-  int32_t meterCountdown = 0;
-  float driveMeter = 0.0f;
-  float hornDisplay = 0.0f;
-  float drumDisplay = 0.0f;
-  int32_t activeLast = -1;
-  int32_t activeWave[TonewheelSet::kTones] = {};  // index into the playing set's samples
-  int32_t counters[TonewheelSet::kCounters] = {};
-  int32_t activeCounter[TonewheelSet::kTones] = {};
-  float activeVibGain[TonewheelSet::kTones] = {};
-  float activeDryGain[TonewheelSet::kTones] = {};
-  float activePercGain[TonewheelSet::kTones] = {};
+    // Scanner step, displays and counters.
+    float scannerStep = 0.005f;
+    float upsampleInverse = 0.0f;
+    int32_t meterCountdown = 0;
+    float driveMeter = 0.0f;
+    float hornDisplay = 0.0f;
+    float drumDisplay = 0.0f;
+    int32_t activeLast = -1;
+    int32_t activeWave[TonewheelSet::kTones] = {};  // index into the playing set's samples
+    int32_t counters[TonewheelSet::kCounters] = {};
+    int32_t activeCounter[TonewheelSet::kTones] = {};
+    float activeVibGain[TonewheelSet::kTones] = {};
+    float activeDryGain[TonewheelSet::kTones] = {};
+    float activePercGain[TonewheelSet::kTones] = {};
 
-  // Key click and percussion.
-  int32_t clickRemaining = 0;
-  uint32_t noiseState = 1;
-  float clickEmphasis = 0.0f;
-  float clickPrevNoise = 0.0f;
-  float clickVibGain = 0.0f;
-  float clickDryGain = 0.0f;
-  float clickPercGain = 0.0f;
-  float percTarget = 0.0f;
-  float percRate = 0.0f;
-  float percEnvelope = 0.0f;
-  float percFilterState = 0.0f;
-  float percFilterCoef = 0.0f;
+    // Key click and percussion.
+    int32_t clickRemaining = 0;
+    uint32_t noiseState = 1;
+    float clickEmphasis = 0.0f;
+    float clickPrevNoise = 0.0f;
+    float clickVibGain = 0.0f;
+    float clickDryGain = 0.0f;
+    float clickPercGain = 0.0f;
+    float percTarget = 0.0f;
+    float percRate = 0.0f;
+    float percEnvelope = 0.0f;
+    float percFilterState = 0.0f;
+    float percFilterCoef = 0.0f;
 
-  // Vibrato scanner.
-  float vibEmphasis = 0.0f;
-  float vibPrev = 0.0f;
-  float scannerRing[64] = {};
-  float vibDryGain = 1.0f;
-  float vibWetGain = 1.0f;
-  float glideNewWeight = 0.0f;
-  float glideOldWeight = 1.0f;
-  int32_t glideOldRead = 0;
-  int32_t glideNewRead = 0;
-  int32_t scannerWrite = 0;
-  int32_t scannerTaps[16] = {};
-  int32_t scannerTapCursor = 0;
+    // Vibrato scanner.
+    float vibEmphasis = 0.0f;
+    float vibPrev = 0.0f;
+    float scannerRing[64] = {};
+    float vibDryGain = 1.0f;
+    float vibWetGain = 1.0f;
+    float glideNewWeight = 0.0f;
+    float glideOldWeight = 1.0f;
+    int32_t glideOldRead = 0;
+    int32_t glideNewRead = 0;
+    int32_t scannerWrite = 0;
+    int32_t scannerTaps[16] = {};
+    int32_t scannerTapCursor = 0;
 
-  // Output, ramps and filters.
-  float outputFilterCoef = 0.0f;
-  float outputGainTarget = 0.01f;
-  float outputGainStep = 0.0f;
-  float driveNormInput = 0.01f;
-  float driveNormTarget = 0.01f;
-  float driveNormStep = 0.0f;
-  int32_t mixRampCount = 0;
-  int32_t rotorSwitch = 0;
-  float bodyStep = 0.0f;
-  float volumeStep = 0.0f;
-  float rotorMixStep[16] = {};
-  float outputFilterState = 0.0f;
-  float outputGainNow = 0.005f;
-  float upWeightNew[4] = {};
-  float upWeightOld[4] = {};
-  float coreOut = 0.0f;
-  float corePrevOut = 0.0f;
-  float bodyQ = 0.0f;
-  float bodyLow = 0.0f;
-  float bodyF = 0.0f;
-  float bodyGainNow = 0.0f;
-  float bodyBand = 0.0f;
-  float driveState = 0.0f;
-  float driveStateCoef = 0.0f;
-  float brightQ = 0.0f, brightBand = 0.0f, brightF = 0.0f, brightLow = 0.0f;
-  float volumeNow = 0.327f;
-  float driveNorm = 1.0f;
-  int32_t rotorOn = 0;
-  float xoverQ = 0.0f, xoverBand = 0.0f, xoverF = 0.0f;
-  float hornToneQ = 0.0f, hornToneLow = 0.0f, hornToneF = 0.0f, hornToneBand = 0.0f;
-  float hornModStep = 0.0f, hornModStep2 = 0.0f;
-  float tap1Gain = 0.0f, tap1Depth = 0.0f, tap1Band = 0.0f;
-  float tap2Gain = 0.0f, tap2Depth = 0.0f;
-  float hornMod = 0.0f;
-  float tap2Band = 0.0f;
-  float tap3Gain = 0.0f, tap3Depth = 0.0f, tap3Band = 0.0f;
-  float hornRing[256] = {};
-  float tap4Gain = 0.0f, tap4Depth = 0.0f;
-  float hornMod2 = 0.0f;
-  float hostAngularStep = 6.283f / 44100.0f;
-  float tap4Band = 0.0f;
-  int32_t hornWrite = 0;
-  float xoverLow = 0.0f;
-  float drumToneQ = 0.0f, drumToneLow = 0.0f, drumToneF = 0.0f, drumToneBand = 0.0f;
-  float drumModStep = 0.0f, drumModStep2 = 0.0f;
-  float tap5Gain = 0.0f, tap5Depth = 0.0f;
-  float tap6Gain = 0.0f;
-  float drumMod = 0.0f;
-  float tap6Depth = 0.0f;
-  float tap7Gain = 0.0f, tap7Depth = 0.0f;
-  float hostSamplesPerMs = 48.0f;
-  float drumRing[256] = {};
-  float tap8Gain = 0.0f;
-  float drumMod2 = 0.0f;
-  float tap8Depth = 0.0f;
-  int32_t drumWrite = 0;
-  float tap2Low = 0.0f, tap4Low = 0.0f, tap1Low = 0.0f, tap3Low = 0.0f;
-  int32_t upsamplePhase = 0;
-  int32_t upsampleMask = 0;
+    // Output, ramps and filters.
+    float outputFilterCoef = 0.0f;
+    float outputGainTarget = 0.01f;
+    float outputGainStep = 0.0f;
+    float driveNormInput = 0.01f;
+    float driveNormTarget = 0.01f;
+    float driveNormStep = 0.0f;
+    int32_t mixRampCount = 0;
+    int32_t rotorSwitch = 0;
+    float bodyStep = 0.0f;
+    float volumeStep = 0.0f;
+    float rotorMixStep[16] = {};
+    float outputFilterState = 0.0f;
+    float outputGainNow = 0.005f;
+    float upWeightNew[4] = {};
+    float upWeightOld[4] = {};
+    float coreOut = 0.0f;
+    float corePrevOut = 0.0f;
+    float bodyQ = 0.0f;
+    float bodyLow = 0.0f;
+    float bodyF = 0.0f;
+    float bodyGainNow = 0.0f;
+    float bodyBand = 0.0f;
+    float driveState = 0.0f;
+    float driveStateCoef = 0.0f;
+    float brightQ = 0.0f, brightBand = 0.0f, brightF = 0.0f, brightLow = 0.0f;
+    float volumeNow = 0.327f;
+    float driveNorm = 1.0f;
+    int32_t rotorOn = 0;
+    float xoverQ = 0.0f, xoverBand = 0.0f, xoverF = 0.0f;
+    float hornToneQ = 0.0f, hornToneLow = 0.0f, hornToneF = 0.0f, hornToneBand = 0.0f;
+    float hornModStep = 0.0f, hornModStep2 = 0.0f;
+    float tap1Gain = 0.0f, tap1Depth = 0.0f, tap1Band = 0.0f;
+    float tap2Gain = 0.0f, tap2Depth = 0.0f;
+    float hornMod = 0.0f;
+    float tap2Band = 0.0f;
+    float tap3Gain = 0.0f, tap3Depth = 0.0f, tap3Band = 0.0f;
+    float hornRing[256] = {};
+    float tap4Gain = 0.0f, tap4Depth = 0.0f;
+    float hornMod2 = 0.0f;
+    float hostAngularStep = 6.283f / 44100.0f;
+    float tap4Band = 0.0f;
+    int32_t hornWrite = 0;
+    float xoverLow = 0.0f;
+    float drumToneQ = 0.0f, drumToneLow = 0.0f, drumToneF = 0.0f, drumToneBand = 0.0f;
+    float drumModStep = 0.0f, drumModStep2 = 0.0f;
+    float tap5Gain = 0.0f, tap5Depth = 0.0f;
+    float tap6Gain = 0.0f;
+    float drumMod = 0.0f;
+    float tap6Depth = 0.0f;
+    float tap7Gain = 0.0f, tap7Depth = 0.0f;
+    float hostSamplesPerMs = 48.0f;
+    float drumRing[256] = {};
+    float tap8Gain = 0.0f;
+    float drumMod2 = 0.0f;
+    float tap8Depth = 0.0f;
+    int32_t drumWrite = 0;
+    float tap2Low = 0.0f, tap4Low = 0.0f, tap1Low = 0.0f, tap3Low = 0.0f;
+    int32_t upsamplePhase = 0;
+    int32_t upsampleMask = 0;
 
 private:
-  void mixBuses(float& vib, float& dry, float& perc) const;
-  void outputGainRampStep();
-  void glideEnd();
-  void publishDisplays();
+    void mixBuses(float& vib, float& dry, float& perc) const;
+    void outputGainRampStep();
+    void glideEnd();
+    void publishDisplays();
 
-  struct RetiredSet {
-    std::unique_ptr<const TonewheelSet> set;
-    uint64_t freeFrom;  // the `blockEpoch` of the first block that cannot see it
-  };
+    struct RetiredSet {
+        std::unique_ptr<const TonewheelSet> set;
+        uint64_t freeFrom;  // the `blockEpoch` of the first block that cannot see it
+    };
 
-  std::unique_ptr<const TonewheelSet> installed;  // owns the newest set
-  std::atomic<const TonewheelSet*> tonewheels;     // = installed.get()
-  const TonewheelSet* playing;                     // audio thread's set
-  std::atomic<uint64_t> blockEpoch{0};             // odd while a block runs
-  std::vector<RetiredSet> retired;                 // installer thread only
+    std::unique_ptr<const TonewheelSet> installed;  // owns the newest set
+    std::atomic<const TonewheelSet*> tonewheels;  // = installed.get()
+    const TonewheelSet* playing;  // audio thread's set
+    std::atomic<uint64_t> blockEpoch {0};  // odd while a block runs
+    std::vector<RetiredSet> retired;  // installer thread only
 };

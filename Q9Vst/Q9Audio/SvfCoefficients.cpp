@@ -31,25 +31,27 @@ constexpr float kQ[11][11] = {
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
 };
 
-float bilinear(const float (&table)[11][11], int j, int i, float fy, float fx) {
-  return table[j][i] * (1 - fx) * (1 - fy) + table[j][i + 1] * fx * (1 - fy) +
-         table[j + 1][i] * (1 - fx) * fy + table[j + 1][i + 1] * fx * fy;
+float bilinear(const float (&table)[11][11], int j, int i, float fy, float fx)
+{
+    return table[j][i] * (1 - fx) * (1 - fy) + table[j][i + 1] * fx * (1 - fy) + table[j + 1][i] * (1 - fx) * fy +
+        table[j + 1][i + 1] * fx * fy;
 }
 
 }  // namespace
 
-void Q9AudioData::svfCoefficients(float note, float damping, float period, float& f, float& q) const {
-  const float x = expLookup(1381.88158f + 5.0f * note) * period * 20.0f;
-  int i = int(x);
-  float fx = x - float(i);
-  if (!(x < 10.0f)) {
-    i = 9;
-    fx = 1.0f;
-  }
-  // Damping is meant to lie in [0, 1); a value outside it uses the nearest row pair.
-  const float y = !(damping >= 0.0f) ? 0.0f : damping >= 1.0f ? 9.99999f : 10.0f * damping;
-  const int j = int(y);
-  const float fy = y - float(j);
-  f = bilinear(kF, j, i, fy, fx);
-  q = bilinear(kQ, j, i, fy, fx);
+void Q9AudioData::svfCoefficients(float note, float damping, float period, float& f, float& q) const
+{
+    const float x = expLookup(1381.88158f + 5.0f * note) * period * 20.0f;
+    int i = int(x);
+    float fx = x - float(i);
+    if (!(x < 10.0f)) {
+        i = 9;
+        fx = 1.0f;
+    }
+    // Damping is meant to lie in [0, 1); a value outside it uses the nearest row pair.
+    const float y = !(damping >= 0.0f) ? 0.0f : damping >= 1.0f ? 9.99999f : 10.0f * damping;
+    const int j = int(y);
+    const float fy = y - float(j);
+    f = bilinear(kF, j, i, fy, fx);
+    q = bilinear(kQ, j, i, fy, fx);
 }

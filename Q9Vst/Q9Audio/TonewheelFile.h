@@ -25,20 +25,20 @@ constexpr std::size_t kTablesBytes = 16844;
 constexpr std::size_t kCounterTablesBytes = 824;
 
 struct Header {
-  int32_t magic = 0;
-  int32_t reserved = 0;
-  int32_t id = 0;
-  std::string name;  // up to the first NUL of the 32-byte field
-  int32_t kind = 0;
+    int32_t magic = 0;
+    int32_t reserved = 0;
+    int32_t id = 0;
+    std::string name;  // up to the first NUL of the 32-byte field
+    int32_t kind = 0;
 };
 
 enum class Verdict {
-  ok,
-  wrongMagic,      // not a tonewheel-set file
-  wrongKind,       // kind 0 or 1: only kind 2 is played
-  wrongToneCount,  // not 91 tones
-  tooMuchData,     // more sample data than the sample area holds
-  damaged,         // ends early or holds tables the engine cannot play
+    ok,
+    wrongMagic,  // not a tonewheel-set file
+    wrongKind,  // kind 0 or 1: only kind 2 is played
+    wrongToneCount,  // not 91 tones
+    tooMuchData,  // more sample data than the sample area holds
+    damaged,  // ends early or holds tables the engine cannot play
 };
 
 // Reads the header alone; false when there are fewer than 48 bytes.

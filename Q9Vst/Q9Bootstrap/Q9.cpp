@@ -19,8 +19,7 @@ constexpr int kLastRecord = Q9Program::kEditBuffer;
 
 // A failed allocation is reported and leaves the part missing; construction
 // goes on without it.
-template <class Make>
-auto allocateOrReport(Make make) -> decltype(make())
+template <class Make> auto allocateOrReport(Make make) -> decltype(make())
 {
     try {
         return make();
@@ -30,7 +29,7 @@ auto allocateOrReport(Make make) -> decltype(make())
     }
 }
 
-}
+}  // namespace
 
 Q9::Q9(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, kProgramCount, kParameterCount)
 {

@@ -4,8 +4,8 @@
 #include "EPtr.h"
 #include "IFileName.h"
 #include "IMemoryFile.h"
-#include "Q9TonewheelRequests.h"
 #include "Q9MidiOutQueue.h"
+#include "Q9TonewheelRequests.h"
 #include "TonewheelInfo.h"
 #include "VstRecords.h"
 
@@ -64,10 +64,10 @@ public:
     char hostProduct[80] = {};
 
     // --- Engine, sample rate, resume and suspend, block processing ----------
-    std::atomic<int> active{0};                  // 1 after resume, 0 after suspend
-    std::unique_ptr<Q9AudioData> audioData;      // null only while constructing
+    std::atomic<int> active {0};  // 1 after resume, 0 after suspend
+    std::unique_ptr<Q9AudioData> audioData;  // null only while constructing
     int integerSampleRate = 0;
-    std::unique_ptr<float[]> scratch[2];         // kScratchFrames each, for process
+    std::unique_ptr<float[]> scratch[2];  // kScratchFrames each, for process
     // Q9SampleRate.cpp: one of the six supported rates, or the message.
     void setSampleRate(float rate) override;
     void resume() override;
@@ -97,12 +97,12 @@ public:
     void noteEvent(int note, int velocity, int manual);
     // Stops every sound at once; the organ stays ready to play.
     void allSoundOff();
-    VstEvents* hostEvents = nullptr;             // not owned
+    VstEvents* hostEvents = nullptr;  // not owned
     int eventIndex = 0;
     int nextEventFrame = kNoEventFrame;
     int eventPending = 0;
     // Tonewheel sets chosen by MIDI, loaded off the audio thread.
-    Q9TonewheelRequests tonewheelRequests{[this](int position) { loadTonewheelSetAt(position); }};
+    Q9TonewheelRequests tonewheelRequests {[this](int position) { loadTonewheelSetAt(position); }};
 
     // --- MIDI output (Q9MidiOut.cpp) ------------------------------------------
     // Any thread: one event for the host, its data bytes limited to 0..127.
@@ -114,7 +114,7 @@ public:
     void sendQueuedMidi();
     Q9MidiOutQueue midiOut;
     VstEventsBlock<kOutgoingEvents + 1> outgoingBlock;
-    std::array<VstMidiEvent, kOutgoingEvents> outgoingEvents{};
+    std::array<VstMidiEvent, kOutgoingEvents> outgoingEvents {};
 
     // --- Parameters ----------------------------------------------------------
     // The one door of every parameter change into the engine. Values are
@@ -131,11 +131,11 @@ public:
     void applyPendingParameters();
     // Keeps the hidden mode in step with "Vib Mix" and "VibDpth".
     void syncVibratoMode();
-    std::atomic<float> vibratoModeValue{0.0f};   // the hidden parameter 56
+    std::atomic<float> vibratoModeValue {0.0f};  // the hidden parameter 56
     // Stops the hidden mode and "Vib Mix"/"VibDpth" from calling each other
     // endlessly; one per thread, since both threads may run the mode.
     static thread_local int echoGuard;
-    std::atomic<std::uint64_t> pendingParameters{0};  // bit i: index i waits
+    std::atomic<std::uint64_t> pendingParameters {0};  // bit i: index i waits
 
     // --- Programs and banks (Q9Programs.cpp) ---------------------------------
     static constexpr int kStoreMode = 2;
@@ -154,11 +154,11 @@ public:
     void setStateFlag(int mask);
     void clearStateFlag(int mask);
     void clearStateFlags();
-    std::unique_ptr<Q9Program[]> programs;       // 0..119 and the edit buffer
-    std::atomic<int> currentBank{0};             // 0..9
-    std::atomic<int> currentPreset{0};           // 0..11
-    std::atomic<int> markedPresetKey{0};
-    std::atomic<int> stateFlags{0};              // kStoreMode, kIgnoreProgramZero
+    std::unique_ptr<Q9Program[]> programs;  // 0..119 and the edit buffer
+    std::atomic<int> currentBank {0};  // 0..9
+    std::atomic<int> currentPreset {0};  // 0..11
+    std::atomic<int> markedPresetKey {0};
+    std::atomic<int> stateFlags {0};  // kStoreMode, kIgnoreProgramZero
 
     // --- Program stream, files and host chunk (Q9ProgramFiles.cpp, Q9Chunk.cpp)
     // Every reader checks the whole stream aside first; a damaged one is
@@ -183,9 +183,9 @@ public:
     void findPresetFolder();
     void loadDefaultBank();
     void createChunkFile();
-    EPtr<IMemoryFile> chunkFile;                 // holds the chunk until the next get or set
-    EPtr<IFileName> chunkFileName{nullptr};
-    EPtr<IFileName> presetFolder{nullptr};       // "PresetDir"
+    EPtr<IMemoryFile> chunkFile;  // holds the chunk until the next get or set
+    EPtr<IFileName> chunkFileName {nullptr};
+    EPtr<IFileName> presetFolder {nullptr};  // "PresetDir"
 
     // --- Tonewheel-set catalogue (Q9Tonewheels.cpp) ---------------------------
     static constexpr int kSetMenuPositions = 60;
@@ -200,25 +200,25 @@ public:
     // a file that cannot be read or played is left out. The folder itself is
     // not changed.
     void scanTonewheelSets(IFileName* folder);
-    int tonewheelMenuIndex(int id) const;   // 0 for an id not in the catalogue
+    int tonewheelMenuIndex(int id) const;  // 0 for an id not in the catalogue
     int tonewheelIdAt(int position) const;  // 0 for a position without a set
-    int tonesMenuIndex() const;             // 91, 75, 50, 25 tones: 0, 1, 2, 3
+    int tonesMenuIndex() const;  // 91, 75, 50, 25 tones: 0, 1, 2, 3
     int getTonewheelSetId() const { return tonewheelSetId.load(std::memory_order_relaxed); }
     void setTonewheelSetId(int id) { tonewheelSetId.store(id, std::memory_order_relaxed); }
     // Built during construction only; read-only afterwards.
     const std::map<int, TonewheelInfo>& getTonewheelSets() const { return tonewheelSets; }
-    EPtr<IFileName> tonewheelFolder{nullptr};    // "TonewheelDir"
-    std::atomic<int> tonewheelSetId{kNoTonewheelSet};  // the set loaded into the engine
-    std::array<int, kSetMenuPositions> setIdsByMenuPosition{};
+    EPtr<IFileName> tonewheelFolder {nullptr};  // "TonewheelDir"
+    std::atomic<int> tonewheelSetId {kNoTonewheelSet};  // the set loaded into the engine
+    std::array<int, kSetMenuPositions> setIdsByMenuPosition {};
     std::map<int, TonewheelInfo> tonewheelSets;  // the selectable sets by id
     // One set load at a time: the GUI thread and the set-request worker both
     // load.
     std::mutex tonewheelLoading;
 
     // --- Editor --------------------------------------------------------------
-    std::atomic<OxVView*> currentView{nullptr};  // the open page, not owned
-    std::array<int, 2> markedSplitKeys{};        // upper and pedal split keys
-    void* editorWindow = nullptr;                // parent of the open editor
+    std::atomic<OxVView*> currentView {nullptr};  // the open page, not owned
+    std::array<int, 2> markedSplitKeys {};  // upper and pedal split keys
+    void* editorWindow = nullptr;  // parent of the open editor
 
 private:
     void renderBlock(float** outputs, VstInt32 frames, bool accumulate);

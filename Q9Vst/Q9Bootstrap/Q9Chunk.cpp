@@ -19,8 +19,14 @@ constexpr auto kRelaxed = std::memory_order_relaxed;
 
 // The note-handling settings are read on the audio thread while the chunk
 // is written and read on the GUI thread.
-std::int32_t load(std::int32_t& field) { return std::atomic_ref<std::int32_t>(field).load(kRelaxed); }
-void store(std::int32_t& field, std::int32_t value) { std::atomic_ref<std::int32_t>(field).store(value, kRelaxed); }
+std::int32_t load(std::int32_t& field)
+{
+    return std::atomic_ref<std::int32_t>(field).load(kRelaxed);
+}
+void store(std::int32_t& field, std::int32_t value)
+{
+    std::atomic_ref<std::int32_t>(field).store(value, kRelaxed);
+}
 
 }  // namespace
 
@@ -32,9 +38,11 @@ void Q9::createChunkFile()
 
 VstInt32 Q9::getChunk(void** data, bool isPreset)
 {
-    if (!chunkFile.Get() || !chunkFileName.Get() || !audioData || !programs) return 0;
+    if (!chunkFile.Get() || !chunkFileName.Get() || !audioData || !programs)
+        return 0;
     try {
-        if (!chunkFile->OpenWrite(chunkFileName.Get())) return 0;
+        if (!chunkFile->OpenWrite(chunkFileName.Get()))
+            return 0;
         WriteFileTag(*chunkFile.Get());
         if (!writePrograms(*chunkFile.Get(), chunkFileName.Get(), 0, Q9Program::kRecordCount, true)) {
             ShowMessage(SaveProgramMessage, 0);
@@ -53,7 +61,8 @@ VstInt32 Q9::getChunk(void** data, bool isPreset)
         settings.tonewheelSetId = tonewheelSetId;
         writePerformanceSettings(*chunkFile.Get(), settings);
         std::intptr_t buffer = 0, size = 0;
-        if (chunkFile->Failed() || !chunkFile->GetName()->GetCodes(buffer, size)) return 0;
+        if (chunkFile->Failed() || !chunkFile->GetName()->GetCodes(buffer, size))
+            return 0;
         *data = reinterpret_cast<void*>(buffer);
         return static_cast<VstInt32>(size);
     } catch (int) {
@@ -63,7 +72,8 @@ VstInt32 Q9::getChunk(void** data, bool isPreset)
 
 VstInt32 Q9::setChunk(void* data, VstInt32 byteSize, bool isPreset)
 {
-    if (!chunkFile.Get() || !chunkFileName.Get() || !audioData || !programs) return 0;
+    if (!chunkFile.Get() || !chunkFileName.Get() || !audioData || !programs)
+        return 0;
     // The host may hand back the very buffer the last getChunk gave it, which
     // reopening the memory file frees; the bytes are read from a copy.
     std::vector<char> bytes;

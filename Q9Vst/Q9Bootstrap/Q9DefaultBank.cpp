@@ -13,7 +13,7 @@ constexpr char kDefaultName[] = "def";
 constexpr char kDefaultFile[] = "def.q9a";
 
 TMessage MissingDefaultMessage(TStr("Orvex Q9") + " Cannot find default file " + kDefaultFile +
-                               "\nPlease locate the file in order to use the default presets");
+    "\nPlease locate the file in order to use the default presets");
 
 // Loads a bank file; a file that cannot be read shows the file layer's
 // message and counts as not loaded, so start-up goes on with the programs
@@ -21,7 +21,8 @@ TMessage MissingDefaultMessage(TStr("Orvex Q9") + " Cannot find default file " +
 bool loadBank(Q9& q9, IFileName* name)
 {
     EPtr<IFile> file(IFile::FromBase(IFile::New()));
-    if (!file.Get()) return false;
+    if (!file.Get())
+        return false;
     try {
         return q9.loadProgramStream(*file.Get(), name, false);
     } catch (int) {
@@ -36,19 +37,23 @@ void Q9::findPresetFolder()
 {
     presetFolder.Reset(IFileName::FromBase(IFileName::New()));
     TStr folder = ReadRegistryString("PresetDir", "");
-    if (folder.IsEmpty()) folder = TStr(ModuleFolder().c_str()) + "/" + "Q9 Presets";
-    if (presetFolder.Get()) presetFolder->SetDirectory(folder);
+    if (folder.IsEmpty())
+        folder = TStr(ModuleFolder().c_str()) + "/" + "Q9 Presets";
+    if (presetFolder.Get())
+        presetFolder->SetDirectory(folder);
 }
 
 void Q9::loadDefaultBank()
 {
     EPtr<IFileName> name;
-    if (!presetFolder.Get() || !name.Get()) return;
+    if (!presetFolder.Get() || !name.Get())
+        return;
     name->SetDirectoryFrom(presetFolder.Get());
     name->SetName(kDefaultName);
     name->SetType(kBankFileType);
     if (name->Exists()) {
-        if (!loadBank(*this, name.Get())) ShowMessage(LoadDefaultMessage, 0);
+        if (!loadBank(*this, name.Get()))
+            ShowMessage(LoadDefaultMessage, 0);
         return;
     }
     ShowMessage(MissingDefaultMessage, 0);

@@ -109,7 +109,8 @@ bool TMemoryFile::Reserve(int end)
         return true;
     }
     int units = end / kGrowth + (end % kGrowth ? 1 : 0);
-    std::unique_ptr<unsigned char[]> grown(new (std::nothrow) unsigned char[static_cast<std::size_t>(units) * kGrowth]());
+    std::unique_ptr<unsigned char[]> grown(
+        new (std::nothrow) unsigned char[static_cast<std::size_t>(units) * kGrowth]());
     if (!grown) {
         ReportOutOfMemory();
         return false;
@@ -157,7 +158,7 @@ bool TMemoryFile::Seek(int position)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 IBase* IMemoryFile::New()
 {

@@ -140,7 +140,7 @@ bool TFileSearch::Next(IFileName* out)
     return Next(out, &isFolder);
 }
 
-} // namespace
+}  // namespace
 
 IFileSearch* IFileSearch::New(IFileName* start)
 {

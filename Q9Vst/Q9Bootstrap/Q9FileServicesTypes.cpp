@@ -33,12 +33,12 @@ int TonewheelType(const TStr& fullPath)
     }
 }
 
-} // namespace
+}  // namespace
 
 const TFileTypeTable& PluginFileTypes()
 {
-    static const std::pair<const char*, const char*> all{"All Files (*.*)", "*.*"};
-    static const TFileTypeTable table{
+    static const std::pair<const char*, const char*> all {"All Files (*.*)", "*.*"};
+    static const TFileTypeTable table {
         {
             {"", {}},
             {"ens", {{"Ensembles (*.ens)", "*.ens"}, all}},
@@ -57,14 +57,15 @@ const TFileTypeTable& PluginFileTypes()
             {"twc", {{"Q9 Tonewheel (*.twc)", "*.twc"}}},
             {"exe", {{"Program Files (*.exe)", "*.exe"}, all}},
             {"", {{"Q9 Tonewheels (*.tws)(*.twc)", "*.tws;*.twc"}}},
-            {"", {{"Ensembles (*.ens)", "*.ens"},
-                     {"Structure Files (*.ens)(*.ism)(*.mdl)", "*.ens;*.ism;*.mdl"},
-                     {"Instruments (*.ism)", "*.ism"}, {"Macros (*.mdl)", "*.mdl"}, all}},
-            {"", {{"Audiofiles (*.wav)(*.aif)", "*.wav;*.aif"}, {"WAV Files (*.wav)", "*.wav"},
-                     {"AIFF Files (*.aif)", "*.aif"}, all}},
-            {"", {{"Samplefiles (*.map)(*.wav)(*.aif)", "*.map;*.wav;*.aif"},
-                     {"Map Files (*.map)", "*.map"}, {"WAV Files (*.wav)", "*.wav"},
-                     {"AIFF Files (*.aif)", "*.aif"}, all}},
+            {"",
+                {{"Ensembles (*.ens)", "*.ens"}, {"Structure Files (*.ens)(*.ism)(*.mdl)", "*.ens;*.ism;*.mdl"},
+                    {"Instruments (*.ism)", "*.ism"}, {"Macros (*.mdl)", "*.mdl"}, all}},
+            {"",
+                {{"Audiofiles (*.wav)(*.aif)", "*.wav;*.aif"}, {"WAV Files (*.wav)", "*.wav"},
+                    {"AIFF Files (*.aif)", "*.aif"}, all}},
+            {"",
+                {{"Samplefiles (*.map)(*.wav)(*.aif)", "*.map;*.wav;*.aif"}, {"Map Files (*.map)", "*.map"},
+                    {"WAV Files (*.wav)", "*.wav"}, {"AIFF Files (*.aif)", "*.aif"}, all}},
             {"", {all}},
         },
         // "sd2" names no type: it is not in this list.

@@ -23,7 +23,7 @@ AEffect* startQ9(audioMasterCallback audioMaster)
     return plugin.release()->getAeffect();
 }
 
-}
+}  // namespace
 
 extern "C" {
 
@@ -41,5 +41,4 @@ AEffect* q9Entry(audioMasterCallback audioMaster)
 {
     return startQ9(audioMaster);
 }
-
 }

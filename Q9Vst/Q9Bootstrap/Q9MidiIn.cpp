@@ -11,7 +11,6 @@
 
 namespace {
 
-
 enum Status { kNoteOff = 0x80, kNoteOn = 0x90, kControlChange = 0xB0, kProgramChange = 0xC0 };
 
 constexpr int kHoldPedal = 64;
@@ -81,8 +80,8 @@ void Q9::dispatchEventsUntil(int frame)
 {
     while (eventPending != 0) {
         const auto* event = reinterpret_cast<const VstMidiEvent*>(hostEvents->events[eventIndex]);
-        handleMidi(static_cast<unsigned char>(event->midiData[0]), event->midiData[1] & 0x7F,
-                   event->midiData[2] & 0x7F);
+        handleMidi(
+            static_cast<unsigned char>(event->midiData[0]), event->midiData[1] & 0x7F, event->midiData[2] & 0x7F);
         ++eventIndex;
         findNextMidiEvent();
         if (frame < nextEventFrame) {
@@ -98,11 +97,20 @@ void Q9::handleMidi(int status, int data1, int data2)
     if (!audioData || channel > Q9AudioData::kPedal)
         return;
     switch (status & 0xF0) {
-    case kNoteOff: noteEvent(data1, 0, channel); break;
-    case kNoteOn: noteEvent(data1, data2, channel); break;
-    case kControlChange: controlChange(channel, data1, data2); break;
-    case kProgramChange: programChange(channel, data1); break;
-    default: break;
+    case kNoteOff:
+        noteEvent(data1, 0, channel);
+        break;
+    case kNoteOn:
+        noteEvent(data1, data2, channel);
+        break;
+    case kControlChange:
+        controlChange(channel, data1, data2);
+        break;
+    case kProgramChange:
+        programChange(channel, data1);
+        break;
+    default:
+        break;
     }
 }
 
@@ -125,15 +133,20 @@ void Q9::controlChange(int channel, int controller, int value)
         return;
     const Q9ControllerTarget target = q9ControllerTarget(controller);
     switch (target.kind) {
-    case Q9ControllerTarget::kContinuous: setParameter(target.parameter, float(value) * kControllerScale); break;
-    case Q9ControllerTarget::kSwitch: setParameter(target.parameter, value >= kSwitchOn ? 1.0f : 0.0f); break;
+    case Q9ControllerTarget::kContinuous:
+        setParameter(target.parameter, float(value) * kControllerScale);
+        break;
+    case Q9ControllerTarget::kSwitch:
+        setParameter(target.parameter, value >= kSwitchOn ? 1.0f : 0.0f);
+        break;
     case Q9ControllerTarget::kTonewheelSet:
         if (value < kTonewheelPositions) {
             audioData->allNotesOff();
             tonewheelRequests.post(value);
         }
         break;
-    case Q9ControllerTarget::kNone: break;
+    case Q9ControllerTarget::kNone:
+        break;
     }
 }
 

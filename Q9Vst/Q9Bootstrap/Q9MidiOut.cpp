@@ -10,7 +10,10 @@ namespace {
 // byteSize counts the record after its first two fields.
 constexpr VstInt32 kMidiEventByteSize = 24;
 
-std::uint8_t dataByte(int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 127)); }
+std::uint8_t dataByte(int value)
+{
+    return static_cast<std::uint8_t>(std::clamp(value, 0, 127));
+}
 
 }  // namespace
 
@@ -21,7 +24,8 @@ void Q9::queueMidiOut(int status, int data1, int data2)
 
 void Q9::controllerDump()
 {
-    for (int i = 0; i < kParameterCount; ++i) queueMidiOut(0xB0, q9OutController(i), q9MidiValue(i, getParameter(i)));
+    for (int i = 0; i < kParameterCount; ++i)
+        queueMidiOut(0xB0, q9OutController(i), q9MidiValue(i, getParameter(i)));
 }
 
 void Q9::sendQueuedMidi()
@@ -30,7 +34,7 @@ void Q9::sendQueuedMidi()
     Q9MidiOutQueue::Message message;
     while (count < kOutgoingEvents && midiOut.pop(message)) {
         VstMidiEvent& event = outgoingEvents[count];
-        event = VstMidiEvent{};
+        event = VstMidiEvent {};
         event.type = kVstMidiType;
         event.byteSize = kMidiEventByteSize;
         event.midiData[0] = static_cast<char>(message.status);
@@ -39,7 +43,8 @@ void Q9::sendQueuedMidi()
         outgoingBlock.events[count] = reinterpret_cast<VstEvent*>(&event);
         ++count;
     }
-    if (count == 0) return;
+    if (count == 0)
+        return;
     outgoingBlock.numEvents = count;
     outgoingBlock.reserved = 0;
     outgoingBlock.events[count] = nullptr;

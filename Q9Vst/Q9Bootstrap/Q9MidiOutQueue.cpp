@@ -2,7 +2,8 @@
 
 Q9MidiOutQueue::Q9MidiOutQueue()
 {
-    for (std::uint64_t i = 0; i < kCapacity; ++i) cells_[i].sequence.store(i, std::memory_order_relaxed);
+    for (std::uint64_t i = 0; i < kCapacity; ++i)
+        cells_[i].sequence.store(i, std::memory_order_relaxed);
 }
 
 bool Q9MidiOutQueue::push(Message message)
@@ -28,7 +29,8 @@ bool Q9MidiOutQueue::push(Message message)
 bool Q9MidiOutQueue::pop(Message& message)
 {
     Cell& cell = cells_[dequeuePosition_ % kCapacity];
-    if (cell.sequence.load(std::memory_order_acquire) != dequeuePosition_ + 1) return false;
+    if (cell.sequence.load(std::memory_order_acquire) != dequeuePosition_ + 1)
+        return false;
     message = cell.message;
     cell.sequence.store(dequeuePosition_ + kCapacity, std::memory_order_release);
     ++dequeuePosition_;

@@ -30,11 +30,11 @@ public:
 
 private:
     struct Cell {
-        std::atomic<std::uint64_t> sequence{0};
+        std::atomic<std::uint64_t> sequence {0};
         Message message;
     };
 
     std::array<Cell, kCapacity> cells_;
-    alignas(64) std::atomic<std::uint64_t> enqueuePosition_{0};
+    alignas(64) std::atomic<std::uint64_t> enqueuePosition_ {0};
     alignas(64) std::uint64_t dequeuePosition_ = 0;
 };

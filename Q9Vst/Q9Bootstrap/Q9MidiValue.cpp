@@ -13,7 +13,7 @@ constexpr int kPercussionHarmonic = 34;
 constexpr int kLastDrawbar = 23;
 
 // What a receiver makes of a controller value: the float nearest 1/127.
-constexpr float kInverse127 = std::bit_cast<float>(std::uint32_t{0x3C010204});
+constexpr float kInverse127 = std::bit_cast<float>(std::uint32_t {0x3C010204});
 
 constexpr int receivedStep(int controllerValue)
 {
@@ -22,9 +22,10 @@ constexpr int receivedStep(int controllerValue)
 
 constexpr std::array<int, kSteps + 1> stepValues()
 {
-    std::array<int, kSteps + 1> values{};
+    std::array<int, kSteps + 1> values {};
     for (int step = 0, c = 0; step <= kSteps; ++step) {
-        while (receivedStep(c) < step) ++c;
+        while (receivedStep(c) < step)
+            ++c;
         values[step] = c;
     }
     return values;
@@ -33,14 +34,20 @@ constexpr std::array<int, kSteps + 1> stepValues()
 constexpr std::array<int, kSteps + 1> kStepValue = stepValues();
 static_assert(kStepValue[kSteps] == 127);
 
-bool isStepped(int index) { return (index >= 0 && index <= kLastDrawbar) || index == kPercussionHarmonic; }
+bool isStepped(int index)
+{
+    return (index >= 0 && index <= kLastDrawbar) || index == kPercussionHarmonic;
+}
 
 }  // namespace
 
 int q9MidiValue(int index, float value)
 {
-    if (!(value > 0.0f)) return 0;
-    if (value >= 1.0f || (index >= 0 && index < kQ9ParameterCount && kQ9Parameters[index].isSwitch)) return 127;
-    if (isStepped(index)) return kStepValue[int(value * float(kSteps))];
+    if (!(value > 0.0f))
+        return 0;
+    if (value >= 1.0f || (index >= 0 && index < kQ9ParameterCount && kQ9Parameters[index].isSwitch))
+        return 127;
+    if (isStepped(index))
+        return kStepValue[int(value * float(kSteps))];
     return int(value * 127.0f);
 }

@@ -118,7 +118,7 @@ void triggerKeyClick(Q9AudioData& d, int manual, int key, int velocity, int old)
     }
     const int harmonic = d.percussionHarmonic;
     const bool percussion = manual == Q9AudioData::kUpper && d.percussionOn != 0 && harmonic >= 0 &&
-                            harmonic < TonewheelSet::kManualDrawbars;
+        harmonic < TonewheelSet::kManualDrawbars;
     const float percussionShare = percussion ? set.manualKeyLevel[harmonic][key] : 0.0f;
     const float vibrato = manual == Q9AudioData::kUpper ? d.upperVibrato : d.lowerVibrato;
 

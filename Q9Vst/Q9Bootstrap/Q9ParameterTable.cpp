@@ -72,7 +72,8 @@ int q9OutController(int index)
 
 Q9ControllerTarget q9ControllerTarget(int controller)
 {
-    if (controller == kTonewheelSetController) return {Q9ControllerTarget::kTonewheelSet, 0};
+    if (controller == kTonewheelSetController)
+        return {Q9ControllerTarget::kTonewheelSet, 0};
     if (controller < kLowestMappedController || controller > kTonewheelSetController)
         return {Q9ControllerTarget::kNone, 0};
     for (int i = 0; i < kQ9ParameterCount; ++i) {

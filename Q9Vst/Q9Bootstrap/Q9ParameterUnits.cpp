@@ -61,7 +61,8 @@ int drawbarPosition(float v)
 void setDrawbar(Q9AudioData& d, float& gain, float v)
 {
     const float g = d.tonewheelSet().drawbarSteps[drawbarPosition(v)];
-    if (g == gain) return;
+    if (g == gain)
+        return;
     gain = g;
     d.markMixDirty();
 }
@@ -206,11 +207,13 @@ void applyParameterToEngine(Q9AudioData& d, int index, float v)
         break;
     case kHornSlow:
         d.hornSlowSpeed = v * 1.44f;
-        if (!d.rotorFast) setRotorTargets(d);
+        if (!d.rotorFast)
+            setRotorTargets(d);
         break;
     case kHornFast:
         d.hornFastSpeed = v * 10.36f + 1.44f;
-        if (d.rotorFast) d.hornTargetSpeed = d.hornFastSpeed;
+        if (d.rotorFast)
+            d.hornTargetSpeed = d.hornFastSpeed;
         break;
     case kHornAcceleration:
         d.hornAccel = d.noteFrequency(v * 90.0f - 90.0f) * kPerScannerStep;
@@ -221,11 +224,13 @@ void applyParameterToEngine(Q9AudioData& d, int index, float v)
         break;
     case kDrumSlow:
         d.drumSlowSpeed = v * 1.44f;
-        if (!d.rotorFast) d.drumTargetSpeed = d.drumSlowSpeed;
+        if (!d.rotorFast)
+            d.drumTargetSpeed = d.drumSlowSpeed;
         break;
     case kDrumFast:
         d.drumFastSpeed = v * 9.56f + 1.44f;
-        if (d.rotorFast) d.drumTargetSpeed = d.drumFastSpeed;
+        if (d.rotorFast)
+            d.drumTargetSpeed = d.drumFastSpeed;
         break;
     case kDrumAcceleration:
         d.drumAccel = d.noteFrequency(v * 90.0f - 121.0f) * kPerScannerStep;

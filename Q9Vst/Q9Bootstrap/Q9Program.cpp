@@ -6,14 +6,22 @@ namespace {
 constexpr auto kRelaxed = std::memory_order_relaxed;
 }
 
-Q9Program::Q9Program() { setName("empty"); }
+Q9Program::Q9Program()
+{
+    setName("empty");
+}
 
-Q9Program::Q9Program(const Q9Program& other) { *this = other; }
+Q9Program::Q9Program(const Q9Program& other)
+{
+    *this = other;
+}
 
 Q9Program& Q9Program::operator=(const Q9Program& other)
 {
-    if (this == &other) return *this;
-    for (int i = 0; i < kValueCount; ++i) setValue(i, other.value(i));
+    if (this == &other)
+        return *this;
+    for (int i = 0; i < kValueCount; ++i)
+        setValue(i, other.value(i));
     char text[kNameLength + 1];
     other.getName(text);
     setName(text);
@@ -22,13 +30,15 @@ Q9Program& Q9Program::operator=(const Q9Program& other)
 
 float Q9Program::value(int index) const
 {
-    if (index < 0 || index >= kValueCount) return 0.0f;
+    if (index < 0 || index >= kValueCount)
+        return 0.0f;
     return std::atomic_ref<float>(values_[index]).load(kRelaxed);
 }
 
 void Q9Program::setValue(int index, float value)
 {
-    if (index < 0 || index >= kValueCount) return;
+    if (index < 0 || index >= kValueCount)
+        return;
     std::atomic_ref<float>(values_[index]).store(value, kRelaxed);
 }
 
@@ -36,7 +46,8 @@ void Q9Program::getName(char* text) const
 {
     for (int i = 0; i <= kNameLength; ++i) {
         text[i] = std::atomic_ref<char>(name_[i]).load(kRelaxed);
-        if (text[i] == '\0') return;
+        if (text[i] == '\0')
+            return;
     }
     text[kNameLength] = '\0';
 }
@@ -46,7 +57,8 @@ void Q9Program::setName(const char* text)
     int i = 0;
     for (; text && i < kNameLength && text[i] != '\0'; ++i)
         std::atomic_ref<char>(name_[i]).store(text[i], kRelaxed);
-    for (; i <= kNameLength; ++i) std::atomic_ref<char>(name_[i]).store('\0', kRelaxed);
+    for (; i <= kNameLength; ++i)
+        std::atomic_ref<char>(name_[i]).store('\0', kRelaxed);
 }
 
 std::unique_ptr<Q9Program[]> Q9Program::newRecords()

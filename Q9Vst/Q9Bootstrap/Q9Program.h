@@ -34,6 +34,6 @@ public:
     static std::unique_ptr<Q9Program[]> newRecords();
 
 private:
-    mutable std::array<float, kValueCount> values_{};
-    mutable std::array<char, kNameLength + 1> name_{};
+    mutable std::array<float, kValueCount> values_ {};
+    mutable std::array<char, kNameLength + 1> name_ {};
 };

@@ -12,23 +12,31 @@ constexpr int kExpression = 25;
 
 // Rotor speed and expression are the player's live controls: a loaded
 // program never moves them.
-bool isLiveControl(int index) { return index == kRotorSpeed || index == kExpression; }
+bool isLiveControl(int index)
+{
+    return index == kRotorSpeed || index == kExpression;
+}
 
 }  // namespace
 
 bool Q9::writePrograms(TInOut& stream, IFileName* name, int first, int count, bool headerWritten)
 {
-    const bool known = (first == 0 && count == Q9Program::kRecordCount) || (first == Q9Program::kEditBuffer && count == 1);
-    if (!programs || !known) return false;
+    const bool known =
+        (first == 0 && count == Q9Program::kRecordCount) || (first == Q9Program::kEditBuffer && count == 1);
+    if (!programs || !known)
+        return false;
     try {
         IFile* file = headerWritten ? nullptr : dynamic_cast<IFile*>(&stream);
         if (!headerWritten) {
-            if (!file) return false;
+            if (!file)
+                return false;
             file->OpenWrite(name);
             WriteFileTag(*file);
         }
-        if (!writeProgramBody(stream, programs.get(), first, count, getProgram())) return false;
-        if (file) file->Close();
+        if (!writeProgramBody(stream, programs.get(), first, count, getProgram()))
+            return false;
+        if (file)
+            file->Close();
         return true;
     } catch (int) {
         return false;
@@ -39,12 +47,16 @@ bool Q9::loadProgramStream(TInOut& stream, IFileName* name, bool fromMemory)
 {
     IFile* file = fromMemory ? nullptr : dynamic_cast<IFile*>(&stream);
     IMemoryFile* memory = fromMemory ? dynamic_cast<IMemoryFile*>(&stream) : nullptr;
-    if (!programs || (!file && !memory)) return false;
-    if (file) file->OpenRead(name);
-    if (memory && !memory->OpenRead(name)) return false;
+    if (!programs || (!file && !memory))
+        return false;
+    if (file)
+        file->OpenRead(name);
+    if (memory && !memory->OpenRead(name))
+        return false;
     ProgramStreamImage image;
     const ProgramStreamVerdict verdict = readProgramStream(stream, image, nullptr);
-    if (file) file->Close();
+    if (file)
+        file->Close();
     if (verdict != ProgramStreamVerdict::ok) {
         showRefusal(verdict);
         return false;
@@ -57,14 +69,16 @@ void Q9::takeOverPrograms(const ProgramStreamImage& image)
 {
     Q9Program& editBuffer = programs[Q9Program::kEditBuffer];
     if (image.count == Q9Program::kRecordCount) {
-        for (int r = 0; r < Q9Program::kRecordCount; ++r) programs[r] = image.records[r];
+        for (int r = 0; r < Q9Program::kRecordCount; ++r)
+            programs[r] = image.records[r];
         setCurrentProgram(image.currentProgram);
         // Recalling the current program brings its upper manual and settings;
         // the stream's edit buffer then becomes the live state.
         const Q9Program& kept = image.records[Q9Program::kEditBuffer];
         selectProgram(image.currentProgram, false);
         for (int i = 0; i < kParameterCount; ++i)
-            if (!isLiveControl(i)) setParameter(i, kept.value(i));
+            if (!isLiveControl(i))
+                setParameter(i, kept.value(i));
         char name[Q9Program::kNameLength + 1];
         kept.getName(name);
         editBuffer.setName(name);
@@ -76,7 +90,8 @@ void Q9::takeOverPrograms(const ProgramStreamImage& image)
         editBuffer.setName(name);
         current.setName(name);
         for (int i = 0; i < kParameterCount; ++i) {
-            if (isLiveControl(i)) continue;
+            if (isLiveControl(i))
+                continue;
             current.setValue(i, single.value(i));
             setParameter(i, single.value(i));
         }

@@ -16,6 +16,8 @@ TMessage NewerVersionMessage("Newer file version, please get a update of the Q9!
 
 void showRefusal(ProgramStreamVerdict verdict)
 {
-    if (verdict == ProgramStreamVerdict::notOurs) ShowMessage(NotProgramMessage, 0);
-    if (verdict == ProgramStreamVerdict::newerVersion) ShowMessage(NewerVersionMessage, 0);
+    if (verdict == ProgramStreamVerdict::notOurs)
+        ShowMessage(NotProgramMessage, 0);
+    if (verdict == ProgramStreamVerdict::newerVersion)
+        ShowMessage(NewerVersionMessage, 0);
 }

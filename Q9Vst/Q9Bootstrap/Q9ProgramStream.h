@@ -40,24 +40,22 @@ struct Q9PerformanceSettings {
 
 enum class ProgramStreamVerdict {
     ok,
-    badTag,        // not a program stream at all
-    notOurs,       // a tag, but not the magic of our programs
+    badTag,  // not a program stream at all
+    notOurs,  // a tag, but not the magic of our programs
     newerVersion,  // written by a later version of the instrument
-    damaged,       // truncated, or a count, length or value out of its range
+    damaged,  // truncated, or a count, length or value out of its range
 };
 
 // Reads the tag, the programs and, when performance is given, the performance
 // settings. Only an ok stream fills image and *performance completely; on any
 // other verdict they must not be used. The stream keeps the byte order the
 // tag announced.
-ProgramStreamVerdict readProgramStream(TInOut& stream, ProgramStreamImage& image,
-                                       Q9PerformanceSettings* performance);
+ProgramStreamVerdict readProgramStream(TInOut& stream, ProgramStreamImage& image, Q9PerformanceSettings* performance);
 
 // Writes the body after the tag: count records of records (121 from first for
 // a bank, the one at first for a single program), for a bank followed by
 // currentProgram and the edit buffer's expression. False for any other count
 // and when the stream failed.
-bool writeProgramBody(TInOut& stream, const Q9Program* records, int first, int count,
-                      std::int32_t currentProgram);
+bool writeProgramBody(TInOut& stream, const Q9Program* records, int first, int count, std::int32_t currentProgram);
 
 void writePerformanceSettings(TInOut& stream, const Q9PerformanceSettings& performance);

@@ -16,25 +16,39 @@ constexpr auto kRelaxed = std::memory_order_relaxed;
 // expression and the lower vibrato switch stay as the player has them.
 constexpr int kFirstUpperDrawbar = 15, kLastUpperDrawbar = 23, kUpperVibrato = 27;
 
-bool recalled(int index) { return (index >= kFirstUpperDrawbar && index <= kLastUpperDrawbar) || index >= kUpperVibrato; }
+bool recalled(int index)
+{
+    return (index >= kFirstUpperDrawbar && index <= kLastUpperDrawbar) || index >= kUpperVibrato;
+}
 
 }  // namespace
 
-VstInt32 Q9::getProgram() { return std::atomic_ref<VstInt32>(curProgram).load(kRelaxed); }
+VstInt32 Q9::getProgram()
+{
+    return std::atomic_ref<VstInt32>(curProgram).load(kRelaxed);
+}
 
-void Q9::setCurrentProgram(VstInt32 program) { std::atomic_ref<VstInt32>(curProgram).store(program, kRelaxed); }
+void Q9::setCurrentProgram(VstInt32 program)
+{
+    std::atomic_ref<VstInt32>(curProgram).store(program, kRelaxed);
+}
 
-void Q9::setProgram(VstInt32 program) { selectProgram(program, true); }
+void Q9::setProgram(VstInt32 program)
+{
+    selectProgram(program, true);
+}
 
 void Q9::selectProgram(int program, bool onlyIfChanged)
 {
     program = std::clamp(program, 0, kProgramCount - 1);
-    if (!programs || (onlyIfChanged && program == getProgram())) return;
+    if (!programs || (onlyIfChanged && program == getProgram()))
+        return;
     // A host of that name asks for program 0 right after restoring the chunk,
     // which would throw away the edit buffer the chunk brought back.
     if (std::strcmp(hostProduct, "Cubase VST") == 0 && testStateFlag(kIgnoreProgramZero)) {
         clearStateFlag(kIgnoreProgramZero);
-        if (program == 0) return;
+        if (program == 0)
+            return;
     }
     setCurrentProgram(program);
     currentBank.store(program / kPresetsPerBank, kRelaxed);
@@ -45,7 +59,8 @@ void Q9::selectProgram(int program, bool onlyIfChanged)
     chosen.getName(name);
     programs[Q9Program::kEditBuffer].setName(name);
     for (int i = 0; i < kParameterCount; ++i)
-        if (recalled(i)) setParameter(i, chosen.value(i));
+        if (recalled(i))
+            setParameter(i, chosen.value(i));
     updateDisplay();
 }
 
@@ -54,7 +69,8 @@ void Q9::selectBank(int bank)
     bank = std::clamp(bank, 0, kLastBank);
     const int program = bank * kPresetsPerBank + currentPreset.load(kRelaxed);
     currentBank.store(bank, kRelaxed);
-    if (testStateFlag(kStoreMode) || program == getProgram()) return;
+    if (testStateFlag(kStoreMode) || program == getProgram())
+        return;
     queueMidiOut(0xC0, program, 0);
     selectProgram(program, false);
 }
@@ -64,15 +80,18 @@ void Q9::selectPreset(int preset)
     preset = std::clamp(preset, 0, kPresetsPerBank - 1);
     const int program = currentBank.load(kRelaxed) * kPresetsPerBank + preset;
     currentPreset.store(preset, kRelaxed);
-    if (testStateFlag(kStoreMode)) storeProgram(program);
-    if (program == getProgram()) return;
+    if (testStateFlag(kStoreMode))
+        storeProgram(program);
+    if (program == getProgram())
+        return;
     queueMidiOut(0xC0, program, 0);
     selectProgram(program, false);
 }
 
 void Q9::storeProgram(int program)
 {
-    if (!programs || program < 0 || program >= kProgramCount) return;
+    if (!programs || program < 0 || program >= kProgramCount)
+        return;
     programs[program] = programs[Q9Program::kEditBuffer];
     clearStateFlag(kStoreMode);
 }
@@ -83,10 +102,22 @@ void Q9::markPresetKey(int number, int mode)
     markedPresetKey.store(key, kRelaxed);
 }
 
-bool Q9::testStateFlag(int mask) const { return (stateFlags.load(kRelaxed) & mask) != 0; }
+bool Q9::testStateFlag(int mask) const
+{
+    return (stateFlags.load(kRelaxed) & mask) != 0;
+}
 
-void Q9::setStateFlag(int mask) { stateFlags.fetch_or(mask, kRelaxed); }
+void Q9::setStateFlag(int mask)
+{
+    stateFlags.fetch_or(mask, kRelaxed);
+}
 
-void Q9::clearStateFlag(int mask) { stateFlags.fetch_and(~mask, kRelaxed); }
+void Q9::clearStateFlag(int mask)
+{
+    stateFlags.fetch_and(~mask, kRelaxed);
+}
 
-void Q9::clearStateFlags() { stateFlags.store(0, kRelaxed); }
+void Q9::clearStateFlags()
+{
+    stateFlags.store(0, kRelaxed);
+}

@@ -22,7 +22,7 @@ constexpr double kModeStep = 0.2;
 
 constexpr std::uint64_t bitOf(int index)
 {
-    return std::uint64_t{1} << index;
+    return std::uint64_t {1} << index;
 }
 
 static_assert(Q9::kVibratoModeParameter < 64, "the pending mask has one bit per index");

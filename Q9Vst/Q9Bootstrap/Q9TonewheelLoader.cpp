@@ -16,18 +16,20 @@ constexpr char kDamaged[] = "Could not load Tones File! The file is damaged!";
 
 TMessage reinstallMessage("Please reinstall ToneWheel \"$1\" in File $2 !");
 
-int refuse(const char* text) {
-  TMessage message(text);
-  ShowMessage(message, kExclamationOk);
-  return -1;
+int refuse(const char* text)
+{
+    TMessage message(text);
+    ShowMessage(message, kExclamationOk);
+    return -1;
 }
 
-int refuseKind(const TonewheelFile::Header& header, IFileName* file) {
-  TStr name;
-  reinstallMessage.SetArg(1, TStr(header.name.c_str()));
-  reinstallMessage.SetArg(2, file->GetName(name, 1));
-  ShowMessage(reinstallMessage, kExclamationOk);
-  return -1;
+int refuseKind(const TonewheelFile::Header& header, IFileName* file)
+{
+    TStr name;
+    reinstallMessage.SetArg(1, TStr(header.name.c_str()));
+    reinstallMessage.SetArg(2, file->GetName(name, 1));
+    ShowMessage(reinstallMessage, kExclamationOk);
+    return -1;
 }
 
 }  // namespace
@@ -35,39 +37,51 @@ int refuseKind(const TonewheelFile::Header& header, IFileName* file) {
 // The whole file is read and checked into a set of its own before anything
 // the engine plays is touched; a refused file leaves the playing set and the
 // current id as they were.
-int32_t Q9AudioData::loadTonewheelSet(int32_t id) {
-  if (!owner) return 0;
-  const std::lock_guard<std::mutex> oneAtATime(owner->tonewheelLoading);
-  if (id == owner->getTonewheelSetId()) return 1;
-  const auto entry = owner->getTonewheelSets().find(id);
-  if (entry == owner->getTonewheelSets().end()) return 0;
-  IFileName* file = entry->second.file.Get();
-  if (!file || !file->Exists()) return refuse("Could not load tonewheel file! File not found!");
+int32_t Q9AudioData::loadTonewheelSet(int32_t id)
+{
+    if (!owner)
+        return 0;
+    const std::lock_guard<std::mutex> oneAtATime(owner->tonewheelLoading);
+    if (id == owner->getTonewheelSetId())
+        return 1;
+    const auto entry = owner->getTonewheelSets().find(id);
+    if (entry == owner->getTonewheelSets().end())
+        return 0;
+    IFileName* file = entry->second.file.Get();
+    if (!file || !file->Exists())
+        return refuse("Could not load tonewheel file! File not found!");
 
-  std::vector<uint8_t> bytes;
-  try {
-    bytes = readTonewheelFileBytes(file);
-  } catch (int) {
-    ShowPendingError(CaptionMessage);
-    return -1;
-  }
-  TonewheelFile::Header header;
-  std::unique_ptr<TonewheelSet> staging;
-  try {
-    staging = std::make_unique<TonewheelSet>();
-  } catch (const std::bad_alloc&) {
-    ReportOutOfMemory();
-    return -1;
-  }
-  switch (TonewheelFile::readSet(bytes, header, *staging)) {
-    case TonewheelFile::Verdict::ok: break;
-    case TonewheelFile::Verdict::wrongMagic: return refuse("Could not load Tones File! Wrong ID!");
-    case TonewheelFile::Verdict::wrongKind: return refuseKind(header, file);
-    case TonewheelFile::Verdict::wrongToneCount: return refuse("Could not load Tones File! Wrong number of tones!");
-    case TonewheelFile::Verdict::tooMuchData: return refuse("Could not load Tones file! Too much data!");
-    case TonewheelFile::Verdict::damaged: return refuse(kDamaged);
-  }
-  if (!installTonewheelSet(std::move(staging))) return refuse(kDamaged);
-  owner->setTonewheelSetId(id);
-  return 1;
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = readTonewheelFileBytes(file);
+    } catch (int) {
+        ShowPendingError(CaptionMessage);
+        return -1;
+    }
+    TonewheelFile::Header header;
+    std::unique_ptr<TonewheelSet> staging;
+    try {
+        staging = std::make_unique<TonewheelSet>();
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory();
+        return -1;
+    }
+    switch (TonewheelFile::readSet(bytes, header, *staging)) {
+    case TonewheelFile::Verdict::ok:
+        break;
+    case TonewheelFile::Verdict::wrongMagic:
+        return refuse("Could not load Tones File! Wrong ID!");
+    case TonewheelFile::Verdict::wrongKind:
+        return refuseKind(header, file);
+    case TonewheelFile::Verdict::wrongToneCount:
+        return refuse("Could not load Tones File! Wrong number of tones!");
+    case TonewheelFile::Verdict::tooMuchData:
+        return refuse("Could not load Tones file! Too much data!");
+    case TonewheelFile::Verdict::damaged:
+        return refuse(kDamaged);
+    }
+    if (!installTonewheelSet(std::move(staging)))
+        return refuse(kDamaged);
+    owner->setTonewheelSetId(id);
+    return 1;
 }

@@ -1,6 +1,6 @@
 #include "Q9TonewheelRequests.h"
 
-Q9TonewheelRequests::Q9TonewheelRequests(Serve serve) : serve(std::move(serve)), worker([this] { run(); }) {}
+Q9TonewheelRequests::Q9TonewheelRequests(Serve serve) : serve(std::move(serve)), worker([this] { run(); }) { }
 
 Q9TonewheelRequests::~Q9TonewheelRequests()
 {
@@ -11,8 +11,7 @@ Q9TonewheelRequests::~Q9TonewheelRequests()
 void Q9TonewheelRequests::post(int position)
 {
     int current = request.load(std::memory_order_relaxed);
-    while (current != kStop && !request.compare_exchange_weak(current, position, std::memory_order_release)) {
-    }
+    while (current != kStop && !request.compare_exchange_weak(current, position, std::memory_order_release)) { }
     request.notify_one();
 }
 
@@ -29,8 +28,7 @@ void Q9TonewheelRequests::run()
     for (;;) {
         request.wait(kNone, std::memory_order_acquire);
         int position = request.load(std::memory_order_acquire);
-        while (position >= 0 && !request.compare_exchange_weak(position, kNone, std::memory_order_acq_rel)) {
-        }
+        while (position >= 0 && !request.compare_exchange_weak(position, kNone, std::memory_order_acq_rel)) { }
         if (position == kStop)
             return;
         if (position >= 0)

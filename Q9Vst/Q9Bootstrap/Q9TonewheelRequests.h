@@ -30,6 +30,6 @@ private:
     void run();
 
     Serve serve;
-    std::atomic<int> request{kNone};
+    std::atomic<int> request {kNone};
     std::thread worker;
 };

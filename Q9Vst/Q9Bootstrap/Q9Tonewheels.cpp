@@ -11,13 +11,16 @@
 
 namespace {
 
-constexpr int kSetFileType = 13;     // "tws"
-constexpr int kLocateFilter = 16;    // "*.tws;*.twc"
-constexpr int kPlainBox = 6;         // OK, no icon
+constexpr int kSetFileType = 13;  // "tws"
+constexpr int kLocateFilter = 16;  // "*.tws;*.twc"
+constexpr int kPlainBox = 6;  // OK, no icon
 constexpr int32_t kPlayableKind = 2;
 constexpr int kReservedIds[] = {0, Q9::kNoTonewheelSet};  // an empty menu position, no set
 
-bool reservedId(int id) { return std::find(std::begin(kReservedIds), std::end(kReservedIds), id) != std::end(kReservedIds); }
+bool reservedId(int id)
+{
+    return std::find(std::begin(kReservedIds), std::end(kReservedIds), id) != std::end(kReservedIds);
+}
 
 }  // namespace
 
@@ -73,7 +76,7 @@ void Q9::findTonewheelSets()
     if (!tonewheelSets.empty())
         return;
     TMessage none(TStr("Can't find any tonewheel file! ") +
-                  "\nWithout any the Q9 can't work properly! \nPlease locate now a tonewheel file. ");
+        "\nWithout any the Q9 can't work properly! \nPlease locate now a tonewheel file. ");
     ShowMessage(none, kPlainBox);
     EPtr<IFileName> located;
     if (!located.Get())

@@ -25,7 +25,7 @@ void CopyCounter(TCounter* to, const TCounter* from)
 
 void ReadCounter(TCounter* counter)
 {
-    timespec now{};
+    timespec now {};
     clock_gettime(CLOCK_MONOTONIC, &now);
     counter->ticks = std::int64_t(now.tv_sec) * kTicksPerSecond + now.tv_nsec / (1'000'000'000 / kTicksPerSecond);
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::atomic<settings::Store*> key{nullptr};
+std::atomic<settings::Store*> key {nullptr};
 
 // Every store ever opened stays alive: a key handle is never closed, and a
 // reader on another thread may still hold the previous one.
@@ -40,7 +40,7 @@ std::optional<std::string> ReadData(const TStr& name)
     return std::string(bytes, 4);
 }
 
-}
+}  // namespace
 
 void OpenAppRegistryKey(TStr product)
 {

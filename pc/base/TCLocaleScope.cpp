@@ -11,12 +11,9 @@ locale_t CLocale()
     return c;
 }
 
-}
+}  // namespace
 
-TCLocaleScope::TCLocaleScope()
-    : previous_(CLocale() ? uselocale(CLocale()) : nullptr)
-{
-}
+TCLocaleScope::TCLocaleScope() : previous_(CLocale() ? uselocale(CLocale()) : nullptr) { }
 
 TCLocaleScope::~TCLocaleScope()
 {

@@ -22,7 +22,7 @@ bool StatOf(const TStr& path, struct stat& info)
     return !path.IsEmpty() && stat(path.Text(), &info) == 0;
 }
 
-} // namespace
+}  // namespace
 
 int TFileName::Exists() const
 {
@@ -72,7 +72,7 @@ void TFileName::Execute(TStr arguments)
         words.push_back(all.substr(start, end - start));
         start = end;
     }
-    std::vector<char*> argv{path.data()};
+    std::vector<char*> argv {path.data()};
     for (std::string& word : words) {
         argv.push_back(word.data());
     }

@@ -32,10 +32,10 @@ bool IsFolder(const std::string& path)
 // fills replacement, or answers -1.
 int OpenReplacement(const std::string& target, std::string& replacement)
 {
-    static std::atomic<unsigned> counter{0};
+    static std::atomic<unsigned> counter {0};
     std::size_t slash = target.rfind('/');
-    std::string prefix = slash == std::string::npos ? "." + target
-                                                    : target.substr(0, slash + 1) + "." + target.substr(slash + 1);
+    std::string prefix =
+        slash == std::string::npos ? "." + target : target.substr(0, slash + 1) + "." + target.substr(slash + 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
         replacement = prefix + ".new-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
         int fd = open(replacement.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -55,7 +55,7 @@ void SyncFolder(const std::string& path)
     }
 }
 
-} // namespace
+}  // namespace
 
 TMandrelFile::~TMandrelFile() noexcept(false)
 {

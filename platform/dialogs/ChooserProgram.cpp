@@ -20,8 +20,7 @@ constexpr const char* kProgramName = "q9-filedialog";
 bool IsExecutable(const std::string& path)
 {
     struct stat info;
-    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)
-        && access(path.c_str(), X_OK) == 0;
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
 bool HasDisplay()
@@ -52,8 +51,7 @@ FileDialogAnswer Collect(pid_t child, int output)
     } while (waited < 0 && errno == EINTR);
     // A host that ignores SIGCHLD reaps the program itself (ECHILD); its
     // output is then the only answer there is.
-    bool succeeded = waited == child ? WIFEXITED(status) && WEXITSTATUS(status) == 0
-                                     : errno == ECHILD;
+    bool succeeded = waited == child ? WIFEXITED(status) && WEXITSTATUS(status) == 0 : errno == ECHILD;
     FileDialogAnswer answer;
     answer.chosen = succeeded && !path.empty();
     if (answer.chosen) {
@@ -62,13 +60,12 @@ FileDialogAnswer Collect(pid_t child, int output)
     return answer;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::string> ChooserProgram::Arguments(const FileDialogRequest& request)
 {
-    std::vector<std::string> arguments{
-        request.kind == FileDialogRequest::Kind::Save ? "save" : "open",
-        request.title, request.folder, request.file, request.defaultExtension};
+    std::vector<std::string> arguments {request.kind == FileDialogRequest::Kind::Save ? "save" : "open", request.title,
+        request.folder, request.file, request.defaultExtension};
     for (const auto& [description, patterns] : request.filters) {
         arguments.push_back(description);
         arguments.push_back(patterns);
@@ -78,12 +75,12 @@ std::vector<std::string> ChooserProgram::Arguments(const FileDialogRequest& requ
 
 std::string ChooserProgram::Location()
 {
-    Dl_info info{};
+    Dl_info info {};
     if (dladdr(reinterpret_cast<void*>(&ChooserProgram::Location), &info) && info.dli_fname) {
         std::string own = info.dli_fname;
         std::size_t slash = own.rfind('/');
-        std::string beside = (slash == std::string::npos ? std::string(".") : own.substr(0, slash))
-            + "/" + kProgramName;
+        std::string beside =
+            (slash == std::string::npos ? std::string(".") : own.substr(0, slash)) + "/" + kProgramName;
         if (IsExecutable(beside)) {
             return beside;
         }
@@ -106,7 +103,7 @@ FileDialogAnswer ChooserProgram::Run(const FileDialogRequest& request)
         return {};
     }
     std::vector<std::string> arguments = Arguments(request);
-    std::vector<char*> argv{program.data()};
+    std::vector<char*> argv {program.data()};
     for (std::string& argument : arguments) {
         argv.push_back(argument.data());
     }

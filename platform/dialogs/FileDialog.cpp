@@ -6,7 +6,7 @@ namespace {
 
 FileDialogBackend* chosenBackend = nullptr;
 
-} // namespace
+}  // namespace
 
 FileDialogAnswer RunFileDialog(const FileDialogRequest& request)
 {

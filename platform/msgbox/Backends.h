@@ -5,4 +5,4 @@ namespace msgbox {
 int ShowOnStderr(const char* text, const char* caption, int kind);
 int Record(const char* text, const char* caption, int kind);
 
-}
+}  // namespace msgbox

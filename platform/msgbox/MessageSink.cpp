@@ -10,8 +10,8 @@ namespace msgbox {
 
 namespace {
 
-std::atomic<Backend> chosen{Backend::Environment};
-std::atomic<DialogFunction> installedDialog{nullptr};
+std::atomic<Backend> chosen {Backend::Environment};
+std::atomic<DialogFunction> installedDialog {nullptr};
 
 Backend FromEnvironment()
 {
@@ -25,7 +25,7 @@ Backend FromEnvironment()
     return Backend::Dialog;
 }
 
-}
+}  // namespace
 
 int SafeAnswer(int kind)
 {
@@ -69,4 +69,4 @@ int Show(const char* text, const char* caption, int kind)
     return ShowOnStderr(text, caption, kind);
 }
 
-}
+}  // namespace msgbox

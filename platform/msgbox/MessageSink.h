@@ -46,4 +46,4 @@ void QueueAnswer(int answer);
 // Forgets the records and the queued answers.
 void ClearRecorded();
 
-}
+}  // namespace msgbox

@@ -20,7 +20,7 @@ Recorder& TheRecorder()
     return recorder;
 }
 
-}
+}  // namespace
 
 int Record(const char* text, const char* caption, int kind)
 {
@@ -57,4 +57,4 @@ void ClearRecorded()
     r.answers.clear();
 }
 
-}
+}  // namespace msgbox

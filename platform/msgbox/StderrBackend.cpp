@@ -13,4 +13,4 @@ int ShowOnStderr(const char* text, const char* caption, int kind)
     return answer;
 }
 
-}
+}  // namespace msgbox

@@ -40,7 +40,7 @@ bool WriteAll(int fd, const std::string& text)
     return true;
 }
 
-}
+}  // namespace
 
 FileLock::FileLock(const std::string& path, LockMode mode)
     : fd_(open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
@@ -64,8 +64,8 @@ std::optional<Contents> ReadWhole(const std::string& path)
 {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return errno == ENOENT ? std::optional<Contents>(Contents{false, {}}) : std::nullopt;
-    Contents contents{true, {}};
+        return errno == ENOENT ? std::optional<Contents>(Contents {false, {}}) : std::nullopt;
+    Contents contents {true, {}};
     char block[4096];
     for (;;) {
         const ssize_t n = read(fd, block, sizeof block);
@@ -101,7 +101,7 @@ std::optional<std::string> SetAside(const std::string& path)
 {
     char stamp[32];
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
+    std::tm local {};
     localtime_r(&now, &local);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     std::string aside = path + ".damaged-" + stamp;
@@ -114,4 +114,4 @@ std::optional<std::string> SetAside(const std::string& path)
     return aside;
 }
 
-}
+}  // namespace settings

@@ -38,4 +38,4 @@ bool ReplaceDurably(const std::string& path, const std::string& text);
 // one); answers the new name, or null when the rename failed.
 std::optional<std::string> SetAside(const std::string& path);
 
-}
+}  // namespace settings

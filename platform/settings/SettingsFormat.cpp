@@ -61,17 +61,17 @@ std::optional<std::string> Unescape(std::string_view field)
 std::optional<Value> ParseValue(char type, const std::string& text)
 {
     if (type == 's')
-        return Value{Type::String, 0, text};
+        return Value {Type::String, 0, text};
     if (type != 'i')
         return std::nullopt;
     std::int32_t number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
-    return Value{Type::Int32, number, {}};
+    return Value {Type::Int32, number, {}};
 }
 
-}
+}  // namespace
 
 bool CaseLess::operator()(const std::string& a, const std::string& b) const
 {
@@ -124,4 +124,4 @@ std::optional<Values> Parse(const std::string& text)
     return values;
 }
 
-}
+}  // namespace settings

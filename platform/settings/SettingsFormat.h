@@ -23,4 +23,4 @@ std::string Serialise(const Values& values);
 // Null when the text is not a whole, well-formed settings file.
 std::optional<Values> Parse(const std::string& text);
 
-}
+}  // namespace settings

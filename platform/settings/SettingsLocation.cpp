@@ -16,7 +16,7 @@ std::optional<std::string> ConfigRoot()
     return std::nullopt;
 }
 
-}
+}  // namespace
 
 std::optional<std::string> FolderOf(const std::string& keyPath)
 {
@@ -37,4 +37,4 @@ std::optional<std::string> FolderOf(const std::string& keyPath)
     }
 }
 
-}
+}  // namespace settings

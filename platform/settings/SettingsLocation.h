@@ -10,4 +10,4 @@ namespace settings {
 // has an empty, "." or ".." part or a part with a slash.
 std::optional<std::string> FolderOf(const std::string& keyPath);
 
-}
+}  // namespace settings

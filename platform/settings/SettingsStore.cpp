@@ -42,16 +42,13 @@ Loaded LoadForChange(const std::string& path)
     if (!aside)
         return {Found::Unreadable, {}};
     std::fprintf(stderr, "Q9: the settings file %s was damaged; it is kept as %s and the defaults are used.\n",
-                 path.c_str(), aside->c_str());
+        path.c_str(), aside->c_str());
     return {Found::Values, {}};
 }
 
-}
+}  // namespace
 
-Store::Store(std::string path)
-    : path_(std::move(path))
-{
-}
+Store::Store(std::string path) : path_(std::move(path)) { }
 
 std::unique_ptr<Store> Store::Open(const std::string& keyPath)
 {
@@ -84,12 +81,12 @@ std::optional<Value> Store::Read(const std::string& name) const
 
 bool Store::WriteInt(const std::string& name, std::int32_t value)
 {
-    return Change(name, Value{Type::Int32, value, {}});
+    return Change(name, Value {Type::Int32, value, {}});
 }
 
 bool Store::WriteString(const std::string& name, const std::string& value)
 {
-    return Change(name, Value{Type::String, 0, value});
+    return Change(name, Value {Type::String, 0, value});
 }
 
 bool Store::Delete(const std::string& name)
@@ -112,4 +109,4 @@ bool Store::Change(const std::string& name, const std::optional<Value>& value)
     return ReplaceDurably(path_, Serialise(loaded.values));
 }
 
-}
+}  // namespace settings

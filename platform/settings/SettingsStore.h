@@ -23,8 +23,8 @@ enum class Type { String, Int32 };
 
 struct Value {
     Type type;
-    std::int32_t number; // Int32
-    std::string text;    // String
+    std::int32_t number;  // Int32
+    std::string text;  // String
 };
 
 class Store {
@@ -49,4 +49,4 @@ private:
     std::string path_;
 };
 
-}
+}  // namespace settings

@@ -53,7 +53,7 @@ float getParameterEffect(AEffect* effect, VstInt32 index)
     return owner(effect)->getParameter(index);
 }
 
-}
+}  // namespace
 
 AudioEffect::AudioEffect(audioMasterCallback audioMaster, VstInt32 numPrograms, VstInt32 numParams)
     : audioMaster(audioMaster), numPrograms(numPrograms), numParams(numParams)
@@ -81,28 +81,49 @@ AudioEffect::~AudioEffect() = default;
 VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
 {
     switch (opcode) {
-    case effOpen: open(); break;
-    case effClose: close(); break;
+    case effOpen:
+        open();
+        break;
+    case effClose:
+        close();
+        break;
     case effSetProgram:
         if (value >= 0 && value < numPrograms)
             setProgram(static_cast<VstInt32>(value));
         break;
-    case effGetProgram: return getProgram();
-    case effSetProgramName: setProgramName(static_cast<char*>(ptr)); break;
-    case effGetProgramName: getProgramName(static_cast<char*>(ptr)); break;
-    case effGetParamLabel: getParameterLabel(index, static_cast<char*>(ptr)); break;
-    case effGetParamDisplay: getParameterDisplay(index, static_cast<char*>(ptr)); break;
-    case effGetParamName: getParameterName(index, static_cast<char*>(ptr)); break;
-    case effSetSampleRate: setSampleRate(opt); break;
-    case effSetBlockSize: setBlockSize(static_cast<VstInt32>(value)); break;
+    case effGetProgram:
+        return getProgram();
+    case effSetProgramName:
+        setProgramName(static_cast<char*>(ptr));
+        break;
+    case effGetProgramName:
+        getProgramName(static_cast<char*>(ptr));
+        break;
+    case effGetParamLabel:
+        getParameterLabel(index, static_cast<char*>(ptr));
+        break;
+    case effGetParamDisplay:
+        getParameterDisplay(index, static_cast<char*>(ptr));
+        break;
+    case effGetParamName:
+        getParameterName(index, static_cast<char*>(ptr));
+        break;
+    case effSetSampleRate:
+        setSampleRate(opt);
+        break;
+    case effSetBlockSize:
+        setBlockSize(static_cast<VstInt32>(value));
+        break;
     case effMainsChanged:
         if (value)
             resume();
         else
             suspend();
         break;
-    case effEditGetRect: return editor && editor->getRect(static_cast<ERect**>(ptr)) ? 1 : 0;
-    case effEditOpen: return editor && editor->open(ptr) ? 1 : 0;
+    case effEditGetRect:
+        return editor && editor->getRect(static_cast<ERect**>(ptr)) ? 1 : 0;
+    case effEditOpen:
+        return editor && editor->open(ptr) ? 1 : 0;
     case effEditClose:
         if (editor)
             editor->close();
@@ -111,9 +132,12 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
         if (editor)
             editor->idle();
         break;
-    case effGetChunk: return getChunk(static_cast<void**>(ptr), index != 0);
-    case effSetChunk: return setChunk(ptr, static_cast<VstInt32>(value), index != 0);
-    default: break;
+    case effGetChunk:
+        return getChunk(static_cast<void**>(ptr), index != 0);
+    case effSetChunk:
+        return setChunk(ptr, static_cast<VstInt32>(value), index != 0);
+    default:
+        break;
     }
     return 0;
 }

@@ -22,28 +22,28 @@ public:
     // One host request; the trampoline of the effect record lands here.
     virtual VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
 
-    virtual void open() {}
+    virtual void open() { }
     // effClose; afterwards the effect record's trampoline deletes the object.
-    virtual void close() {}
-    virtual void suspend() {}
-    virtual void resume() {}
+    virtual void close() { }
+    virtual void suspend() { }
+    virtual void resume() { }
     virtual void setSampleRate(float newSampleRate) { sampleRate = newSampleRate; }
     virtual void setBlockSize(VstInt32 newBlockSize) { blockSize = newBlockSize; }
     float getSampleRate() const { return sampleRate; }
     VstInt32 getBlockSize() const { return blockSize; }
 
-    virtual void process(float** inputs, float** outputs, VstInt32 sampleFrames) {}
-    virtual void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {}
-    virtual void processDoubleReplacing(double** inputs, double** outputs, VstInt32 sampleFrames) {}
+    virtual void process(float** inputs, float** outputs, VstInt32 sampleFrames) { }
+    virtual void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) { }
+    virtual void processDoubleReplacing(double** inputs, double** outputs, VstInt32 sampleFrames) { }
 
-    virtual void setParameter(VstInt32 index, float value) {}
+    virtual void setParameter(VstInt32 index, float value) { }
     virtual float getParameter(VstInt32 index) { return 0.0f; }
     // setParameter, then the host hears of the change as automation.
     virtual void setParameterAutomated(VstInt32 index, float value);
 
     virtual VstInt32 getProgram() { return curProgram; }
     virtual void setProgram(VstInt32 program) { curProgram = program; }
-    virtual void setProgramName(char* name) {}
+    virtual void setProgramName(char* name) { }
     virtual void getProgramName(char* name) { *name = '\0'; }
     virtual void getParameterLabel(VstInt32 index, char* label) { *label = '\0'; }
     virtual void getParameterDisplay(VstInt32 index, char* text) { *text = '\0'; }
@@ -70,8 +70,7 @@ public:
 protected:
     void setFlag(VstInt32 flag, bool state);
     // One call of the host's callback with this effect.
-    VstIntPtr callHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
-                       float opt = 0.0f);
+    VstIntPtr callHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f);
 
     float sampleRate = 44100.0f;
     std::unique_ptr<AEffEditor> editor;

@@ -15,15 +15,13 @@ using VstIntPtr = std::intptr_t;
 struct AEffect;
 
 // The host's function the plug-in calls (opcodes in VstOpcodes.h).
-using audioMasterCallback = VstIntPtr (*)(AEffect* effect, VstInt32 opcode, VstInt32 index,
-                                          VstIntPtr value, void* ptr, float opt);
+using audioMasterCallback = VstIntPtr (*)(
+    AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
 // The plug-in's functions the host calls through the effect record.
-using AEffectDispatcherProc = VstIntPtr (*)(AEffect* effect, VstInt32 opcode, VstInt32 index,
-                                            VstIntPtr value, void* ptr, float opt);
-using AEffectProcessProc = void (*)(AEffect* effect, float** inputs, float** outputs,
-                                    VstInt32 sampleFrames);
-using AEffectProcessDoubleProc = void (*)(AEffect* effect, double** inputs, double** outputs,
-                                          VstInt32 sampleFrames);
+using AEffectDispatcherProc = VstIntPtr (*)(
+    AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
+using AEffectProcessProc = void (*)(AEffect* effect, float** inputs, float** outputs, VstInt32 sampleFrames);
+using AEffectProcessDoubleProc = void (*)(AEffect* effect, double** inputs, double** outputs, VstInt32 sampleFrames);
 using AEffectSetParameterProc = void (*)(AEffect* effect, VstInt32 index, float value);
 using AEffectGetParameterProc = float (*)(AEffect* effect, VstInt32 index);
 
@@ -33,9 +31,9 @@ using VstPluginMainProc = AEffect* (*)(audioMasterCallback audioMaster);
 constexpr VstInt32 vstFourCharacters(const char (&text)[5])
 {
     return static_cast<VstInt32>((static_cast<std::uint32_t>(static_cast<unsigned char>(text[0])) << 24) |
-                                 (static_cast<std::uint32_t>(static_cast<unsigned char>(text[1])) << 16) |
-                                 (static_cast<std::uint32_t>(static_cast<unsigned char>(text[2])) << 8) |
-                                 static_cast<std::uint32_t>(static_cast<unsigned char>(text[3])));
+        (static_cast<std::uint32_t>(static_cast<unsigned char>(text[1])) << 16) |
+        (static_cast<std::uint32_t>(static_cast<unsigned char>(text[2])) << 8) |
+        static_cast<std::uint32_t>(static_cast<unsigned char>(text[3])));
 }
 
 constexpr VstInt32 kEffectMagic = vstFourCharacters("VstP");
@@ -43,24 +41,24 @@ constexpr VstInt32 kEffectMagic = vstFourCharacters("VstP");
 constexpr VstInt32 kVstVersion = 2400;
 
 struct AEffect {
-    VstInt32 magic;                 // kEffectMagic
+    VstInt32 magic;  // kEffectMagic
     AEffectDispatcherProc dispatcher;
-    AEffectProcessProc process;     // accumulating; older hosts still call it
+    AEffectProcessProc process;  // accumulating; older hosts still call it
     AEffectSetParameterProc setParameter;
     AEffectGetParameterProc getParameter;
     VstInt32 numPrograms;
     VstInt32 numParams;
     VstInt32 numInputs;
     VstInt32 numOutputs;
-    VstInt32 flags;                 // VstAEffectFlags
-    VstIntPtr resvd1;               // reserved for the host
+    VstInt32 flags;  // VstAEffectFlags
+    VstIntPtr resvd1;  // reserved for the host
     VstIntPtr resvd2;
     VstInt32 initialDelay;
-    VstInt32 realQualities;         // no longer used
-    VstInt32 offQualities;          // no longer used
-    float ioRatio;                  // no longer used
-    void* object;                   // the plug-in's own object
-    void* user;                     // free for the host
+    VstInt32 realQualities;  // no longer used
+    VstInt32 offQualities;  // no longer used
+    float ioRatio;  // no longer used
+    void* object;  // the plug-in's own object
+    void* user;  // free for the host
     VstInt32 uniqueID;
     VstInt32 version;
     AEffectProcessProc processReplacing;

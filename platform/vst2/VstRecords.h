@@ -23,20 +23,20 @@ enum VstEventTypes : VstInt32 {
 
 struct VstEvent {
     VstInt32 type;
-    VstInt32 byteSize;     // size of the record after these first two fields
+    VstInt32 byteSize;  // size of the record after these first two fields
     VstInt32 deltaFrames;  // frame in the current block
     VstInt32 flags;
     char data[16];
 };
 
 struct VstMidiEvent {
-    VstInt32 type;         // kVstMidiType
-    VstInt32 byteSize;     // 24
+    VstInt32 type;  // kVstMidiType
+    VstInt32 byteSize;  // 24
     VstInt32 deltaFrames;
     VstInt32 flags;
     VstInt32 noteLength;
     VstInt32 noteOffset;
-    char midiData[4];      // status, data 1, data 2, 0
+    char midiData[4];  // status, data 1, data 2, 0
     char detune;
     char noteOffVelocity;
     char reserved1;
@@ -52,8 +52,7 @@ struct VstEvents {
 };
 
 // Storage for a block of up to N events, laid out as VstEvents.
-template <std::size_t N>
-struct VstEventsBlock {
+template <std::size_t N> struct VstEventsBlock {
     VstInt32 numEvents = 0;
     VstIntPtr reserved = 0;
     VstEvent* events[N] = {};
@@ -92,7 +91,7 @@ struct VstTimeInfo {
     VstInt32 smpteOffset;
     VstInt32 smpteFrameRate;
     VstInt32 samplesToNextClock;
-    VstInt32 flags;          // VstTimeInfoFlags
+    VstInt32 flags;  // VstTimeInfoFlags
 };
 
 enum VstPinPropertiesFlags : VstInt32 {
@@ -103,7 +102,7 @@ enum VstPinPropertiesFlags : VstInt32 {
 
 struct VstPinProperties {
     char label[kVstMaxLabelLen];
-    VstInt32 flags;          // VstPinPropertiesFlags
+    VstInt32 flags;  // VstPinPropertiesFlags
     VstInt32 arrangementType;
     char shortLabel[kVstMaxShortLabelLen];
 };

@@ -31,8 +31,8 @@ void float2string(float value, char* text, int maxLen)
         copyVstText(text, "Huge!", static_cast<std::size_t>(maxLen));
         return;
     }
-    length = static_cast<int>(std::to_chars(display + length, display + kDisplayWidth,
-                                            static_cast<long long>(integral)).ptr - display);
+    length = static_cast<int>(
+        std::to_chars(display + length, display + kDisplayWidth, static_cast<long long>(integral)).ptr - display);
     display[length++] = '.';
     const int fractionDigits = kDisplayWidth - length;
     const long long scale = static_cast<long long>(std::pow(10.0, fractionDigits));

@@ -13,8 +13,7 @@ void LeaveDestructor();
 // process, so then the secondary error is dropped and the pending message of
 // the first error stays. A destructor that uses this must be declared
 // noexcept(false) (every IBase destructor is).
-template <class Body>
-void DestructorBracket(Body&& body)
+template <class Body> void DestructorBracket(Body&& body)
 {
     const bool unwinding = std::uncaught_exceptions() > 0;
     EnterDestructor();

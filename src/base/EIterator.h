@@ -9,12 +9,11 @@
 // The operations are static functions that take the list and a cursor:
 //   EIterator<TStr> it;
 //   for (EIterator<TStr>::First(list, it); !EIterator<TStr>::IsEnd(it); EIterator<TStr>::Next(it)) ...
-template <class T>
-class EIterator {
+template <class T> class EIterator {
 public:
     class ELink : public TLink {
     public:
-        explicit ELink(const T& v) : value(v) {}
+        explicit ELink(const T& v) : value(v) { }
         T value;
     };
 

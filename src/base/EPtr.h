@@ -5,18 +5,16 @@
 
 // What a default-constructed EPtr<I> owns: nothing, unless an interface
 // specialises this to give its pointers an object at once.
-template <class I>
-struct EPtrDefault {
+template <class I> struct EPtrDefault {
     static I* Make() { return nullptr; }
 };
 
 // Owning pointer to an interface object: destroying it destroys the object
 // (through the object's IBase part). Null owns nothing.
-template <class I>
-class EPtr {
+template <class I> class EPtr {
 public:
-    EPtr() : p_(EPtrDefault<I>::Make()) {}
-    explicit EPtr(I* object) : p_(object) {}
+    EPtr() : p_(EPtrDefault<I>::Make()) { }
+    explicit EPtr(I* object) : p_(object) { }
     EPtr(const EPtr&) = delete;
     EPtr& operator=(const EPtr&) = delete;
     virtual ~EPtr() noexcept(false)

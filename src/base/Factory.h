@@ -9,8 +9,7 @@
 // null after the out-of-memory report; I::FromBase(base) answers the
 // interface, or null when the object does not implement it. A component's
 // New and FromBase are usually one line each on top of these two.
-template <class T, class... Args>
-IBase* NewObject(Args&&... args)
+template <class T, class... Args> IBase* NewObject(Args&&... args)
 {
     T* object = new (std::nothrow) T(static_cast<Args&&>(args)...);
     if (!object)
@@ -18,8 +17,7 @@ IBase* NewObject(Args&&... args)
     return object;
 }
 
-template <class I>
-I* FromBaseCast(IBase* base)
+template <class I> I* FromBaseCast(IBase* base)
 {
     return dynamic_cast<I*>(base);
 }

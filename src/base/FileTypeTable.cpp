@@ -4,7 +4,7 @@ namespace {
 
 const TFileTypeTable* defaultTable = nullptr;
 
-} // namespace
+}  // namespace
 
 const char* TFileTypeTable::Extension(int type) const
 {

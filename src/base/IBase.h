@@ -26,7 +26,7 @@ public:
 class TBase : public virtual IBase {
 public:
     int IsValid() const override { return 1; }
-    void CopyFrom(const IBase&) override {}
+    void CopyFrom(const IBase&) override { }
     int IsEqual(const IBase&) const override { return 0; }
     ~TBase() noexcept(false) override;
 };

@@ -70,7 +70,6 @@ public:
 };
 
 // An owning file-name pointer owns a new empty name from the start.
-template <>
-struct EPtrDefault<IFileName> {
+template <> struct EPtrDefault<IFileName> {
     static IFileName* Make();
 };

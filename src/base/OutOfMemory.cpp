@@ -15,7 +15,7 @@ public:
     ~TReportScope() { reporting = false; }
 };
 
-}
+}  // namespace
 
 void ReportOutOfMemory()
 {

@@ -25,7 +25,7 @@ Tag ReadTag(TInOut& stream)
     return std::memcmp(tag, kMacTag, 5) == 0 ? Tag::Mac : Tag::None;
 }
 
-} // namespace
+}  // namespace
 
 void WriteFileTag(TInOut& stream)
 {

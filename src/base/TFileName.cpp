@@ -12,9 +12,9 @@ TStr Lowered(TStr text)
     return text;
 }
 
-} // namespace
+}  // namespace
 
-TFileName::TFileName(const TFileTypeTable& table) : table_(&table) {}
+TFileName::TFileName(const TFileTypeTable& table) : table_(&table) { }
 
 TFileName::~TFileName() noexcept(false) = default;
 
@@ -31,8 +31,8 @@ void TFileName::CopyFrom(const IBase& other)
 int TFileName::IsEqual(const IBase& other) const
 {
     const auto* name = dynamic_cast<const TFileName*>(&other);
-    return name && Lowered(directory_) == Lowered(name->directory_)
-            && Lowered(name_) == Lowered(name->name_) && type_ == name->type_
+    return name && Lowered(directory_) == Lowered(name->directory_) && Lowered(name_) == Lowered(name->name_) &&
+            type_ == name->type_
         ? 1
         : 0;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "FileTypeTable.h"
-#include "IFileName.h"
 #include "IBase.h"
+#include "IFileName.h"
 
 class TFileName : public TBase, public IFileName {
 public:

@@ -48,7 +48,7 @@ int Ask(TFileName& self, FileDialogRequest request, IFileName* start, int type)
     return Conclude(self, start, RunFileDialog(request));
 }
 
-} // namespace
+}  // namespace
 
 int TFileName::OpenDialog(TStr title, IFileName* start, int type, void*)
 {

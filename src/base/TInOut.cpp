@@ -10,8 +10,7 @@
 
 namespace {
 
-template <class T>
-T Reversed(T value)
+template <class T> T Reversed(T value)
 {
     unsigned char bytes[sizeof(T)];
     std::memcpy(bytes, &value, sizeof(T));
@@ -24,15 +23,14 @@ T Reversed(T value)
 // bytes, so that no write allocates.
 constexpr int kSwapBytes = 4096;
 
-} // namespace
+}  // namespace
 
 void TInOut::SetByteOrder(int order)
 {
     byteOrder_ = order;
 }
 
-template <class T>
-int TInOut::WriteValues(const T* v, int n)
+template <class T> int TInOut::WriteValues(const T* v, int n)
 {
     if (n < 0 || n > INT_MAX / static_cast<int>(sizeof(T))) {
         MarkFailed();
@@ -56,8 +54,7 @@ int TInOut::WriteValues(const T* v, int n)
     return written;
 }
 
-template <class T>
-int TInOut::ReadValues(T* v, int n)
+template <class T> int TInOut::ReadValues(T* v, int n)
 {
     if (n < 0 || n > INT_MAX / static_cast<int>(sizeof(T))) {
         MarkFailed();
@@ -70,11 +67,26 @@ int TInOut::ReadValues(T* v, int n)
     return count;
 }
 
-int TInOut::WriteDoubles(const double* v, int n) { return WriteValues(v, n); }
-int TInOut::WriteLongs(const std::int32_t* v, int n) { return WriteValues(v, n); }
-int TInOut::WriteInts(const std::int32_t* v, int n) { return WriteValues(v, n); }
-int TInOut::WriteShorts(const std::int16_t* v, int n) { return WriteValues(v, n); }
-int TInOut::WriteFloats(const float* v, int n) { return WriteValues(v, n); }
+int TInOut::WriteDoubles(const double* v, int n)
+{
+    return WriteValues(v, n);
+}
+int TInOut::WriteLongs(const std::int32_t* v, int n)
+{
+    return WriteValues(v, n);
+}
+int TInOut::WriteInts(const std::int32_t* v, int n)
+{
+    return WriteValues(v, n);
+}
+int TInOut::WriteShorts(const std::int16_t* v, int n)
+{
+    return WriteValues(v, n);
+}
+int TInOut::WriteFloats(const float* v, int n)
+{
+    return WriteValues(v, n);
+}
 
 int TInOut::WriteBytes(const void* data, int n)
 {
@@ -91,11 +103,26 @@ int TInOut::WriteBytes(const void* data, int n)
     return written;
 }
 
-int TInOut::ReadDoubles(double* v, int n) { return ReadValues(v, n); }
-int TInOut::ReadLongs(std::int32_t* v, int n) { return ReadValues(v, n); }
-int TInOut::ReadInts(std::int32_t* v, int n) { return ReadValues(v, n); }
-int TInOut::ReadShorts(std::int16_t* v, int n) { return ReadValues(v, n); }
-int TInOut::ReadFloats(float* v, int n) { return ReadValues(v, n); }
+int TInOut::ReadDoubles(double* v, int n)
+{
+    return ReadValues(v, n);
+}
+int TInOut::ReadLongs(std::int32_t* v, int n)
+{
+    return ReadValues(v, n);
+}
+int TInOut::ReadInts(std::int32_t* v, int n)
+{
+    return ReadValues(v, n);
+}
+int TInOut::ReadShorts(std::int16_t* v, int n)
+{
+    return ReadValues(v, n);
+}
+int TInOut::ReadFloats(float* v, int n)
+{
+    return ReadValues(v, n);
+}
 
 int TInOut::ReadBytes(void* data, int n)
 {
@@ -180,8 +207,7 @@ TInOut& TInOut::ReadString(TStr& s)
     if (IsMacText()) {
         result.ReplaceAll("\n", "\r\n");
         static constexpr unsigned char kMacToPC[][2] = {
-            {0x80, 0xC4}, {0x8A, 0xE4}, {0x85, 0xD6}, {0x9A, 0xF6},
-            {0x86, 0xDC}, {0x9F, 0xFC}, {0xA7, 0xDF}};
+            {0x80, 0xC4}, {0x8A, 0xE4}, {0x85, 0xD6}, {0x9A, 0xF6}, {0x86, 0xDC}, {0x9F, 0xFC}, {0xA7, 0xDF}};
         for (const auto& [mac, pc] : kMacToPC) {
             result.ReplaceChar(static_cast<char>(mac), static_cast<char>(pc));
         }

@@ -76,10 +76,8 @@ protected:
     void MarkFailed() { failed_ = 1; }
 
 private:
-    template <class T>
-    int WriteValues(const T* v, int n);
-    template <class T>
-    int ReadValues(T* v, int n);
+    template <class T> int WriteValues(const T* v, int n);
+    template <class T> int ReadValues(T* v, int n);
 
     std::int32_t byteOrder_ = 0;
     std::int32_t macText_ = 0;

@@ -110,8 +110,7 @@ TLink* TList::PopBack()
 
 int TList::Clear()
 {
-    while (PopFront()) {
-    }
+    while (PopFront()) { }
     return 1;
 }
 

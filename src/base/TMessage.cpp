@@ -1,9 +1,6 @@
 #include "TMessage.h"
 
-TMessage::TMessage(TStr text)
-    : text_(std::move(text))
-{
-}
+TMessage::TMessage(TStr text) : text_(std::move(text)) { }
 
 void TMessage::SetArg(int i, TStr value)
 {

@@ -6,7 +6,7 @@
 class TPoint {
 public:
     TPoint() = default;
-    TPoint(std::int32_t x, std::int32_t y) : x_(x), y_(y) {}
+    TPoint(std::int32_t x, std::int32_t y) : x_(x), y_(y) { }
 
     std::int32_t X() const { return x_; }
     std::int32_t Y() const { return y_; }

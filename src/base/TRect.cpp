@@ -11,7 +11,7 @@ std::int32_t Extent(std::int32_t from, std::int32_t to)
     return extent <= 0 ? 0 : static_cast<std::int32_t>(std::min<std::int64_t>(extent, INT32_MAX));
 }
 
-}
+}  // namespace
 
 const TRect UndefinedRect(INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN);
 const TRect EmptyRect;

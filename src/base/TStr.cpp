@@ -14,8 +14,7 @@ namespace {
 
 // Runs build, which answers the new text. When memory runs out the report is
 // shown and the answer is the empty string.
-template <class Build>
-std::string Guarded(Build build)
+template <class Build> std::string Guarded(Build build)
 {
     try {
         return build();
@@ -39,12 +38,9 @@ std::string FormatList(const char* format, va_list args)
     return text;
 }
 
-}
+}  // namespace
 
-TStr::TStr(std::string text)
-    : text_(std::move(text))
-{
-}
+TStr::TStr(std::string text) : text_(std::move(text)) { }
 
 TStr::TStr(const char* text)
 {
@@ -101,7 +97,8 @@ TStr TStr::Substring(int start, int count) const
     if (start < 0 || start >= Length() || count <= 0)
         return TStr();
     const int taken = count < Length() - start ? count : Length() - start;
-    return TStr(Guarded([&] { return text_.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(taken)); }));
+    return TStr(
+        Guarded([&] { return text_.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(taken)); }));
 }
 
 TStr& TStr::operator+=(const TStr& other)
@@ -157,7 +154,8 @@ void TStr::ReplaceAll(const TStr& pattern, const TStr& replacement)
     text_ = Guarded([&] {
         std::string result;
         std::size_t from = 0;
-        for (std::size_t at; (at = text_.find(pattern.text_, from)) != std::string::npos; from = at + pattern.text_.size())
+        for (std::size_t at; (at = text_.find(pattern.text_, from)) != std::string::npos;
+             from = at + pattern.text_.size())
             result.append(text_, from, at - from).append(replacement.text_);
         return result.append(text_, from);
     });

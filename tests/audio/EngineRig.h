@@ -7,13 +7,13 @@
 #include "Q9AudioData.h"
 
 // A tone engine playing the in-memory sine set at one host rate, with its
-// output gain fixed and the output stage at its initial settings, and ways to render it as a host would: in blocks, with
-// key changes at their own frames.
+// output gain fixed and the output stage at its initial settings, and ways to render it as a host would: in blocks,
+// with key changes at their own frames.
 struct KeyChange {
-  int frame;
-  int manual;
-  int note;
-  int velocity;
+    int frame;
+    int manual;
+    int note;
+    int velocity;
 };
 
 // Block sizes for successive host calls: called with the call's index.
@@ -28,15 +28,15 @@ constexpr double kAudible = 1e-4;
 constexpr double kSilence = 1e-5;
 
 struct EngineRig {
-  explicit EngineRig(float hostRate);
+    explicit EngineRig(float hostRate);
 
-  // Renders `frames` frames (left channel), applying each change at its
-  // frame and rebuilding the mix there, with blocks cut by `cutter`.
-  std::vector<float> render(int frames, const std::vector<KeyChange>& changes = {},
-                            const BlockCutter& cutter = [](int) { return 512; });
+    // Renders `frames` frames (left channel), applying each change at its
+    // frame and rebuilding the mix there, with blocks cut by `cutter`.
+    std::vector<float> render(
+        int frames, const std::vector<KeyChange>& changes = {}, const BlockCutter& cutter = [](int) { return 512; });
 
-  float rate;
-  std::unique_ptr<Q9AudioData> engine;
+    float rate;
+    std::unique_ptr<Q9AudioData> engine;
 };
 
 // Frames of `seconds` at a rate.

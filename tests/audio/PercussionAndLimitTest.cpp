@@ -10,97 +10,102 @@
 namespace {
 
 // Least-squares slope of log amplitude over time, in nepers per second.
-double logDecayRate(const std::vector<double>& env, double windowSeconds) {
-  const std::size_t n = env.size();
-  double st = 0, sy = 0, stt = 0, sty = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const double t = double(i) * windowSeconds, y = std::log(env[i]);
-    st += t, sy += y, stt += t * t, sty += t * y;
-  }
-  return (n * sty - st * sy) / (n * stt - st * st);
+double logDecayRate(const std::vector<double>& env, double windowSeconds)
+{
+    const std::size_t n = env.size();
+    double st = 0, sy = 0, stt = 0, sty = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = double(i) * windowSeconds, y = std::log(env[i]);
+        st += t, sy += y, stt += t * t, sty += t * y;
+    }
+    return (n * sty - st * sy) / (n * stt - st * st);
 }
 
 // The percussion decays exponentially with the time constant its decay
 // setting gives: 10^((decay - 60) / 20) seconds.
-TEST(Percussion, DecaysWithTheTimeOfItsDecaySetting) {
-  const float rate = 48000.0f;
-  for (float decay : {30.0f, 40.0f, 50.0f}) {
-    EngineRig rig(rate);
-    Q9AudioData& e = *rig.engine;
-    e.percussionOn = 1;
-    e.percussionHarmonic = 4;
-    e.percussionLevel = 1.0f;
-    e.percEnvelope = 1.0f;  // fully charged while no key was down
-    e.percRate = std::pow(10.0f, (60.0f - decay) / 20.0f) * e.corePeriod;
-    const double tau = std::pow(10.0, (decay - 60.0) / 20.0);
-    const std::vector<float> out = rig.render(framesOf(3.5 * tau + 0.03, rate), {{0, 0, 60, 100}});
-    const std::size_t window = std::size_t(framesOf(0.005, rate));
-    const std::size_t skip = std::size_t(framesOf(0.02, rate));
-    const std::vector<double> env =
-        sound::envelope(std::span<const float>(out.begin() + skip, out.end()), window);
-    ASSERT_GT(env.front(), kAudible) << "decay " << decay;
-    EXPECT_NEAR(-1.0 / logDecayRate(env, 0.005), tau, 0.05 * tau) << "decay " << decay;
-  }
+TEST(Percussion, DecaysWithTheTimeOfItsDecaySetting)
+{
+    const float rate = 48000.0f;
+    for (float decay : {30.0f, 40.0f, 50.0f}) {
+        EngineRig rig(rate);
+        Q9AudioData& e = *rig.engine;
+        e.percussionOn = 1;
+        e.percussionHarmonic = 4;
+        e.percussionLevel = 1.0f;
+        e.percEnvelope = 1.0f;  // fully charged while no key was down
+        e.percRate = std::pow(10.0f, (60.0f - decay) / 20.0f) * e.corePeriod;
+        const double tau = std::pow(10.0, (decay - 60.0) / 20.0);
+        const std::vector<float> out = rig.render(framesOf(3.5 * tau + 0.03, rate), {{0, 0, 60, 100}});
+        const std::size_t window = std::size_t(framesOf(0.005, rate));
+        const std::size_t skip = std::size_t(framesOf(0.02, rate));
+        const std::vector<double> env = sound::envelope(std::span<const float>(out.begin() + skip, out.end()), window);
+        ASSERT_GT(env.front(), kAudible) << "decay " << decay;
+        EXPECT_NEAR(-1.0 / logDecayRate(env, 0.005), tau, 0.05 * tau) << "decay " << decay;
+    }
 }
 
-TEST(Percussion, SoundsOnlyTheHarmonicOfItsDrawbarAndOnlyOnTheUpperManual) {
-  const float rate = 44100.0f;
-  struct Case {
-    int manual;
-    bool sounds;
-  };
-  for (const Case c : {Case{0, true}, Case{1, false}}) {
-    EngineRig rig(rate);
-    rig.engine->percussionOn = 1;
-    rig.engine->percussionHarmonic = 4;
-    rig.engine->percussionLevel = 1.0f;
-    rig.engine->percEnvelope = 1.0f;
-    const std::vector<float> out = rig.render(framesOf(0.05, rate), {{0, c.manual, 60, 100}});
-    const double partial = sound::toneAmplitude(out, sineWheelFrequency(sineWheelOfKey(4, 60)), rate);
-    EXPECT_EQ(partial > kAudible, c.sounds) << "manual " << c.manual;
-  }
+TEST(Percussion, SoundsOnlyTheHarmonicOfItsDrawbarAndOnlyOnTheUpperManual)
+{
+    const float rate = 44100.0f;
+    struct Case {
+        int manual;
+        bool sounds;
+    };
+    for (const Case c : {Case {0, true}, Case {1, false}}) {
+        EngineRig rig(rate);
+        rig.engine->percussionOn = 1;
+        rig.engine->percussionHarmonic = 4;
+        rig.engine->percussionLevel = 1.0f;
+        rig.engine->percEnvelope = 1.0f;
+        const std::vector<float> out = rig.render(framesOf(0.05, rate), {{0, c.manual, 60, 100}});
+        const double partial = sound::toneAmplitude(out, sineWheelFrequency(sineWheelOfKey(4, 60)), rate);
+        EXPECT_EQ(partial > kAudible, c.sounds) << "manual " << c.manual;
+    }
 }
 
 // Every contact of a key loads its wheel, pulled out or not: key 66's
 // 5 1/3' contact shares wheel 49 with key 61's 4', whose share falls to
 // load / (1 + load) = 2/3 with the sine set's loading constant 2.
-TEST(WheelLoading, ASecondContactOnAWheelLowersItsLevel) {
-  const float rate = 48000.0f;
-  auto wheel49 = [rate](const std::vector<KeyChange>& keys) {
-    EngineRig rig(rate);
-    rig.engine->outputGainNow = kRigOutputGain / 10.0f;
-    rig.engine->upperDrawbarGain[3] = 1.0f;  // 4' only
-    const std::vector<float> out = rig.render(framesOf(0.5, rate), keys);
-    const std::span<const float> steady(out.begin() + framesOf(0.1, rate), out.end());
-    return sound::toneAmplitude(steady, sineWheelFrequency(49), rate);
-  };
-  const double alone = wheel49({{0, 0, 61, 100}});
-  const double shared = wheel49({{0, 0, 61, 100}, {0, 0, 66, 100}});
-  ASSERT_GT(alone, kAudible / 10.0);
-  EXPECT_NEAR(shared / alone, 2.0 / 3.0, 0.01);
+TEST(WheelLoading, ASecondContactOnAWheelLowersItsLevel)
+{
+    const float rate = 48000.0f;
+    auto wheel49 = [rate](const std::vector<KeyChange>& keys) {
+        EngineRig rig(rate);
+        rig.engine->outputGainNow = kRigOutputGain / 10.0f;
+        rig.engine->upperDrawbarGain[3] = 1.0f;  // 4' only
+        const std::vector<float> out = rig.render(framesOf(0.5, rate), keys);
+        const std::span<const float> steady(out.begin() + framesOf(0.1, rate), out.end());
+        return sound::toneAmplitude(steady, sineWheelFrequency(49), rate);
+    };
+    const double alone = wheel49({{0, 0, 61, 100}});
+    const double shared = wheel49({{0, 0, 61, 100}, {0, 0, 66, 100}});
+    ASSERT_GT(alone, kAudible / 10.0);
+    EXPECT_NEAR(shared / alone, 2.0 / 3.0, 0.01);
 }
 
 // With a tone limit of 25 the mix keeps the 26 lowest sounding wheels.
-TEST(ToneLimit, WheelsAboveTheLimitStaySilent) {
-  const float rate = 48000.0f;
-  for (int limit : {25, 91}) {
-    EngineRig rig(rate);
-    rig.engine->outputGainNow = kRigOutputGain / 10.0f;  // no intermodulation in the overdrive
-    rig.engine->maxTones = limit;
-    rig.engine->upperDrawbarGain[2] = 1.0f;  // 8': wheels 24 to 43
-    rig.engine->upperDrawbarGain[3] = 1.0f;  // 4': wheels 36 to 55
-    std::vector<KeyChange> keys;
-    for (int key = 48; key < 68; ++key) keys.push_back({0, 0, key, 100});
-    const std::vector<float> out = rig.render(framesOf(0.5, rate), keys);
-    const std::span<const float> steady(out.begin() + framesOf(0.1, rate), out.end());
-    const double kept = sound::toneAmplitude(steady, sineWheelFrequency(49), rate);
-    ASSERT_GT(kept, kAudible / 10.0);
-    for (int wheel = 50; wheel <= 55; ++wheel) {
-      const double level = sound::toneAmplitude(steady, sineWheelFrequency(wheel), rate);
-      EXPECT_EQ(level > 0.1 * kept, limit == 91) << "limit " << limit << " wheel " << wheel;
+TEST(ToneLimit, WheelsAboveTheLimitStaySilent)
+{
+    const float rate = 48000.0f;
+    for (int limit : {25, 91}) {
+        EngineRig rig(rate);
+        rig.engine->outputGainNow = kRigOutputGain / 10.0f;  // no intermodulation in the overdrive
+        rig.engine->maxTones = limit;
+        rig.engine->upperDrawbarGain[2] = 1.0f;  // 8': wheels 24 to 43
+        rig.engine->upperDrawbarGain[3] = 1.0f;  // 4': wheels 36 to 55
+        std::vector<KeyChange> keys;
+        for (int key = 48; key < 68; ++key)
+            keys.push_back({0, 0, key, 100});
+        const std::vector<float> out = rig.render(framesOf(0.5, rate), keys);
+        const std::span<const float> steady(out.begin() + framesOf(0.1, rate), out.end());
+        const double kept = sound::toneAmplitude(steady, sineWheelFrequency(49), rate);
+        ASSERT_GT(kept, kAudible / 10.0);
+        for (int wheel = 50; wheel <= 55; ++wheel) {
+            const double level = sound::toneAmplitude(steady, sineWheelFrequency(wheel), rate);
+            EXPECT_EQ(level > 0.1 * kept, limit == 91) << "limit " << limit << " wheel " << wheel;
+        }
+        EXPECT_EQ(rig.engine->activeLast + 1, limit == 25 ? 26 : 32);
     }
-    EXPECT_EQ(rig.engine->activeLast + 1, limit == 25 ? 26 : 32);
-  }
 }
 
 }  // namespace

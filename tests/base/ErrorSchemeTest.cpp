@@ -1,6 +1,6 @@
+#include "ErrorScheme.h"
 #include "DestructorBracket.h"
 #include "EPtr.h"
-#include "ErrorScheme.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ TEST(ErrorScheme, DestructorDuringUnwindingDoesNotThrow)
 
 TEST(ErrorScheme, DestructionDepthIsPerThread)
 {
-    std::atomic<int> stage{0};
+    std::atomic<int> stage {0};
     std::thread cleaner([&] {
         DestructorBracket([&] {
             stage = 1;
@@ -76,4 +76,4 @@ TEST(ErrorScheme, DestructionDepthIsPerThread)
     PendingMessage = &first;
 }
 
-}
+}  // namespace

@@ -75,7 +75,7 @@ TEST(FillBytes, WritesTheLowByteOnly)
 
 TEST(Counter, DifferencesAndRate)
 {
-    const TCounter first{(std::int64_t(5) << 32) | 0xFFFFFF00}, second{(std::int64_t(6) << 32) | 0x00000100};
+    const TCounter first {(std::int64_t(5) << 32) | 0xFFFFFF00}, second {(std::int64_t(6) << 32) | 0x00000100};
     EXPECT_EQ(CounterDifference(&first, &second), 512);
 
     EXPECT_EQ(CounterFrequency(), 10'000'000);
@@ -93,4 +93,4 @@ TEST(Counter, DifferencesAndRate)
     DeleteCounter(end);
 }
 
-}
+}  // namespace

@@ -22,7 +22,8 @@ protected:
         if (!Select()) {
             folder_ = std::filesystem::temp_directory_path() / ("q9-locales-" + std::to_string(getpid()));
             std::filesystem::create_directories(folder_);
-            const std::string build = "localedef -i de_DE -f UTF-8 '" + (folder_ / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+            const std::string build =
+                "localedef -i de_DE -f UTF-8 '" + (folder_ / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
             if (std::system(build.c_str()) == 0) {
                 setenv("LOCPATH", folder_.c_str(), 1);
                 Select();
@@ -73,4 +74,4 @@ TEST_F(CommaLocale, NumbersIgnoreTheUserLocale)
     EXPECT_STREQ(m.Compose().Text(), "between 0 and 1.5");
 }
 
-}
+}  // namespace

@@ -76,8 +76,8 @@ TEST_F(Messages, ShowCarriesCaptionKindAndScriptedAnswer)
 
 TEST(SafeAnswer, HeadlessAnswersTheHarmlessButton)
 {
-    const int expected[] = {msgbox::kAnswerOk, msgbox::kAnswerCancel, msgbox::kAnswerNo, msgbox::kAnswerCancel,
-                            msgbox::kAnswerOk};
+    const int expected[] = {
+        msgbox::kAnswerOk, msgbox::kAnswerCancel, msgbox::kAnswerNo, msgbox::kAnswerCancel, msgbox::kAnswerOk};
     for (int kind = 0; kind < 5; ++kind)
         EXPECT_EQ(msgbox::SafeAnswer(kind), expected[kind]) << kind;
 }
@@ -109,4 +109,4 @@ TEST_F(Messages, OutOfMemoryIsReported)
     EXPECT_EQ(shown[0].kind, msgbox::kOk);
 }
 
-}
+}  // namespace

@@ -15,7 +15,7 @@ public:
 
 class TValue : public TBase, public virtual IValue {
 public:
-    TValue(int value, int* destroyed) : value_(value), destroyed_(destroyed) {}
+    TValue(int value, int* destroyed) : value_(value), destroyed_(destroyed) { }
     ~TValue() noexcept(false) override
     {
         if (destroyed_)
@@ -85,4 +85,4 @@ TEST(ObjectModel, EPtrDestroysWhatItOwns)
     EXPECT_EQ(destroyed, 2);
 }
 
-}
+}  // namespace

@@ -79,4 +79,4 @@ TEST_F(Registry, WithoutAKeyReadsAnswerDefaultsAndWritesDoNothing)
     EXPECT_EQ(ReadRegistryInt("Kept", 7), 1);
 }
 
-}
+}  // namespace

@@ -1,5 +1,5 @@
-#include "EIterator.h"
 #include "TList.h"
+#include "EIterator.h"
 #include "TStr.h"
 
 #include <gtest/gtest.h>
@@ -47,13 +47,13 @@ TEST(TList, PushPopAndRemove)
     EXPECT_EQ(list.Last(), &b);
     EXPECT_EQ(list.PushFront(&a), 2);
     EXPECT_EQ(list.PushBack(&c), 3);
-    EXPECT_EQ(Links(list), (std::vector<TLink*>{&a, &b, &c}));
+    EXPECT_EQ(Links(list), (std::vector<TLink*> {&a, &b, &c}));
 
     list.Remove(&b);
     EXPECT_EQ(b.Next(), nullptr);
     EXPECT_EQ(b.Prev(), nullptr);
     list.Remove(&b);
-    EXPECT_EQ(Links(list), (std::vector<TLink*>{&a, &c}));
+    EXPECT_EQ(Links(list), (std::vector<TLink*> {&a, &c}));
 
     TLink* cursor = &c;
     EXPECT_EQ(list.RemoveAndNext(cursor), &c);
@@ -61,7 +61,7 @@ TEST(TList, PushPopAndRemove)
     cursor = &a;
     EXPECT_EQ(list.RemoveAndPrev(cursor), &a);
     EXPECT_EQ(cursor, nullptr);
-    EXPECT_EQ(Links(list), std::vector<TLink*>{});
+    EXPECT_EQ(Links(list), std::vector<TLink*> {});
 
     list.PushBack(&a);
     list.PushBack(&b);
@@ -78,8 +78,8 @@ TEST(TList, PrependAndAppendLists)
         int other;
         bool append;
     };
-    const Case cases[] = {{0, 0, false}, {2, 0, false}, {0, 2, false}, {2, 3, false},
-                          {0, 0, true},  {2, 0, true},  {0, 2, true},  {2, 3, true}};
+    const Case cases[] = {{0, 0, false}, {2, 0, false}, {0, 2, false}, {2, 3, false}, {0, 0, true}, {2, 0, true},
+        {0, 2, true}, {2, 3, true}};
     for (const auto& c : cases) {
         std::vector<TLink> mine(c.mine), other(c.other);
         TList list, moving;
@@ -140,10 +140,10 @@ TEST(EIterator, ValuesInOrder)
     std::vector<std::string> seen;
     for (It::First(list, it); !It::IsEnd(it); It::Next(it))
         seen.push_back(It::Get(it).Text());
-    EXPECT_EQ(seen, (std::vector<std::string>{"zero", "one"}));
+    EXPECT_EQ(seen, (std::vector<std::string> {"zero", "one"}));
     EXPECT_EQ(It::DeleteAll(list), 1);
     EXPECT_EQ(It::IsEmpty(list), 1);
     EXPECT_TRUE(It::PopLast(list).IsEmpty());
 }
 
-}
+}  // namespace

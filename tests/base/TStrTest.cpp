@@ -46,8 +46,12 @@ struct SubstringCase {
 TEST(TStr, Substring)
 {
     const SubstringCase cases[] = {
-        {"abcdef", 2, TStr::kRest, "cdef"}, {"abc", 4, 10, ""}, {"abc", 0, 0, ""},
-        {"abcdef", 1, 3, "bcd"},            {"abc", 3, 1, ""},  {"abc", -1, 2, ""},
+        {"abcdef", 2, TStr::kRest, "cdef"},
+        {"abc", 4, 10, ""},
+        {"abc", 0, 0, ""},
+        {"abcdef", 1, 3, "bcd"},
+        {"abc", 3, 1, ""},
+        {"abc", -1, 2, ""},
         {"abc", 0, -5, ""},
     };
     for (const auto& c : cases)
@@ -124,15 +128,13 @@ TStr Parse(const TStr& text, float& value)
     return text.ParseFloat(value);
 }
 
-template <class Number>
-struct ParseCase {
+template <class Number> struct ParseCase {
     const char* text;
     Number value;
     const char* rest;
 };
 
-template <class Number, std::size_t N>
-void CheckParses(const ParseCase<Number> (&cases)[N])
+template <class Number, std::size_t N> void CheckParses(const ParseCase<Number> (&cases)[N])
 {
     for (const auto& c : cases) {
         Number value = 1;
@@ -144,8 +146,12 @@ void CheckParses(const ParseCase<Number> (&cases)[N])
 TEST(TStr, ParseNumbers)
 {
     const ParseCase<int> ints[] = {
-        {"42 rest", 42, " rest"}, {"  -7x", -7, "x"}, {"abc", 0, "abc"},
-        {"99999999999", INT_MAX, ""}, {"-99999999999", INT_MIN, ""}, {"+-3", 0, "+-3"},
+        {"42 rest", 42, " rest"},
+        {"  -7x", -7, "x"},
+        {"abc", 0, "abc"},
+        {"99999999999", INT_MAX, ""},
+        {"-99999999999", INT_MIN, ""},
+        {"+-3", 0, "+-3"},
     };
     CheckParses(ints);
     const ParseCase<float> floats[] = {{"2.5x", 2.5f, "x"}, {"abc", 0.0f, "abc"}, {"-1e2 z", -100.0f, " z"}};
@@ -166,4 +172,4 @@ TEST(TStr, FormatBuildsLongResultsWhole)
     EXPECT_EQ(TStr(longText.c_str()).Substring(5000, TStr::kRest).Length(), 5000);
 }
 
-}
+}  // namespace

@@ -12,54 +12,57 @@ namespace {
 // only the stages' own guards keep their states out of denormal numbers.
 class WithoutFlushToZero {
 public:
-  WithoutFlushToZero() : saved(_mm_getcsr()) { _mm_setcsr(saved & ~0x8040u); }
-  ~WithoutFlushToZero() { _mm_setcsr(saved); }
+    WithoutFlushToZero() : saved(_mm_getcsr()) { _mm_setcsr(saved & ~0x8040u); }
+    ~WithoutFlushToZero() { _mm_setcsr(saved); }
 
 private:
-  unsigned saved;
+    unsigned saved;
 };
 
-template <std::size_t N>
-int subnormals(const float (&values)[N]) {
-  int n = 0;
-  for (float v : values) n += std::fpclassify(v) == FP_SUBNORMAL;
-  return n;
+template <std::size_t N> int subnormals(const float (&values)[N])
+{
+    int n = 0;
+    for (float v : values)
+        n += std::fpclassify(v) == FP_SUBNORMAL;
+    return n;
 }
 
 // Every effect stage on, a chord released, then a long silent tail: no
 // state of the stages decays into a denormal number.
-TEST(DenormalGuards, StatesNeverTurnDenormalInALongSilentTail) {
-  WithoutFlushToZero guard;
-  EffectsRig rig;
-  const int chord[] = {36, 48, 55, 60, 64, 67, 72, 79, 84, 91};
-  for (int key : chord) rig.hold(key, 3);
-  rig.setVibrato(3.0f, 0.5f);
-  rig.engine->driveGain = 5.6f;
-  rig.engine->outputGainNow = 0.05f;
-  rig.setRotary(0.5f, 0.5f, 0.5f, 0.5f);
-  rig.render(1.0);
-  for (int key : chord) rig.engine->setKeyVelocity(0, key, 0);
-  const Stereo tail = rig.render(30.0);
+TEST(DenormalGuards, StatesNeverTurnDenormalInALongSilentTail)
+{
+    WithoutFlushToZero guard;
+    EffectsRig rig;
+    const int chord[] = {36, 48, 55, 60, 64, 67, 72, 79, 84, 91};
+    for (int key : chord)
+        rig.hold(key, 3);
+    rig.setVibrato(3.0f, 0.5f);
+    rig.engine->driveGain = 5.6f;
+    rig.engine->outputGainNow = 0.05f;
+    rig.setRotary(0.5f, 0.5f, 0.5f, 0.5f);
+    rig.render(1.0);
+    for (int key : chord)
+        rig.engine->setKeyVelocity(0, key, 0);
+    const Stereo tail = rig.render(30.0);
 
-  const Q9AudioData& e = *rig.engine;
-  const float states[] = {e.vibPrev,      e.bodyBand,     e.bodyLow,      e.driveState,   e.driveMeter,
-                          e.brightBand,   e.brightLow,    e.xoverBand,    e.xoverLow,     e.hornToneBand,
-                          e.hornToneLow,  e.drumToneBand, e.drumToneLow,  e.tap1Band,     e.tap1Low,
-                          e.tap2Band,     e.tap2Low,      e.tap3Band,     e.tap3Low,      e.tap4Band,
-                          e.tap4Low,      e.hornMod,      e.hornMod2,     e.drumMod,      e.drumMod2,
-                          e.hornSpeed,    e.drumSpeed,    e.hornDisplay,  e.drumDisplay,  e.outputFilterState};
-  EXPECT_EQ(subnormals(states), 0);
-  EXPECT_EQ(subnormals(e.scannerRing), 0);
-  EXPECT_EQ(subnormals(e.hornRing), 0);
-  EXPECT_EQ(subnormals(e.drumRing), 0);
-  const std::span<const float> last = std::span(tail.left).last(48000);
-  // Silent but for a constant of about 1e-6: the overdrive curve, read from
-  // the exponential table, is not exactly 0 at 0, and its memory settles
-  // there.
-  EXPECT_LT(sound::rms(last), 1e-5);
-  int quiet = 0;
-  for (float s : last) quiet += std::fpclassify(s) == FP_SUBNORMAL;
-  EXPECT_EQ(quiet, 0);
+    const Q9AudioData& e = *rig.engine;
+    const float states[] = {e.vibPrev, e.bodyBand, e.bodyLow, e.driveState, e.driveMeter, e.brightBand, e.brightLow,
+        e.xoverBand, e.xoverLow, e.hornToneBand, e.hornToneLow, e.drumToneBand, e.drumToneLow, e.tap1Band, e.tap1Low,
+        e.tap2Band, e.tap2Low, e.tap3Band, e.tap3Low, e.tap4Band, e.tap4Low, e.hornMod, e.hornMod2, e.drumMod,
+        e.drumMod2, e.hornSpeed, e.drumSpeed, e.hornDisplay, e.drumDisplay, e.outputFilterState};
+    EXPECT_EQ(subnormals(states), 0);
+    EXPECT_EQ(subnormals(e.scannerRing), 0);
+    EXPECT_EQ(subnormals(e.hornRing), 0);
+    EXPECT_EQ(subnormals(e.drumRing), 0);
+    const std::span<const float> last = std::span(tail.left).last(48000);
+    // Silent but for a constant of about 1e-6: the overdrive curve, read from
+    // the exponential table, is not exactly 0 at 0, and its memory settles
+    // there.
+    EXPECT_LT(sound::rms(last), 1e-5);
+    int quiet = 0;
+    for (float s : last)
+        quiet += std::fpclassify(s) == FP_SUBNORMAL;
+    EXPECT_EQ(quiet, 0);
 }
 
 }  // namespace

@@ -4,64 +4,77 @@
 
 #include "SineTonewheelSet.h"
 
-EffectsRig::EffectsRig(float hostRate) : rate(hostRate), engine(std::make_unique<Q9AudioData>(nullptr)) {
-  engine->installTonewheelSet(makeSineTonewheelSet());
-  engine->setHostRate(hostRate);
-  engine->resetForSuspend();
-  engine->upperVibrato = 0.0f;
-  engine->outputGainNow = 0.002f;
-  engine->outputGainStep = 0.0f;
+EffectsRig::EffectsRig(float hostRate) : rate(hostRate), engine(std::make_unique<Q9AudioData>(nullptr))
+{
+    engine->installTonewheelSet(makeSineTonewheelSet());
+    engine->setHostRate(hostRate);
+    engine->resetForSuspend();
+    engine->upperVibrato = 0.0f;
+    engine->outputGainNow = 0.002f;
+    engine->outputGainStep = 0.0f;
 }
 
-void EffectsRig::hold(int note, int drawbar, int velocity) {
-  engine->upperDrawbarGain[drawbar] = 1.0f;
-  engine->setKeyVelocity(0, note, velocity);
+void EffectsRig::hold(int note, int drawbar, int velocity)
+{
+    engine->upperDrawbarGain[drawbar] = 1.0f;
+    engine->setKeyVelocity(0, note, velocity);
 }
 
-double EffectsRig::toneOf(int note) { return sineWheelFrequency(sineWheelOfKey(kEightFoot, note)); }
-
-int EffectsRig::frames(double seconds) const { return int(std::lround(seconds * rate)); }
-
-Stereo EffectsRig::render(double seconds) {
-  constexpr int kBlock = 512;
-  const int total = frames(seconds);
-  Stereo out{std::vector<float>(std::size_t(total)), std::vector<float>(std::size_t(total))};
-  for (int frame = 0; frame < total; frame += kBlock) {
-    engine->beginBlock();
-    engine->render(out.left.data() + frame, out.right.data() + frame, std::min(kBlock, total - frame));
-    engine->endBlock();
-  }
-  return out;
+double EffectsRig::toneOf(int note)
+{
+    return sineWheelFrequency(sineWheelOfKey(kEightFoot, note));
 }
 
-void EffectsRig::setVibrato(float depth, float mix) {
-  engine->upperVibrato = 1.0f;
-  engine->markMixDirty();
-  engine->vibratoDepth = depth;
-  engine->buildScannerTaps(depth, engine->coreSamplesPerMs);
-  engine->vibWetGain = mix;
-  engine->vibDryGain = (1.0f - mix) * 1.2589f;
+int EffectsRig::frames(double seconds) const
+{
+    return int(std::lround(seconds * rate));
 }
 
-void EffectsRig::setRotary(float balance, float pan, float distance, float spread, bool inPath) {
-  engine->balance = balance;
-  engine->pan = pan;
-  engine->distanceFactor = 1.0f - distance;
-  engine->rotorSpread = spread * 64.0f;
-  engine->rotorOn = 0;
-  for (int start = 0; start < 3; ++start) {
-    engine->startMixRamps();
-    render(0.025);
-  }
-  engine->rotorOn = inPath ? 1 : 0;
+Stereo EffectsRig::render(double seconds)
+{
+    constexpr int kBlock = 512;
+    const int total = frames(seconds);
+    Stereo out {std::vector<float>(std::size_t(total)), std::vector<float>(std::size_t(total))};
+    for (int frame = 0; frame < total; frame += kBlock) {
+        engine->beginBlock();
+        engine->render(out.left.data() + frame, out.right.data() + frame, std::min(kBlock, total - frame));
+        engine->endBlock();
+    }
+    return out;
 }
 
-void EffectsRig::spinAt(float hornSpeed, float drumSpeed) {
-  engine->hornSpeed = engine->hornTargetSpeed = hornSpeed;
-  engine->drumSpeed = engine->drumTargetSpeed = drumSpeed;
+void EffectsRig::setVibrato(float depth, float mix)
+{
+    engine->upperVibrato = 1.0f;
+    engine->markMixDirty();
+    engine->vibratoDepth = depth;
+    engine->buildScannerTaps(depth, engine->coreSamplesPerMs);
+    engine->vibWetGain = mix;
+    engine->vibDryGain = (1.0f - mix) * 1.2589f;
 }
 
-void append(Stereo& to, const Stereo& more) {
-  to.left.insert(to.left.end(), more.left.begin(), more.left.end());
-  to.right.insert(to.right.end(), more.right.begin(), more.right.end());
+void EffectsRig::setRotary(float balance, float pan, float distance, float spread, bool inPath)
+{
+    engine->balance = balance;
+    engine->pan = pan;
+    engine->distanceFactor = 1.0f - distance;
+    engine->rotorSpread = spread * 64.0f;
+    engine->rotorOn = 0;
+    for (int start = 0; start < 3; ++start) {
+        engine->startMixRamps();
+        render(0.025);
+    }
+    engine->rotorOn = inPath ? 1 : 0;
+}
+
+void EffectsRig::spinAt(float hornSpeed, float drumSpeed)
+{
+    engine->hornSpeed = engine->hornTargetSpeed = hornSpeed;
+    engine->drumSpeed = engine->drumTargetSpeed = drumSpeed;
+}
+
+void append(Stereo& to, const Stereo& more)
+{
+    to.left.insert(to.left.end(), more.left.begin(), more.left.end());
+    to.right.insert(to.right.end(), more.right.begin(), more.right.end());
 }

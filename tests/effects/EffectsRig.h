@@ -9,34 +9,34 @@
 // the effect stages: keys held from the start, stereo rendered in blocks,
 // effect settings made in engine units.
 struct Stereo {
-  std::vector<float> left, right;
+    std::vector<float> left, right;
 };
 
 // Adds `more` to the end of `to`.
 void append(Stereo& to, const Stereo& more);
 
 struct EffectsRig {
-  explicit EffectsRig(float hostRate = 48000.0f);
+    explicit EffectsRig(float hostRate = 48000.0f);
 
-  // Holds an upper-manual key with one drawbar pulled (8' by default).
-  void hold(int note, int drawbar = kEightFoot, int velocity = 100);
-  // Frequency of the 8' wheel of a key in the sine set.
-  static double toneOf(int note);
+    // Holds an upper-manual key with one drawbar pulled (8' by default).
+    void hold(int note, int drawbar = kEightFoot, int velocity = 100);
+    // Frequency of the 8' wheel of a key in the sine set.
+    static double toneOf(int note);
 
-  Stereo render(double seconds);
-  int frames(double seconds) const;
+    Stereo render(double seconds);
+    int frames(double seconds) const;
 
-  // Depth 0 to 4 and the "Vib Mix" value, as the parameters set them.
-  void setVibrato(float depth, float mix);
-  // Sets the rotary speaker and lets the mix ramps settle with the speaker
-  // out of the path (its delay lines stay silent), then puts it in the path
-  // unless told not to. The derived coefficients follow the others one ramp
-  // late, so three ramp starts bring every pick-up to its place.
-  void setRotary(float balance, float pan, float distance, float spread = 0.0f, bool inPath = true);
-  // Both rotors turning steadily at these speeds (turns per second).
-  void spinAt(float hornSpeed, float drumSpeed);
+    // Depth 0 to 4 and the "Vib Mix" value, as the parameters set them.
+    void setVibrato(float depth, float mix);
+    // Sets the rotary speaker and lets the mix ramps settle with the speaker
+    // out of the path (its delay lines stay silent), then puts it in the path
+    // unless told not to. The derived coefficients follow the others one ramp
+    // late, so three ramp starts bring every pick-up to its place.
+    void setRotary(float balance, float pan, float distance, float spread = 0.0f, bool inPath = true);
+    // Both rotors turning steadily at these speeds (turns per second).
+    void spinAt(float hornSpeed, float drumSpeed);
 
-  static constexpr int kEightFoot = 2;
-  float rate;
-  std::unique_ptr<Q9AudioData> engine;
+    static constexpr int kEightFoot = 2;
+    float rate;
+    std::unique_ptr<Q9AudioData> engine;
 };

@@ -9,8 +9,8 @@
 namespace modulation {
 
 struct Track {
-  std::vector<double> time;  // seconds
-  std::vector<double> value;
+    std::vector<double> time;  // seconds
+    std::vector<double> value;
 };
 
 // Instantaneous frequency of a single tone: one value per period, between

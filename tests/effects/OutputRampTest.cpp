@@ -14,42 +14,55 @@ constexpr int kKey = 71;  // 500 Hz: 96 samples a period at 48 kHz
 constexpr std::size_t kPeriod = 96;
 
 struct RampCase {
-  std::string name;
-  std::function<void(Q9AudioData&)> change;  // as the parameter sets it
-  double seconds;                           // length of the ramp
+    std::string name;
+    std::function<void(Q9AudioData&)> change;  // as the parameter sets it
+    double seconds;  // length of the ramp
 };
 
 // Level changes reach the sound along linear ramps: no jump above what the
 // tone makes by itself, and the new level reached when the ramp ends.
-TEST(OutputRamps, LevelChangesRampWithoutClicks) {
-  const RampCase cases[] = {
-      {"volume", [](Q9AudioData& e) { e.volumeTarget = 0.08f; e.startMixRamps(); }, 0.020},
-      {"body", [](Q9AudioData& e) { e.bodyGain = 6.94f; e.startMixRamps(); }, 0.020},
-      {"expression", [](Q9AudioData& e) {
-         e.outputGainTarget = 3.0f * e.outputGainNow;
-         e.outputGainStep = (e.outputGainTarget - e.outputGainNow) * e.corePeriod * 100.0f;
-       }, 0.010},
-  };
-  for (const RampCase& c : cases) {
-    EffectsRig rig;
-    rig.hold(kKey);
-    rig.render(0.2);
-    const Stereo before = rig.render(0.1);
-    c.change(*rig.engine);
-    const Stereo after = rig.render(0.2);
+TEST(OutputRamps, LevelChangesRampWithoutClicks)
+{
+    const RampCase cases[] = {
+        {"volume",
+            [](Q9AudioData& e) {
+                e.volumeTarget = 0.08f;
+                e.startMixRamps();
+            },
+            0.020},
+        {"body",
+            [](Q9AudioData& e) {
+                e.bodyGain = 6.94f;
+                e.startMixRamps();
+            },
+            0.020},
+        {"expression",
+            [](Q9AudioData& e) {
+                e.outputGainTarget = 3.0f * e.outputGainNow;
+                e.outputGainStep = (e.outputGainTarget - e.outputGainNow) * e.corePeriod * 100.0f;
+            },
+            0.010},
+    };
+    for (const RampCase& c : cases) {
+        EffectsRig rig;
+        rig.hold(kKey);
+        rig.render(0.2);
+        const Stereo before = rig.render(0.1);
+        c.change(*rig.engine);
+        const Stereo after = rig.render(0.2);
 
-    const std::span<const float> old(before.left), now = std::span(after.left).last(4800);
-    const double from = sound::rms(old), to = sound::rms(now);
-    EXPECT_GT(std::max(from, to), 1.5 * std::min(from, to)) << c.name;
-    const double steady = std::max(sound::largestJump(old).size, sound::largestJump(now).size);
-    EXPECT_LT(sound::largestJump(after.left).size, 1.05 * steady) << c.name;
+        const std::span<const float> old(before.left), now = std::span(after.left).last(4800);
+        const double from = sound::rms(old), to = sound::rms(now);
+        EXPECT_GT(std::max(from, to), 1.5 * std::min(from, to)) << c.name;
+        const double steady = std::max(sound::largestJump(old).size, sound::largestJump(now).size);
+        EXPECT_LT(sound::largestJump(after.left).size, 1.05 * steady) << c.name;
 
-    const std::vector<double> level = sound::envelope(after.left, kPeriod);
-    // The level of the period centred on `t` seconds after the change.
-    const auto at = [&](double t) { return level[std::size_t(std::lround(t * rig.rate / kPeriod - 0.5))]; };
-    EXPECT_NEAR(at(c.seconds / 2.0), (from + to) / 2.0, 0.1 * std::abs(to - from)) << c.name;
-    EXPECT_NEAR(at(c.seconds + 0.004), to, 0.02 * to) << c.name;
-  }
+        const std::vector<double> level = sound::envelope(after.left, kPeriod);
+        // The level of the period centred on `t` seconds after the change.
+        const auto at = [&](double t) { return level[std::size_t(std::lround(t * rig.rate / kPeriod - 0.5))]; };
+        EXPECT_NEAR(at(c.seconds / 2.0), (from + to) / 2.0, 0.1 * std::abs(to - from)) << c.name;
+        EXPECT_NEAR(at(c.seconds + 0.004), to, 0.02 * to) << c.name;
+    }
 }
 
 }  // namespace

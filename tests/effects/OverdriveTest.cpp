@@ -12,56 +12,60 @@ constexpr float kExpression = 0.01f;
 
 // What the overdrive switch and "Drive" set, in engine units: the output
 // gain carries the drive gain, and the normalisation ramps with it.
-void driveWith(EffectsRig& rig, double gainDb) {
-  Q9AudioData& e = *rig.engine;
-  e.driveGain = float(std::pow(10.0, gainDb / 20.0));
-  e.outputGainTarget = e.driveGain * kExpression;
-  e.outputGainStep = (e.outputGainTarget - e.outputGainNow) * e.corePeriod * 100.0f;
-  e.driveNormTarget = e.driveGain * 1.5f;
-  e.driveNormStep = (e.driveNormTarget - e.driveNormInput) * e.corePeriod * 100.0f;
+void driveWith(EffectsRig& rig, double gainDb)
+{
+    Q9AudioData& e = *rig.engine;
+    e.driveGain = float(std::pow(10.0, gainDb / 20.0));
+    e.outputGainTarget = e.driveGain * kExpression;
+    e.outputGainStep = (e.outputGainTarget - e.outputGainNow) * e.corePeriod * 100.0f;
+    e.driveNormTarget = e.driveGain * 1.5f;
+    e.driveNormStep = (e.driveNormTarget - e.driveNormInput) * e.corePeriod * 100.0f;
 }
 
 struct Driven {
-  double fundamental;
-  double distortion;  // harmonics 2 to 6 over the fundamental
-  double secondHarmonic;
-  float meter;        // the drive display
+    double fundamental;
+    double distortion;  // harmonics 2 to 6 over the fundamental
+    double secondHarmonic;
+    float meter;  // the drive display
 };
 
-Driven driven(double gainDb) {
-  EffectsRig rig;
-  rig.hold(kKey);
-  driveWith(rig, gainDb);
-  rig.render(3.0);  // the meter follows with a 0.3 Hz corner
-  const Stereo out = rig.render(1.0);
-  const double f = EffectsRig::toneOf(kKey);
-  Driven d{sound::toneAmplitude(out.left, f, rig.rate), 0.0, 0.0,
-           rig.engine->displayDrive.load(std::memory_order_relaxed)};
-  double harmonics = 0.0;
-  for (int h = 2; h <= 6; ++h) harmonics += std::pow(sound::toneAmplitude(out.left, h * f, rig.rate), 2.0);
-  d.distortion = std::sqrt(harmonics) / d.fundamental;
-  d.secondHarmonic = sound::toneAmplitude(out.left, 2 * f, rig.rate) / d.fundamental;
-  return d;
+Driven driven(double gainDb)
+{
+    EffectsRig rig;
+    rig.hold(kKey);
+    driveWith(rig, gainDb);
+    rig.render(3.0);  // the meter follows with a 0.3 Hz corner
+    const Stereo out = rig.render(1.0);
+    const double f = EffectsRig::toneOf(kKey);
+    Driven d {sound::toneAmplitude(out.left, f, rig.rate), 0.0, 0.0,
+        rig.engine->displayDrive.load(std::memory_order_relaxed)};
+    double harmonics = 0.0;
+    for (int h = 2; h <= 6; ++h)
+        harmonics += std::pow(sound::toneAmplitude(out.left, h * f, rig.rate), 2.0);
+    d.distortion = std::sqrt(harmonics) / d.fundamental;
+    d.secondHarmonic = sound::toneAmplitude(out.left, 2 * f, rig.rate) / d.fundamental;
+    return d;
 }
 
-TEST(Overdrive, MoreDriveAddsHarmonicsAtASteadyLevelAndRaisesTheMeter) {
-  const double gainsDb[] = {-25.0, -15.0, -5.0, 5.0, 15.0};  // -25 dB: the overdrive off
-  Driven previous{};
-  for (double db : gainsDb) {
-    const Driven d = driven(db);
-    if (db == gainsDb[0]) {
-      EXPECT_LT(d.distortion, 0.02);
-      previous = d;
-      continue;
+TEST(Overdrive, MoreDriveAddsHarmonicsAtASteadyLevelAndRaisesTheMeter)
+{
+    const double gainsDb[] = {-25.0, -15.0, -5.0, 5.0, 15.0};  // -25 dB: the overdrive off
+    Driven previous {};
+    for (double db : gainsDb) {
+        const Driven d = driven(db);
+        if (db == gainsDb[0]) {
+            EXPECT_LT(d.distortion, 0.02);
+            previous = d;
+            continue;
+        }
+        EXPECT_GT(d.distortion, 1.3 * previous.distortion) << db << " dB";
+        EXPECT_GT(d.meter, previous.meter) << db << " dB";
+        EXPECT_NEAR(std::log2(d.fundamental / previous.fundamental), 0.0, 1.0) << db << " dB";
+        previous = d;
     }
-    EXPECT_GT(d.distortion, 1.3 * previous.distortion) << db << " dB";
-    EXPECT_GT(d.meter, previous.meter) << db << " dB";
-    EXPECT_NEAR(std::log2(d.fundamental / previous.fundamental), 0.0, 1.0) << db << " dB";
-    previous = d;
-  }
-  EXPECT_GT(previous.distortion, 0.1);
-  // The curve is asymmetric: even harmonics too.
-  EXPECT_GT(previous.secondHarmonic, 0.01);
+    EXPECT_GT(previous.distortion, 0.1);
+    // The curve is asymmetric: even harmonics too.
+    EXPECT_GT(previous.secondHarmonic, 0.01);
 }
 
 }  // namespace

@@ -11,38 +11,42 @@ namespace {
 // A drum position just below half a turn with the spread at half a turn puts
 // the second pick-up at a phase that rounds up to exactly a full turn: it
 // reads the curve at the turn's start, not past the table's end.
-TEST(RotorCurve, APositionRoundedUpToAFullTurnReadsTheTurnsStart) {
-  auto set = makeSineTonewheelSet();
-  set->rotorTable[0] = 0.25f;
-  set->scannerProfile[0][0] = set->scannerProfile[0][1] = 0.9f;  // what lies beyond the curve
-  EffectsRig rig;
-  Q9AudioData& e = *rig.engine;
-  ASSERT_TRUE(e.installTonewheelSet(std::move(set)));
-  rig.render(0.01);
-  e.rotorSpread = 64.0f;
-  e.drumSpeed = e.drumTargetSpeed = 0.0f;
-  e.drumPhase = std::nextafter(64.0f, 0.0f);
-  e.drumMod2 = 0.0f;
-  e.rotorMotion();
-  EXPECT_FLOAT_EQ(e.drumModStep2, 0.25f * e.scannerStep * e.upsampleInverse);
+TEST(RotorCurve, APositionRoundedUpToAFullTurnReadsTheTurnsStart)
+{
+    auto set = makeSineTonewheelSet();
+    set->rotorTable[0] = 0.25f;
+    set->scannerProfile[0][0] = set->scannerProfile[0][1] = 0.9f;  // what lies beyond the curve
+    EffectsRig rig;
+    Q9AudioData& e = *rig.engine;
+    ASSERT_TRUE(e.installTonewheelSet(std::move(set)));
+    rig.render(0.01);
+    e.rotorSpread = 64.0f;
+    e.drumSpeed = e.drumTargetSpeed = 0.0f;
+    e.drumPhase = std::nextafter(64.0f, 0.0f);
+    e.drumMod2 = 0.0f;
+    e.rotorMotion();
+    EXPECT_FLOAT_EQ(e.drumModStep2, 0.25f * e.scannerStep * e.upsampleInverse);
 }
 
 // A damaged set may hold any finite number in its curve and profiles: the
 // organ plays on with finite output, whatever it sounds like.
-TEST(RotorCurve, HugeCurveAndProfileValuesKeepTheOutputFinite) {
-  auto set = makeSineTonewheelSet();
-  for (int i = 0; i < TonewheelSet::kRotorSteps; ++i) set->rotorTable[i] = i % 2 ? 1e30f : -1e30f;
-  for (auto& profile : set->scannerProfile)
-    for (float& delay : profile) delay = 3e38f;
-  EffectsRig rig;
-  ASSERT_TRUE(rig.engine->installTonewheelSet(std::move(set)));
-  rig.hold(60);
-  rig.setVibrato(3.0f, 0.5f);
-  rig.setRotary(0.5f, 0.5f, 0.0f, 0.3f);
-  rig.spinAt(6.0f, 5.0f);
-  const Stereo out = rig.render(0.5);
-  EXPECT_TRUE(sound::allFinite(out.left));
-  EXPECT_TRUE(sound::allFinite(out.right));
+TEST(RotorCurve, HugeCurveAndProfileValuesKeepTheOutputFinite)
+{
+    auto set = makeSineTonewheelSet();
+    for (int i = 0; i < TonewheelSet::kRotorSteps; ++i)
+        set->rotorTable[i] = i % 2 ? 1e30f : -1e30f;
+    for (auto& profile : set->scannerProfile)
+        for (float& delay : profile)
+            delay = 3e38f;
+    EffectsRig rig;
+    ASSERT_TRUE(rig.engine->installTonewheelSet(std::move(set)));
+    rig.hold(60);
+    rig.setVibrato(3.0f, 0.5f);
+    rig.setRotary(0.5f, 0.5f, 0.0f, 0.3f);
+    rig.spinAt(6.0f, 5.0f);
+    const Stereo out = rig.render(0.5);
+    EXPECT_TRUE(sound::allFinite(out.left));
+    EXPECT_TRUE(sound::allFinite(out.right));
 }
 
 }  // namespace

@@ -104,7 +104,8 @@ TEST(ChooserProgram, PassesTheRequestAsAnArgumentVector)
     request.defaultExtension = "q9p";
     request.filters = {{"Q9 Program (*.q9p)", "*.q9p"}};
     EXPECT_EQ(ChooserProgram::Arguments(request),
-        (std::vector<std::string>{"save", "Save; rm -rf $HOME", "/a b", "x.q9p", "q9p", "Q9 Program (*.q9p)", "*.q9p"}));
+        (std::vector<std::string> {
+            "save", "Save; rm -rf $HOME", "/a b", "x.q9p", "q9p", "Q9 Program (*.q9p)", "*.q9p"}));
     EXPECT_FALSE(ChooserProgram::Location().empty());
 }
 
@@ -152,4 +153,4 @@ TEST(ChooserProgram, TheProgramItselfAnswersNothingWithoutADisplay)
     EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
-} // namespace
+}  // namespace

@@ -113,9 +113,15 @@ TEST(FileNames, RecordsReadBackWithEachTablesStoredTypes)
         int type;
     };
     const Case cases[] = {
-        {"host", "b.mid", 3, 7}, {"host", "b", 3, 3}, {"host", "b", 12, 0}, {"host", "b", 9, 9},
-        {"plug-in", "b", 12, 12}, {"plug-in", "b", 15, 15}, {"plug-in", "b", 16, 0},
-        {"plug-in", "b.q9a", 3, 11}, {"plug-in", "b", -1, 0},
+        {"host", "b.mid", 3, 7},
+        {"host", "b", 3, 3},
+        {"host", "b", 12, 0},
+        {"host", "b", 9, 9},
+        {"plug-in", "b", 12, 12},
+        {"plug-in", "b", 15, 15},
+        {"plug-in", "b", 16, 0},
+        {"plug-in", "b.q9a", 3, 11},
+        {"plug-in", "b", -1, 0},
     };
     for (const Case& c : cases) {
         ByteStream out;
@@ -132,8 +138,9 @@ TEST(FileNames, RecordsReadBackWithEachTablesStoredTypes)
     name->SetFullPath("/a/Take.q9s");
     ByteStream record;
     name->WriteTo(record);
-    EXPECT_EQ(record.Bytes(), (std::vector<unsigned char>{2, 0, 0, 0, '/', 'a', 8, 0, 0, 0, 'T', 'a', 'k', 'e', '.',
-                                  'q', '9', 's', 1, 0, 0, 0}));
+    EXPECT_EQ(record.Bytes(),
+        (std::vector<unsigned char> {
+            2, 0, 0, 0, '/', 'a', 8, 0, 0, 0, 'T', 'a', 'k', 'e', '.', 'q', '9', 's', 1, 0, 0, 0}));
 }
 
 TEST(FileNames, ThePluginTypesAnUntypedFileByItsTonewheelHeader)
@@ -146,8 +153,11 @@ TEST(FileNames, ThePluginTypesAnUntypedFileByItsTonewheelHeader)
         int type;
     };
     const Case cases[] = {
-        {"kind 0", 0x4F785139, 0, 12}, {"kind 1", 0x4F785139, 1, 14}, {"kind 2", 0x4F785139, 2, 13},
-        {"kind 3", 0x4F785139, 3, 0}, {"wrong magic", 0x39517834, 2, 0},
+        {"kind 0", 0x4F785139, 0, 12},
+        {"kind 1", 0x4F785139, 1, 14},
+        {"kind 2", 0x4F785139, 2, 13},
+        {"kind 3", 0x4F785139, 3, 0},
+        {"wrong magic", 0x39517834, 2, 0},
     };
     for (const Case& c : cases) {
         ByteStream header;
@@ -218,4 +228,4 @@ TEST(FileNames, ExecuteStartsTheProgramWithItsArguments)
     EXPECT_EQ(folder.Get("mark.out"), "one-two\n");
 }
 
-} // namespace
+}  // namespace

@@ -20,7 +20,7 @@ namespace {
 
 class Files : public ::testing::Test {
 protected:
-    ~Files() noexcept override {}
+    ~Files() noexcept override { }
 
     IFile& File() { return *file_.Get(); }
     IFileName* Name(const std::string& leaf) { return NameFor(name_, folder_ / leaf); }
@@ -37,7 +37,7 @@ protected:
     }
 
     TempFolder folder_;
-    EPtr<IFile> file_{IFile::FromBase(IFile::New())};
+    EPtr<IFile> file_ {IFile::FromBase(IFile::New())};
     EPtr<IFileName> name_;
 };
 
@@ -52,16 +52,28 @@ TEST_F(Files, EachFailureRaisesItsMessageWithTheFullPath)
         std::string expected;
     };
     const Case cases[] = {
-        {"open a missing file", [&] { File().OpenRead(Name("missing.q9s")); },
-            "Cannot open file " + missing + "."},
+        {"open a missing file", [&] { File().OpenRead(Name("missing.q9s")); }, "Cannot open file " + missing + "."},
         {"open a folder", [&] { File().OpenRead(Name("")); }, "Cannot open file " + folder_.Path() + "."},
         {"write into a folder's place", [&] { File().OpenWrite(Name("")); },
             "Cannot open file " + folder_.Path() + "."},
-        {"read a file open for writing", [&] { File().OpenWrite(Name("there.q9s")); char c; File().ReadRaw(&c, 1); },
+        {"read a file open for writing",
+            [&] {
+                File().OpenWrite(Name("there.q9s"));
+                char c;
+                File().ReadRaw(&c, 1);
+            },
             "Error while reading file " + there + "."},
-        {"write a file open for reading", [&] { File().OpenRead(Name("there.q9s")); File().WriteLong(1); },
+        {"write a file open for reading",
+            [&] {
+                File().OpenRead(Name("there.q9s"));
+                File().WriteLong(1);
+            },
             "Error while writing file " + there + "."},
-        {"seek before the start", [&] { File().OpenRead(Name("there.q9s")); File().Seek(-1); },
+        {"seek before the start",
+            [&] {
+                File().OpenRead(Name("there.q9s"));
+                File().Seek(-1);
+            },
             "Error while accessing file " + there + "."},
     };
     for (const Case& c : cases) {
@@ -162,4 +174,4 @@ TEST_F(Files, AFailedCloseRaisesOnceAndNeverClosesTheDescriptorAgain)
     EXPECT_EQ(folder_.Get("bank.q9s"), "old");
 }
 
-} // namespace
+}  // namespace

@@ -11,7 +11,7 @@ namespace {
 
 class MemoryFiles : public ::testing::Test {
 protected:
-    ~MemoryFiles() noexcept override {}
+    ~MemoryFiles() noexcept override { }
 
     // The own name's codes: buffer address and written size.
     std::pair<std::intptr_t, std::intptr_t> Codes()
@@ -22,7 +22,7 @@ protected:
         return {address, size};
     }
 
-    EPtr<IMemoryFile> file_{IMemoryFile::FromBase(IMemoryFile::New())};
+    EPtr<IMemoryFile> file_ {IMemoryFile::FromBase(IMemoryFile::New())};
     EPtr<IFileName> name_;
 };
 
@@ -97,4 +97,4 @@ TEST_F(MemoryFiles, OpeningAndClosing)
     EXPECT_EQ(file_->GetName()->GetCodes(address, size), 0);
 }
 
-} // namespace
+}  // namespace

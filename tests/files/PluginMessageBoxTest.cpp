@@ -14,8 +14,12 @@ TEST(PluginMessageBox, EachKindShowsItsBoxAndAnswersItsButton)
         int answer;
     };
     const Case cases[] = {
-        {0, msgbox::kAnswerOk, 0}, {1, msgbox::kAnswerCancel, 1}, {2, msgbox::kAnswerYes, 2},
-        {2, msgbox::kAnswerNo, 3}, {3, msgbox::kAnswerCancel, 1}, {6, msgbox::kAnswerOk, 0},
+        {0, msgbox::kAnswerOk, 0},
+        {1, msgbox::kAnswerCancel, 1},
+        {2, msgbox::kAnswerYes, 2},
+        {2, msgbox::kAnswerNo, 3},
+        {3, msgbox::kAnswerCancel, 1},
+        {6, msgbox::kAnswerOk, 0},
         {6, 7, 0},
     };
     msgbox::Use(msgbox::Backend::Record);
@@ -31,4 +35,4 @@ TEST(PluginMessageBox, EachKindShowsItsBoxAndAnswersItsButton)
     msgbox::Use(msgbox::Backend::Environment);
 }
 
-} // namespace
+}  // namespace

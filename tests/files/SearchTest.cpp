@@ -23,8 +23,7 @@ struct Step {
 
 std::ostream& operator<<(std::ostream& out, const Step& step)
 {
-    return out << (step.more ? (step.isFolder ? "folder " : "file ") : "end") << step.directory << " "
-               << step.name;
+    return out << (step.more ? (step.isFolder ? "folder " : "file ") : "end") << step.directory << " " << step.name;
 }
 
 // Walks the whole tree as the catalogue does: +1 per folder, -1 per end.
@@ -43,7 +42,7 @@ std::vector<Step> Walk(const std::string& folder, int type)
         TStr name;
         found->GetDirectory(directory);
         found->GetName(name, 1);
-        steps.push_back(more ? Step{true, isFolder == 1, directory.Text(), name.Text()} : Step{false, false, "", ""});
+        steps.push_back(more ? Step {true, isFolder == 1, directory.Text(), name.Text()} : Step {false, false, "", ""});
         open += more ? (isFolder ? 1 : 0) : -1;
     }
     return steps;
@@ -92,4 +91,4 @@ TEST(FileSearch, AFolderWithoutSubFoldersAndAMissingFolder)
     EXPECT_EQ(Walk(flat / "missing", 11), nothing);
 }
 
-} // namespace
+}  // namespace

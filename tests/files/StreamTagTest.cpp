@@ -63,7 +63,7 @@ TEST(StreamTag, WritersAlwaysWriteThePCTagAndFollowItInLittleEndian)
     out.SetByteOrder(1);
     WriteFileTag(out);
     out.WriteLong(1);
-    EXPECT_EQ(out.Bytes(), (std::vector<unsigned char>{0x3A, 1, 1, 0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(out.Bytes(), (std::vector<unsigned char> {0x3A, 1, 1, 0, 0, 1, 0, 0, 0}));
 }
 
-} // namespace
+}  // namespace

@@ -26,23 +26,60 @@ const std::vector<TypedCase>& TypedCases()
 {
     static const std::vector<TypedCase> cases = {
         {"long", [](TInOut& s) { s.WriteLong(0x01020304); }, {4, 3, 2, 1}, {1, 2, 3, 4},
-            [](TInOut& s) { std::int32_t v = 0; s.ReadInt32(v); return v == 0x01020304; }},
+            [](TInOut& s) {
+                std::int32_t v = 0;
+                s.ReadInt32(v);
+                return v == 0x01020304;
+            }},
         {"int", [](TInOut& s) { s.WriteInt(-2); }, {0xFE, 0xFF, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF, 0xFE},
-            [](TInOut& s) { std::int32_t v = 0; s.ReadInts(&v, 1); return v == -2; }},
-        {"shorts", [](TInOut& s) { const std::int16_t v[2] = {0x0102, 0x0304}; s.WriteShorts(v, 2); },
+            [](TInOut& s) {
+                std::int32_t v = 0;
+                s.ReadInts(&v, 1);
+                return v == -2;
+            }},
+        {"shorts",
+            [](TInOut& s) {
+                const std::int16_t v[2] = {0x0102, 0x0304};
+                s.WriteShorts(v, 2);
+            },
             {2, 1, 4, 3}, {1, 2, 3, 4},
-            [](TInOut& s) { std::int16_t v[2] = {}; return s.ReadShorts(v, 2) == 2 && v[0] == 0x0102 && v[1] == 0x0304; }},
-        {"double", [](TInOut& s) { const double v = 1.0; s.WriteDoubles(&v, 1); },
+            [](TInOut& s) {
+                std::int16_t v[2] = {};
+                return s.ReadShorts(v, 2) == 2 && v[0] == 0x0102 && v[1] == 0x0304;
+            }},
+        {"double",
+            [](TInOut& s) {
+                const double v = 1.0;
+                s.WriteDoubles(&v, 1);
+            },
             {0, 0, 0, 0, 0, 0, 0xF0, 0x3F}, {0x3F, 0xF0, 0, 0, 0, 0, 0, 0},
-            [](TInOut& s) { double v = 0; return s.ReadDoubles(&v, 1) == 1 && v == 1.0; }},
+            [](TInOut& s) {
+                double v = 0;
+                return s.ReadDoubles(&v, 1) == 1 && v == 1.0;
+            }},
         {"float", [](TInOut& s) { s.WriteFloat(-2.5f); }, {0, 0, 0x20, 0xC0}, {0xC0, 0x20, 0, 0},
-            [](TInOut& s) { float v = 0; s.ReadFloat(v); return v == -2.5f; }},
+            [](TInOut& s) {
+                float v = 0;
+                s.ReadFloat(v);
+                return v == -2.5f;
+            }},
         {"int8", [](TInOut& s) { s.WriteInt8(0x1A7); }, {0xA7}, {0xA7},
-            [](TInOut& s) { unsigned char v = 0; return s.ReadBytes(&v, 1) == 1 && v == 0xA7; }},
+            [](TInOut& s) {
+                unsigned char v = 0;
+                return s.ReadBytes(&v, 1) == 1 && v == 0xA7;
+            }},
         {"string", [](TInOut& s) { s.WriteString("abc"); }, {3, 0, 0, 0, 'a', 'b', 'c'}, {0, 0, 0, 3, 'a', 'b', 'c'},
-            [](TInOut& s) { TStr v; s.ReadString(v); return v == TStr("abc"); }},
+            [](TInOut& s) {
+                TStr v;
+                s.ReadString(v);
+                return v == TStr("abc");
+            }},
         {"empty string", [](TInOut& s) { s.WriteString(""); }, {0, 0, 0, 0}, {0, 0, 0, 0},
-            [](TInOut& s) { TStr v("x"); s.ReadString(v); return v.IsEmpty() == 1; }},
+            [](TInOut& s) {
+                TStr v("x");
+                s.ReadString(v);
+                return v.IsEmpty() == 1;
+            }},
     };
     return cases;
 }
@@ -149,4 +186,4 @@ TEST(TypedStream, TheLongestStringIsRead)
     EXPECT_FALSE(in.Failed());
 }
 
-} // namespace
+}  // namespace

@@ -26,22 +26,67 @@ struct Mapping {
 
 // Which parameter each controller moves on the upper channel.
 constexpr Mapping kMap[] = {
-    {3, 53, false},  {7, 39, false},  {8, 50, false},  {9, 52, false},  {10, 51, false}, {11, 25, false},
-    {20, 15, false}, {21, 17, false}, {22, 16, false}, {23, 18, false}, {24, 19, false}, {25, 20, false},
-    {26, 21, false}, {27, 22, false}, {28, 23, false}, {30, 26, true},  {31, 27, true},  {32, 6, false},
-    {33, 8, false},  {34, 7, false},  {35, 9, false},  {36, 10, false}, {37, 11, false}, {38, 12, false},
-    {39, 13, false}, {40, 14, false}, {41, 0, false},  {42, 2, false},  {43, 1, false},  {44, 3, false},
-    {45, 4, false},  {46, 5, false},  {65, 24, true},  {66, 28, true},  {67, 29, true},  {68, 30, true},
-    {69, 31, true},  {70, 32, false}, {71, 33, false}, {72, 34, false}, {73, 35, false}, {74, 36, false},
-    {75, 37, false}, {76, 38, false}, {78, 40, false}, {79, 41, false}, {80, 45, false}, {81, 42, false},
-    {82, 43, false}, {83, 44, false}, {90, 49, false}, {91, 46, false}, {92, 47, false}, {93, 48, false},
+    {3, 53, false},
+    {7, 39, false},
+    {8, 50, false},
+    {9, 52, false},
+    {10, 51, false},
+    {11, 25, false},
+    {20, 15, false},
+    {21, 17, false},
+    {22, 16, false},
+    {23, 18, false},
+    {24, 19, false},
+    {25, 20, false},
+    {26, 21, false},
+    {27, 22, false},
+    {28, 23, false},
+    {30, 26, true},
+    {31, 27, true},
+    {32, 6, false},
+    {33, 8, false},
+    {34, 7, false},
+    {35, 9, false},
+    {36, 10, false},
+    {37, 11, false},
+    {38, 12, false},
+    {39, 13, false},
+    {40, 14, false},
+    {41, 0, false},
+    {42, 2, false},
+    {43, 1, false},
+    {44, 3, false},
+    {45, 4, false},
+    {46, 5, false},
+    {65, 24, true},
+    {66, 28, true},
+    {67, 29, true},
+    {68, 30, true},
+    {69, 31, true},
+    {70, 32, false},
+    {71, 33, false},
+    {72, 34, false},
+    {73, 35, false},
+    {74, 36, false},
+    {75, 37, false},
+    {76, 38, false},
+    {78, 40, false},
+    {79, 41, false},
+    {80, 45, false},
+    {81, 42, false},
+    {82, 43, false},
+    {83, 44, false},
+    {90, 49, false},
+    {91, 46, false},
+    {92, 47, false},
+    {93, 48, false},
 };
 
 using Values = std::array<float, kParameters>;
 
 Values parameters(OrganRig& rig)
 {
-    Values values{};
+    Values values {};
     for (int i = 0; i < kParameters; ++i)
         values[i] = rig.host.getParameter(i);
     return values;
@@ -74,8 +119,8 @@ TEST(Controllers, EachMappedControllerMovesItsParameterAndNothingElse)
             int value;
             float expected;
         };
-        const std::array<Step, 2> steps = m.isSwitch ? std::array<Step, 2>{{{64, 1.0f}, {63, 0.0f}}}
-                                                     : std::array<Step, 2>{{{127, 1.0f}, {64, 64.0f / 127.0f}}};
+        const std::array<Step, 2> steps = m.isSwitch ? std::array<Step, 2> {{{64, 1.0f}, {63, 0.0f}}}
+                                                     : std::array<Step, 2> {{{127, 1.0f}, {64, 64.0f / 127.0f}}};
         for (const auto& [value, expected] : steps) {
             const Values after = afterControl(rig, kUpper, m.controller, value);
             EXPECT_FLOAT_EQ(after[m.parameter], expected) << "controller " << m.controller << " value " << value;
@@ -89,8 +134,8 @@ TEST(Controllers, UnmappedControllersMoveNothing)
     OrganRig rig;
     const Values before = parameters(rig);
     for (int controller = 0; controller < 120; ++controller) {
-        const bool mapped = std::any_of(std::begin(kMap), std::end(kMap),
-                                        [controller](const Mapping& m) { return m.controller == controller; });
+        const bool mapped = std::any_of(
+            std::begin(kMap), std::end(kMap), [controller](const Mapping& m) { return m.controller == controller; });
         if (mapped || controller == 64 || controller == 100)
             continue;
         for (int channel : {kUpper, kLower, kPedal})
@@ -105,10 +150,23 @@ struct Offset {
 TEST(Controllers, LowerAndPedalChannelsMoveTheirOwnDrawbars)
 {
     const Offset cases[] = {
-        {kLower, 20, 6},  {kLower, 21, 8},  {kLower, 22, 7},  {kLower, 28, 14}, {kLower, 31, 26},
-        {kLower, 30, 26}, {kLower, 29, -1}, {kPedal, 20, 0},  {kPedal, 21, 2},  {kPedal, 22, 1},
-        {kPedal, 25, 5},  {kPedal, 26, 21}, {kPedal, 31, 27}, {kLower, 7, -1},  {kPedal, 7, -1},
-        {kLower, 11, 25}, {kPedal, 66, 28},
+        {kLower, 20, 6},
+        {kLower, 21, 8},
+        {kLower, 22, 7},
+        {kLower, 28, 14},
+        {kLower, 31, 26},
+        {kLower, 30, 26},
+        {kLower, 29, -1},
+        {kPedal, 20, 0},
+        {kPedal, 21, 2},
+        {kPedal, 22, 1},
+        {kPedal, 25, 5},
+        {kPedal, 26, 21},
+        {kPedal, 31, 27},
+        {kLower, 7, -1},
+        {kPedal, 7, -1},
+        {kLower, 11, 25},
+        {kPedal, 66, 28},
     };
     for (const Offset& c : cases) {
         OrganRig rig;

@@ -23,9 +23,12 @@ float plainValue(int index)
     case kExpression:
     case kVibratoMix:
     case kVolume:
-    case kBright: return 1.0f;
-    case kBody: return 10.0f / 28.0f;  // neither cut nor boost
-    default: return index < 32 ? 0.0f : 0.5f;
+    case kBright:
+        return 1.0f;
+    case kBody:
+        return 10.0f / 28.0f;  // neither cut nor boost
+    default:
+        return index < 32 ? 0.0f : 0.5f;
     }
 }
 

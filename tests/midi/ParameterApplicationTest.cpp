@@ -44,10 +44,8 @@ struct Limit {
 
 TEST(ParameterApplication, ValuesAreLimitedToZeroToOneAndNaNIsIgnored)
 {
-    const Limit limits[] = {{1.5f, 1.0f},
-                            {-3.0f, 0.0f},
-                            {std::numeric_limits<float>::infinity(), 1.0f},
-                            {std::numeric_limits<float>::quiet_NaN(), 0.25f}};
+    const Limit limits[] = {{1.5f, 1.0f}, {-3.0f, 0.0f}, {std::numeric_limits<float>::infinity(), 1.0f},
+        {std::numeric_limits<float>::quiet_NaN(), 0.25f}};
     for (const Limit& l : limits) {
         OrganRig rig;
         Suspended off(rig);
@@ -149,7 +147,7 @@ TEST(ParameterApplication, AccelerationsSpanTheirCornerFrequencies)
         const float& field;
         double hz;
     } ends[] = {{44, 0.0f, engine.hornAccel, 0.04515}, {44, 1.0f, engine.hornAccel, 8.176},
-                {48, 0.0f, engine.drumAccel, 0.00754}, {48, 1.0f, engine.drumAccel, 1.36}};
+        {48, 0.0f, engine.drumAccel, 0.00754}, {48, 1.0f, engine.drumAccel, 1.36}};
     for (const auto& e : ends) {
         rig.host.setParameter(e.index, e.value);
         EXPECT_NEAR(e.field / perStep, e.hz, e.hz * 0.01) << e.index << " at " << e.value;

@@ -19,8 +19,8 @@ constexpr int kBlockFrames = 256;
 
 void queueSomeMidi(VstTestHost& host, std::mt19937& random, int block)
 {
-    std::uniform_int_distribution<int> note(24, 96), channel(0, 2), frame(0, kBlockFrames - 1),
-        controller(0, 127), value(0, 127);
+    std::uniform_int_distribution<int> note(24, 96), channel(0, 2), frame(0, kBlockFrames - 1), controller(0, 127),
+        value(0, 127);
     for (int i = 0; i < 4; ++i) {
         host.noteOn(channel(random), note(random), value(random), frame(random));
         host.noteOff(channel(random), note(random), frame(random));
@@ -38,7 +38,7 @@ TEST(ParametersWhileMidiPlays, NothingTearsAndTheLastValuesWin)
 {
     OrganRig rig;
     AEffect* effect = rig.host.effect();
-    std::atomic<bool> playing{true};
+    std::atomic<bool> playing {true};
     bool finite = true;
 
     std::thread audio([&] {

@@ -100,4 +100,4 @@ TEST_F(Sink, RecorderKeepsEveryMessageFromManyThreads)
     EXPECT_EQ(msgbox::Recorded().size(), 400u);
 }
 
-}
+}  // namespace

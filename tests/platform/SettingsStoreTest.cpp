@@ -1,6 +1,6 @@
+#include "SettingsStore.h"
 #include "SettingsFormat.h"
 #include "SettingsLocation.h"
-#include "SettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -47,8 +47,8 @@ protected:
 
 TEST_F(Settings, AnyNameAndTextSurvivesTheFile)
 {
-    const std::string awkward[] = {"", "plain", "tab\there", "two\nlines\r\n", "back\\slash \\x41 \\", "\x01\x7f\xff end",
-                                   "=#;[] "};
+    const std::string awkward[] = {
+        "", "plain", "tab\there", "two\nlines\r\n", "back\\slash \\x41 \\", "\x01\x7f\xff end", "=#;[] "};
     for (const std::string& text : awkward)
         ASSERT_TRUE(store_->WriteString("name " + text, text));
     ASSERT_TRUE(store_->WriteInt("min", INT32_MIN));
@@ -170,9 +170,7 @@ TEST(SettingsLocation, FollowsTheEnvironment)
         {"/c", nullptr, nullptr, "Software\\\\Q9", nullptr},
         {"/c", nullptr, nullptr, "Software\\a/b", nullptr},
     };
-    const auto set = [](const char* name, const char* value) {
-        value ? setenv(name, value, 1) : unsetenv(name);
-    };
+    const auto set = [](const char* name, const char* value) { value ? setenv(name, value, 1) : unsetenv(name); };
     const char* const variables[] = {"Q9_CONFIG_DIR", "XDG_CONFIG_HOME", "HOME"};
     std::optional<std::string> saved[3];
     for (int i = 0; i < 3; ++i)
@@ -192,4 +190,4 @@ TEST(SettingsLocation, FollowsTheEnvironment)
         set(variables[i], saved[i] ? saved[i]->c_str() : nullptr);
 }
 
-}
+}  // namespace

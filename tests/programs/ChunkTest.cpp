@@ -16,7 +16,8 @@ std::unique_ptr<VstTestHost> loadedOrgan()
 {
     testFolders();
     auto host = std::make_unique<VstTestHost>();
-    if (!host->load(Q9_PLUGIN_PATH)) ADD_FAILURE() << host->loadError();
+    if (!host->load(Q9_PLUGIN_PATH))
+        ADD_FAILURE() << host->loadError();
     host->start();
     return host;
 }
@@ -24,10 +25,12 @@ std::unique_ptr<VstTestHost> loadedOrgan()
 // The organ's level with a chord held, after the attack.
 double chordLevel(VstTestHost& host)
 {
-    for (int note : {60, 64, 67}) host.noteOn(0, note, 100);
+    for (int note : {60, 64, 67})
+        host.noteOn(0, note, 100);
     host.render(11025);
     const double level = host.render(11025).rms();
-    for (int note : {60, 64, 67}) host.noteOff(0, note);
+    for (int note : {60, 64, 67})
+        host.noteOff(0, note);
     host.render(4410);
     return level;
 }
@@ -38,14 +41,16 @@ void moveEverything(VstTestHost& host)
     host.dispatch(effSetProgram, 0, 37);
     char name[] = "Saved In A Project";
     host.dispatch(effSetProgramName, 0, 0, name);
-    for (int i = 0; i < 54; ++i) host.setParameter(i, float((i * 5) % 9) / 8.0f);
+    for (int i = 0; i < 54; ++i)
+        host.setParameter(i, float((i * 5) % 9) / 8.0f);
     host.setParameter(25, 0.3f);  // expression
     host.setParameter(30, 0.0f);  // rotary speaker off: a steady level
     std::vector<char> chunk = host.getChunk();
     const auto fields = streamFields(chunk);
     const std::size_t performance = fields.size() - 10;
     const int settings[] = {60, 36, 12, -12, 12, 50};  // splits, transpositions, tones
-    for (int k = 0; k < 6; ++k) setInt(chunk, fields[performance + 2 + k], settings[k]);
+    for (int k = 0; k < 6; ++k)
+        setInt(chunk, fields[performance + 2 + k], settings[k]);
     ASSERT_EQ(host.setChunk(chunk), 1);
 }
 
@@ -61,7 +66,8 @@ TEST(Chunk, ASavedOrganComesBackAsItWas)
     ASSERT_EQ(restored->setChunk(chunk), 1);
     EXPECT_EQ(restored->getChunk(), chunk);
     EXPECT_EQ(restored->dispatch(effGetProgram), 37);
-    for (int i = 0; i < 54; ++i) EXPECT_EQ(restored->getParameter(i), saved->getParameter(i)) << "parameter " << i;
+    for (int i = 0; i < 54; ++i)
+        EXPECT_EQ(restored->getParameter(i), saved->getParameter(i)) << "parameter " << i;
     for (int p = 0; p <= 120; ++p)
         EXPECT_EQ(restored->text(effGetProgramNameIndexed, p), saved->text(effGetProgramNameIndexed, p));
 
@@ -79,7 +85,8 @@ TEST(Chunk, TheLayoutHoldsABankAndTheSettings)
     const std::vector<char> chunk = organ->getChunk(false);
     EXPECT_EQ(organ->getChunk(true), chunk) << "a preset request writes the whole bank too";
     std::size_t expected = 5 + 12 + 8 + 40;
-    for (int p = 0; p <= 120; ++p) expected += 4 + organ->text(effGetProgramNameIndexed, p).size() + 216;
+    for (int p = 0; p <= 120; ++p)
+        expected += 4 + organ->text(effGetProgramNameIndexed, p).size() + 216;
     EXPECT_EQ(chunk.size(), expected);
     const std::vector<char> tag = {0x3A, 1, 1, 0, 0};
     EXPECT_EQ(std::vector<char>(chunk.begin(), chunk.begin() + 5), tag);

@@ -23,7 +23,8 @@ const std::string kNewer = "Newer file version, please get a update of the Q9!";
 std::vector<std::string> shownTexts()
 {
     std::vector<std::string> texts;
-    for (const auto& shown : msgbox::Recorded()) texts.push_back(shown.text);
+    for (const auto& shown : msgbox::Recorded())
+        texts.push_back(shown.text);
     return texts;
 }
 
@@ -31,7 +32,8 @@ std::vector<std::string> shownTexts()
 struct Held {
     Held()
     {
-        for (int i = 0; i < 54; ++i) organ.q9->setParameter(i, float((i * 3) % 9) / 8.0f);
+        for (int i = 0; i < 54; ++i)
+            organ.q9->setParameter(i, float((i * 3) % 9) / 8.0f);
         organ.q9->selectProgram(61, false);
         chunk = organ.host.getChunk();
         fields = streamFields(chunk);
@@ -61,10 +63,19 @@ Damage floatAt(std::function<const StreamField&(const Held&)> field, float value
     return [=](const Held& held, std::vector<char>& bytes) { setFloat(bytes, field(held), value); };
 }
 
-auto fieldAt(std::size_t index) { return [index](const Held& held) -> const StreamField& { return held.fields[index]; }; }
-auto performanceAt(int k) { return [k](const Held& held) -> const StreamField& { return held.performance(k); }; }
+auto fieldAt(std::size_t index)
+{
+    return [index](const Held& held) -> const StreamField& { return held.fields[index]; };
+}
+auto performanceAt(int k)
+{
+    return [k](const Held& held) -> const StreamField& { return held.performance(k); };
+}
 // The bank's own current program and expression lie before the performance settings.
-auto bankField(int k) { return [k](const Held& held) -> const StreamField& { return held.fields[held.fields.size() - 12 + k]; }; }
+auto bankField(int k)
+{
+    return [k](const Held& held) -> const StreamField& { return held.fields[held.fields.size() - 12 + k]; };
+}
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInfinity = std::numeric_limits<float>::infinity();
@@ -119,15 +130,17 @@ TEST(DamagedInput, AChunkCutAnywhereIsRefused)
     std::vector<std::size_t> cuts;
     for (const StreamField& field : held.fields) {
         cuts.push_back(field.offset);
-        if (field.size > 1) cuts.push_back(field.offset + field.size / 2);
+        if (field.size > 1)
+            cuts.push_back(field.offset + field.size / 2);
     }
     cuts.push_back(held.chunk.size() - 1);
     for (std::size_t cut : cuts) {
-        if (cut == 0) continue;  // no bytes at all: below
+        if (cut == 0)
+            continue;  // no bytes at all: below
         msgbox::ClearRecorded();
         ASSERT_EQ(held.organ.host.setChunk({held.chunk.begin(), held.chunk.begin() + std::ptrdiff_t(cut)}), 0)
             << "cut at " << cut;
-        ASSERT_EQ(shownTexts(), std::vector<std::string>{kLoadProgram}) << "cut at " << cut;
+        ASSERT_EQ(shownTexts(), std::vector<std::string> {kLoadProgram}) << "cut at " << cut;
     }
     EXPECT_EQ(held.organ.host.getChunk(), held.chunk);
 }

@@ -24,21 +24,24 @@ const std::string kLocate =
 std::vector<std::string> shownTexts()
 {
     std::vector<std::string> texts;
-    for (const auto& shown : msgbox::Recorded()) texts.push_back(shown.text);
+    for (const auto& shown : msgbox::Recorded())
+        texts.push_back(shown.text);
     return texts;
 }
 
 std::vector<std::string> namesOf(Organ& organ)
 {
     std::vector<std::string> names;
-    for (int p = 0; p < Q9Program::kRecordCount; ++p) names.push_back(organ.host.text(effGetProgramNameIndexed, p));
+    for (int p = 0; p < Q9Program::kRecordCount; ++p)
+        names.push_back(organ.host.text(effGetProgramNameIndexed, p));
     return names;
 }
 
 bool allEmpty(Organ& organ)
 {
     for (const auto& name : namesOf(organ))
-        if (name != "empty") return false;
+        if (name != "empty")
+            return false;
     return true;
 }
 
@@ -73,10 +76,12 @@ TEST(DefaultBank, EveryProgramSounds)
     const int chord[] = {60, 64, 67, 72};
     for (int p = 0; p < Q9::kProgramCount; ++p) {
         organ.host.dispatch(effSetProgram, 0, p);
-        for (int note : chord) organ.host.noteOn(0, note, 100);
+        for (int note : chord)
+            organ.host.noteOn(0, note, 100);
         organ.host.render(4410);
         const StereoBuffer held = organ.host.render(8820);
-        for (int note : chord) organ.host.noteOff(0, note);
+        for (int note : chord)
+            organ.host.noteOff(0, note);
         organ.host.render(8820);
         EXPECT_TRUE(held.allFinite()) << organ.host.text(effGetProgramNameIndexed, p);
         EXPECT_GT(held.rms(), 1e-2) << "program " << p << " " << organ.host.text(effGetProgramNameIndexed, p);
@@ -94,7 +99,7 @@ TEST(DefaultBank, AMissingBankIsLocatedByTheUser)
         dialogs.Cancel();
         msgbox::ClearRecorded();
         Organ organ;
-        EXPECT_EQ(shownTexts(), std::vector<std::string>{kLocate});
+        EXPECT_EQ(shownTexts(), std::vector<std::string> {kLocate});
         ASSERT_EQ(dialogs.Requests().size(), 1u);
         EXPECT_EQ(dialogs.Requests()[0].title, "Please Locate def.q9a !");
         EXPECT_TRUE(allEmpty(organ)) << "a cancelled search leaves the programs as they were";
@@ -115,18 +120,22 @@ TEST(DefaultBank, AnUnreadableBankIsReportedAndTheOrganStillStarts)
         std::vector<std::string> messages;
     };
     const Case cases[] = {
-        {"truncated", [&](const fs::path& p) { writeFileBytes(p, {bank.begin(), bank.begin() + 1000}); },
-         {"Could not load Q9 default file !"}},
-        {"a value of 1.5", [&](const fs::path& p) {
-             std::vector<char> b = bank;
-             b[b.size() - 1] = 0x3F;  // the trailing expression becomes 1.5 (0x3FC00000)
-             b[b.size() - 2] = char(0xC0);
-             writeFileBytes(p, b);
-         },
-         {"Could not load Q9 default file !"}},
+        {"truncated",
+            [&](const fs::path& p) {
+                writeFileBytes(p, {bank.begin(), bank.begin() + 1000});
+            },
+            {"Could not load Q9 default file !"}},
+        {"a value of 1.5",
+            [&](const fs::path& p) {
+                std::vector<char> b = bank;
+                b[b.size() - 1] = 0x3F;  // the trailing expression becomes 1.5 (0x3FC00000)
+                b[b.size() - 2] = char(0xC0);
+                writeFileBytes(p, b);
+            },
+            {"Could not load Q9 default file !"}},
         {"a folder of that name", [](const fs::path& p) { fs::create_directories(p); },
-         {"Cannot open file " + (testFolders().root / "unreadable" / "def.q9a").string() + ".",
-          "Could not load Q9 default file !"}},
+            {"Cannot open file " + (testFolders().root / "unreadable" / "def.q9a").string() + ".",
+                "Could not load Q9 default file !"}},
     };
     for (const auto& c : cases) {
         PresetFolder folder("unreadable");
@@ -147,7 +156,7 @@ TEST(DefaultBank, ALocatedBankThatCannotBeReadKeepsThePresetFolder)
     dialogs.Choose(picked.string());
     msgbox::ClearRecorded();
     Organ organ;
-    EXPECT_EQ(shownTexts(), (std::vector<std::string>{kLocate, "Could not load Q9 Default File !"}));
+    EXPECT_EQ(shownTexts(), (std::vector<std::string> {kLocate, "Could not load Q9 Default File !"}));
     EXPECT_EQ(std::string(ReadRegistryString("PresetDir", "").Text()), empty.path.string());
 }
 

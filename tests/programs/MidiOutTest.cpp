@@ -13,7 +13,8 @@ namespace {
 std::vector<MidiBytes> bytesOfAll(const std::vector<VstMidiEvent>& events)
 {
     std::vector<MidiBytes> bytes;
-    for (const auto& event : events) bytes.push_back(bytesOf(event));
+    for (const auto& event : events)
+        bytes.push_back(bytesOf(event));
     return bytes;
 }
 
@@ -56,10 +57,12 @@ TEST(MidiOut, ABlockCarriesAtMost54Events)
     EXPECT_TRUE(organ.sentWithNextBlock().empty());
     EXPECT_EQ(organ.host.callsOf(audioMasterProcessEvents).size(), callsBefore) << "nothing queued, nothing sent";
 
-    for (int i = 0; i < 55; ++i) organ.q9->queueMidiOut(0xB0, 7, i);
+    for (int i = 0; i < 55; ++i)
+        organ.q9->queueMidiOut(0xB0, 7, i);
     const auto sent = organ.sentWithNextBlock();
     ASSERT_EQ(sent.size(), 54u);
-    for (int i = 0; i < 54; ++i) EXPECT_EQ(bytesOf(sent[i]).data2, i) << "the newest event is the one dropped";
+    for (int i = 0; i < 54; ++i)
+        EXPECT_EQ(bytesOf(sent[i]).data2, i) << "the newest event is the one dropped";
 
     organ.q9->queueMidiOut(0xB0, 8, 1);
     const std::vector<MidiBytes> next = {{0xB0, 8, 1}};
@@ -87,7 +90,8 @@ TEST(MidiOut, TheVibratoModeEchoesItsMixAndDepth)
 TEST(MidiOut, TheDumpSendsEveryParameterOnItsOutController)
 {
     Organ organ;
-    for (int i = 0; i < kQ9ParameterCount; ++i) organ.q9->setParameter(i, 0.5f);
+    for (int i = 0; i < kQ9ParameterCount; ++i)
+        organ.q9->setParameter(i, 0.5f);
     organ.q9->controllerDump();
     const auto sent = organ.sentWithNextBlock();
     ASSERT_EQ(sent.size(), 54u);
@@ -97,7 +101,7 @@ TEST(MidiOut, TheDumpSendsEveryParameterOnItsOutController)
         // is truncated.
         const bool stepped = i <= 23 || i == 34;
         const int value = kQ9Parameters[i].isSwitch ? 127 : stepped ? 64 : 63;
-        const MidiBytes expected{0xB0, kQ9Parameters[i].outController, value};
+        const MidiBytes expected {0xB0, kQ9Parameters[i].outController, value};
         EXPECT_EQ(bytesOf(sent[i]), expected) << "parameter " << i;
     }
 }
@@ -118,7 +122,8 @@ TEST(MidiOut, TheDumpBringsEveryDrawbarStepBack)
 {
     for (int shift = 0; shift <= 8; ++shift) {
         Organ sender;
-        for (int i = 0; i < kQ9ParameterCount; ++i) sender.q9->setParameter(i, float((i + shift) % 9) / 8.0f);
+        for (int i = 0; i < kQ9ParameterCount; ++i)
+            sender.q9->setParameter(i, float((i + shift) % 9) / 8.0f);
         sender.q9->setParameter(34, float(shift) / 8.0f + 0.01f);  // between two steps
         sender.q9->controllerDump();
         Organ receiver;

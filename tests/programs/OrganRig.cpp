@@ -10,7 +10,8 @@ Organ::Organ(const std::string& hostProduct)
 {
     host.answers.product = hostProduct;
     q9 = startOrgan(host);
-    if (!q9) throw std::runtime_error("the organ did not start: " + host.loadError());
+    if (!q9)
+        throw std::runtime_error("the organ did not start: " + host.loadError());
 }
 
 std::vector<VstMidiEvent> Organ::sentWithNextBlock(int frames)
@@ -24,7 +25,7 @@ std::vector<VstMidiEvent> Organ::sentWithNextBlock(int frames)
 MidiBytes bytesOf(const VstMidiEvent& event)
 {
     return {static_cast<unsigned char>(event.midiData[0]), static_cast<unsigned char>(event.midiData[1]),
-            static_cast<unsigned char>(event.midiData[2])};
+        static_cast<unsigned char>(event.midiData[2])};
 }
 
 std::vector<char> fileBytes(const std::filesystem::path& path)

@@ -25,7 +25,8 @@ void giveEveryRecordItsOwnValues(Q9& q9, int seed)
 {
     for (int r = 0; r < Q9Program::kRecordCount; ++r) {
         q9.programs[r].setName(("Seed " + std::to_string(seed) + " record " + std::to_string(r)).c_str());
-        for (int i = 0; i < Q9Program::kValueCount; ++i) q9.programs[r].setValue(i, float((r + i + seed) % 17) / 16.0f);
+        for (int i = 0; i < Q9Program::kValueCount; ++i)
+            q9.programs[r].setValue(i, float((r + i + seed) % 17) / 16.0f);
     }
 }
 
@@ -56,7 +57,8 @@ TEST(ProgramFiles, ABankComesBackWhole)
     ASSERT_TRUE(trip.saved);
     giveEveryRecordItsOwnValues(*trip.saving.q9, 2);
     trip.saving.q9->selectProgram(66, false);
-    ASSERT_TRUE(runWith(trip.dialogs, trip.path, &Q9::exportAll, *trip.saving.q9)) << "a second save replaces the first";
+    ASSERT_TRUE(runWith(trip.dialogs, trip.path, &Q9::exportAll, *trip.saving.q9))
+        << "a second save replaces the first";
 
     ASSERT_TRUE(trip.load(&Q9::importAll));
     EXPECT_EQ(trip.dialogs.Requests().back().title, "Open");
@@ -81,7 +83,8 @@ TEST(ProgramFiles, ASingleProgramReplacesTheCurrentOneButTheLiveControls)
     const int records[] = {kEdit, 9};
     float live[2][2];
     for (int k = 0; k < 2; ++k)
-        for (int c = 0; c < 2; ++c) live[k][c] = q9.programs[records[k]].value(24 + c);
+        for (int c = 0; c < 2; ++c)
+            live[k][c] = q9.programs[records[k]].value(24 + c);
     ASSERT_TRUE(trip.load(&Q9::importSingle));
     const Q9Program& source = trip.saving.q9->programs[kEdit];
     for (int k = 0; k < 2; ++k) {
@@ -89,7 +92,8 @@ TEST(ProgramFiles, ASingleProgramReplacesTheCurrentOneButTheLiveControls)
         EXPECT_EQ(nameOf(loaded), nameOf(source));
         for (int i = 0; i < Q9Program::kValueCount; ++i) {
             const bool liveControl = i == 24 || i == 25;
-            EXPECT_EQ(loaded.value(i), liveControl ? live[k][i - 24] : source.value(i)) << "record " << records[k] << " value " << i;
+            EXPECT_EQ(loaded.value(i), liveControl ? live[k][i - 24] : source.value(i))
+                << "record " << records[k] << " value " << i;
         }
     }
 }
@@ -99,7 +103,8 @@ TEST(ProgramFiles, ImportSingleReadsAWholeBankFile)
     Trip trip("bank-as-single.q9a", &Q9::exportAll, 4);
     ASSERT_TRUE(trip.saved);
     ASSERT_TRUE(trip.load(&Q9::importSingle));
-    for (int r : {0, 57, 119}) EXPECT_EQ(nameOf(trip.loading.q9->programs[r]), nameOf(trip.saving.q9->programs[r]));
+    for (int r : {0, 57, 119})
+        EXPECT_EQ(nameOf(trip.loading.q9->programs[r]), nameOf(trip.saving.q9->programs[r]));
 }
 
 TEST(ProgramFiles, ACancelledDialogChangesNothing)

@@ -15,13 +15,17 @@ constexpr int kEdit = Q9Program::kEditBuffer;
 
 // Gives program p values of its own (p + 1 steps of 1/256, offset by the
 // index) so that a recall shows where every value came from.
-float programValue(int p, int i) { return float((p * 7 + i) % 200 + 1) / 256.0f; }
+float programValue(int p, int i)
+{
+    return float((p * 7 + i) % 200 + 1) / 256.0f;
+}
 
 void fillPrograms(Q9& q9)
 {
     for (int p = 0; p < Q9Program::kProgramCount; ++p) {
         q9.programs[p].setName(("Program " + std::to_string(p)).c_str());
-        for (int i = 0; i < Q9Program::kValueCount; ++i) q9.programs[p].setValue(i, programValue(p, i));
+        for (int i = 0; i < Q9Program::kValueCount; ++i)
+            q9.programs[p].setValue(i, programValue(p, i));
     }
 }
 
@@ -48,10 +52,30 @@ TEST(ProgramSelection, NumbersProgramsInBanksOfTwelve)
         {"a program beyond the last is the last", [](Q9& q9) { q9.selectProgram(130, false); }, {119, 9, 11}},
         {"a negative program is the first", [](Q9& q9) { q9.selectProgram(-4, false); }, {0, 0, 0}},
         {"the host's choice", [](Q9& q9) { q9.setProgram(29); }, {29, 2, 5}},
-        {"a bank keeps the preset", [](Q9& q9) { q9.selectProgram(5, false); q9.selectBank(3); }, {41, 3, 5}},
-        {"a bank beyond the last", [](Q9& q9) { q9.selectProgram(2, false); q9.selectBank(12); }, {110, 9, 2}},
-        {"a preset of the current bank", [](Q9& q9) { q9.selectProgram(50, false); q9.selectPreset(7); }, {55, 4, 7}},
-        {"a preset beyond the last", [](Q9& q9) { q9.selectProgram(12, false); q9.selectPreset(15); }, {23, 1, 11}},
+        {"a bank keeps the preset",
+            [](Q9& q9) {
+                q9.selectProgram(5, false);
+                q9.selectBank(3);
+            },
+            {41, 3, 5}},
+        {"a bank beyond the last",
+            [](Q9& q9) {
+                q9.selectProgram(2, false);
+                q9.selectBank(12);
+            },
+            {110, 9, 2}},
+        {"a preset of the current bank",
+            [](Q9& q9) {
+                q9.selectProgram(50, false);
+                q9.selectPreset(7);
+            },
+            {55, 4, 7}},
+        {"a preset beyond the last",
+            [](Q9& q9) {
+                q9.selectProgram(12, false);
+                q9.selectPreset(15);
+            },
+            {23, 1, 11}},
         {"MIDI program change on the upper channel", [](Q9& q9) { q9.selectProgram(77, false); }, {77, 6, 5}},
     };
     for (const auto& c : cases) {
@@ -69,7 +93,8 @@ TEST(ProgramSelection, RecallBringsTheUpperManualAndSettingsOnly)
     Organ organ;
     Q9& q9 = *organ.q9;
     fillPrograms(q9);
-    for (int i = 0; i < Q9Program::kValueCount; ++i) q9.setParameter(i, 1.0f);
+    for (int i = 0; i < Q9Program::kValueCount; ++i)
+        q9.setParameter(i, 1.0f);
     q9.selectProgram(42, false);
     for (int i = 0; i < Q9Program::kValueCount; ++i) {
         // Pedal and lower drawbars, rotor speed, expression and the lower
@@ -124,8 +149,10 @@ TEST(ProgramSelection, StoringOutsideTheProgramsDoesNothing)
     Q9& q9 = *organ.q9;
     fillPrograms(q9);
     q9.setParameter(17, 0.0f);
-    for (int outside : {-1, 120, 500}) q9.storeProgram(outside);
-    for (int p = 0; p < Q9Program::kProgramCount; ++p) ASSERT_FLOAT_EQ(q9.programs[p].value(17), programValue(p, 17));
+    for (int outside : {-1, 120, 500})
+        q9.storeProgram(outside);
+    for (int p = 0; p < Q9Program::kProgramCount; ++p)
+        ASSERT_FLOAT_EQ(q9.programs[p].value(17), programValue(p, 17));
 }
 
 TEST(ProgramSelection, ANameIsCutToTwentyThreeCharacters)

@@ -17,8 +17,14 @@ std::vector<StreamField> streamFields(const std::vector<char>& stream);
 
 // Where a record's name length and its values lie among the fields.
 constexpr std::size_t kFieldsPerRecord = 2 + 54;
-constexpr std::size_t recordField(int record) { return 4 + std::size_t(record) * kFieldsPerRecord; }
-constexpr std::size_t valueField(int record, int index) { return recordField(record) + 2 + std::size_t(index); }
+constexpr std::size_t recordField(int record)
+{
+    return 4 + std::size_t(record) * kFieldsPerRecord;
+}
+constexpr std::size_t valueField(int record, int index)
+{
+    return recordField(record) + 2 + std::size_t(index);
+}
 
 // The same stream as a big-endian writer would have written it.
 std::vector<char> bigEndianCopy(const std::vector<char>& stream);

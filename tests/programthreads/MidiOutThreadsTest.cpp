@@ -19,7 +19,7 @@ TEST(MidiOutThreads, EveryEventArrivesOnceAndInOrderOrIsReportedDropped)
     constexpr int kProducers = 3;
     constexpr int kEach = 16000;  // numbered in two data bytes
     Q9MidiOutQueue queue;
-    std::atomic<int> running{kProducers};
+    std::atomic<int> running {kProducers};
     std::vector<int> dropped(kProducers, 0);
     std::vector<std::thread> producers;
     for (int p = 0; p < kProducers; ++p)
@@ -42,26 +42,33 @@ TEST(MidiOutThreads, EveryEventArrivesOnceAndInOrderOrIsReportedDropped)
             ++received[p];
         }
     }
-    for (auto& t : producers) t.join();
+    for (auto& t : producers)
+        t.join();
     Q9MidiOutQueue::Message m;
-    while (queue.pop(m)) ++received[m.status - 0xB0];
+    while (queue.pop(m))
+        ++received[m.status - 0xB0];
     EXPECT_TRUE(inOrder);
-    for (int p = 0; p < kProducers; ++p) EXPECT_EQ(received[p] + dropped[p], kEach) << "producer " << p;
+    for (int p = 0; p < kProducers; ++p)
+        EXPECT_EQ(received[p] + dropped[p], kEach) << "producer " << p;
 }
 
 // A host that may be called from any thread: it only checks what the organ
 // sends it (the test host records calls and is not made for that).
-std::atomic<int> blocksTooLong{0}, eventsSeen{0}, badBytes{0};
+std::atomic<int> blocksTooLong {0}, eventsSeen {0}, badBytes {0};
 
 VstIntPtr threadSafeHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void* ptr, float)
 {
-    if (opcode == audioMasterVersion) return kVstVersion;
-    if (opcode != audioMasterProcessEvents) return 0;
+    if (opcode == audioMasterVersion)
+        return kVstVersion;
+    if (opcode != audioMasterProcessEvents)
+        return 0;
     const auto* events = static_cast<const VstEvents*>(ptr);
-    if (events->numEvents > 54) ++blocksTooLong;
+    if (events->numEvents > 54)
+        ++blocksTooLong;
     for (int i = 0; i < events->numEvents; ++i) {
         const auto* bytes = reinterpret_cast<const VstMidiEvent*>(events->events[i])->midiData;
-        if ((bytes[0] & 0x80) == 0 || (bytes[1] & 0x80) != 0 || (bytes[2] & 0x80) != 0) ++badBytes;
+        if ((bytes[0] & 0x80) == 0 || (bytes[1] & 0x80) != 0 || (bytes[2] & 0x80) != 0)
+            ++badBytes;
         ++eventsSeen;
     }
     return 1;
@@ -78,14 +85,15 @@ TEST(MidiOutThreads, ProgramsAndMidiOutFromBothThreads)
     AEffect* effect = q9.getAeffect();
     effect->dispatcher(effect, effSetSampleRate, 0, 0, nullptr, 44100.0f);
     effect->dispatcher(effect, effMainsChanged, 0, 1, nullptr, 0.0f);
-    std::atomic<bool> stop{false};
-    std::atomic<int> guiRounds{0};
+    std::atomic<bool> stop {false};
+    std::atomic<int> guiRounds {0};
     std::thread gui([&] {
         for (int n = 0; !stop.load(); ++n, ++guiRounds) {
             q9.selectPreset(n % 12);
             q9.selectBank(n % 10);
             q9.queueMidiOut(0xB0, 7, n);
-            if (n % 16 == 0) q9.controllerDump();
+            if (n % 16 == 0)
+                q9.controllerDump();
             if (n % 64 == 0) {
                 void* data = nullptr;
                 const VstInt32 size = q9.getChunk(&data, false);
@@ -100,13 +108,14 @@ TEST(MidiOutThreads, ProgramsAndMidiOutFromBothThreads)
     for (int block = 0; block < 400 || guiRounds.load() < 64; ++block) {
         VstEventsBlock<4> events;
         VstMidiEvent midi[3] = {};
-        const unsigned char bytes[3][3] = {
-            {0xC0, std::uint8_t(block % 120), 0}, {0xB0, 21, std::uint8_t(block % 128)}, {0x90, 60, std::uint8_t(block % 2 ? 100 : 0)}};
+        const unsigned char bytes[3][3] = {{0xC0, std::uint8_t(block % 120), 0}, {0xB0, 21, std::uint8_t(block % 128)},
+            {0x90, 60, std::uint8_t(block % 2 ? 100 : 0)}};
         for (int e = 0; e < 3; ++e) {
             midi[e].type = kVstMidiType;
             midi[e].byteSize = 24;
             midi[e].deltaFrames = e * 40;
-            for (int b = 0; b < 3; ++b) midi[e].midiData[b] = char(bytes[e][b]);
+            for (int b = 0; b < 3; ++b)
+                midi[e].midiData[b] = char(bytes[e][b]);
             events.events[e] = reinterpret_cast<VstEvent*>(&midi[e]);
         }
         events.numEvents = 3;

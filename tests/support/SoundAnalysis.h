@@ -34,8 +34,8 @@ double cents(double frequency, double reference);
 // The largest sample-to-sample jump |x[i] - x[i-1]| and where it is: a
 // discontinuity (click) shows as a jump well above the signal's own.
 struct Jump {
-  std::size_t index = 0;
-  double size = 0.0;
+    std::size_t index = 0;
+    double size = 0.0;
 };
 Jump largestJump(std::span<const float> x);
 

@@ -18,7 +18,7 @@ void copyText(void* ptr, const std::string& text)
     std::memcpy(ptr, text.c_str(), text.size() + 1);
 }
 
-}
+}  // namespace
 
 double StereoBuffer::rms() const
 {
@@ -121,7 +121,7 @@ void VstTestHost::close()
 
 void VstTestHost::midi(int status, int data1, int data2, int frame)
 {
-    VstMidiEvent event{};
+    VstMidiEvent event {};
     event.type = kVstMidiType;
     event.byteSize = sizeof(VstMidiEvent) - 2 * sizeof(VstInt32);
     event.deltaFrames = frame;
@@ -170,8 +170,8 @@ StereoBuffer VstTestHost::run(StereoBuffer buffers, bool replacing)
     if (!plugin)
         throw std::logic_error("no effect loaded");
     const std::size_t frames = buffers.left.size();
-    std::vector<std::vector<float>> inputs(static_cast<std::size_t>(std::max(plugin->numInputs, 0)),
-                                           std::vector<float>(frames));
+    std::vector<std::vector<float>> inputs(
+        static_cast<std::size_t>(std::max(plugin->numInputs, 0)), std::vector<float>(frames));
     std::vector<std::vector<float>> outputs(static_cast<std::size_t>(std::max(plugin->numOutputs, 2)));
     outputs[0] = std::move(buffers.left);
     outputs[1] = std::move(buffers.right);
@@ -183,8 +183,8 @@ StereoBuffer VstTestHost::run(StereoBuffer buffers, bool replacing)
     for (auto& channel : outputs)
         out.push_back(channel.data());
     sendEvents();
-    (replacing ? plugin->processReplacing : plugin->process)(plugin, in.data(), out.data(),
-                                                             static_cast<VstInt32>(frames));
+    (replacing ? plugin->processReplacing : plugin->process)(
+        plugin, in.data(), out.data(), static_cast<VstInt32>(frames));
     delivered.clear();
     timeInfo.samplePos += static_cast<double>(frames);
     return {std::move(outputs[0]), std::move(outputs[1])};
@@ -231,12 +231,11 @@ std::vector<VstTestHost::Call> VstTestHost::callsOf(VstInt32 opcode) const
 {
     std::vector<Call> found;
     std::copy_if(log.begin(), log.end(), std::back_inserter(found),
-                 [opcode](const Call& call) { return call.opcode == opcode; });
+        [opcode](const Call& call) { return call.opcode == opcode; });
     return found;
 }
 
-VstIntPtr VstTestHost::callback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
-                                float opt)
+VstIntPtr VstTestHost::callback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
 {
     VstTestHost* host = effect && effect->user ? static_cast<VstTestHost*>(effect->user) : loadingHost;
     return host ? host->answer(opcode, index, value, ptr, opt) : 0;
@@ -246,9 +245,12 @@ VstIntPtr VstTestHost::answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, 
 {
     log.push_back({opcode, index, value, opt});
     switch (opcode) {
-    case audioMasterVersion: return answers.version;
-    case audioMasterCurrentId: return plugin ? plugin->uniqueID : 0;
-    case audioMasterGetTime: return reinterpret_cast<VstIntPtr>(&timeInfo);
+    case audioMasterVersion:
+        return answers.version;
+    case audioMasterCurrentId:
+        return plugin ? plugin->uniqueID : 0;
+    case audioMasterGetTime:
+        return reinterpret_cast<VstIntPtr>(&timeInfo);
     case audioMasterProcessEvents: {
         const auto* events = static_cast<const VstEvents*>(ptr);
         for (VstInt32 i = 0; events && i < events->numEvents; ++i)
@@ -256,12 +258,21 @@ VstIntPtr VstTestHost::answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, 
                 sent.push_back(*reinterpret_cast<const VstMidiEvent*>(events->events[i]));
         return 1;
     }
-    case audioMasterGetSampleRate: return static_cast<VstIntPtr>(answers.sampleRate);
-    case audioMasterGetBlockSize: return answers.blockSize;
-    case audioMasterGetVendorString: copyText(ptr, answers.vendor); return 1;
-    case audioMasterGetProductString: copyText(ptr, answers.product); return 1;
-    case audioMasterGetVendorVersion: return answers.vendorVersion;
-    case audioMasterCanDo: return answers.canDo.count(static_cast<const char*>(ptr)) ? 1 : 0;
-    default: return 0;
+    case audioMasterGetSampleRate:
+        return static_cast<VstIntPtr>(answers.sampleRate);
+    case audioMasterGetBlockSize:
+        return answers.blockSize;
+    case audioMasterGetVendorString:
+        copyText(ptr, answers.vendor);
+        return 1;
+    case audioMasterGetProductString:
+        copyText(ptr, answers.product);
+        return 1;
+    case audioMasterGetVendorVersion:
+        return answers.vendorVersion;
+    case audioMasterCanDo:
+        return answers.canDo.count(static_cast<const char*>(ptr)) ? 1 : 0;
+    default:
+        return 0;
     }
 }

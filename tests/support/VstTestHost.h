@@ -17,7 +17,7 @@ struct StereoBuffer {
     std::vector<float> left;
     std::vector<float> right;
 
-    double rms() const;        // over both channels
+    double rms() const;  // over both channels
     bool allFinite() const;
 };
 
@@ -27,7 +27,7 @@ struct VstHostAnswers {
     std::string vendor = "Test Vendor";
     std::string product = "Test Host";
     VstIntPtr vendorVersion = 1;
-    std::set<std::string> canDo;   // texts answered with 1, others 0
+    std::set<std::string> canDo;  // texts answered with 1, others 0
     float sampleRate = 44100.0f;
     VstInt32 blockSize = 512;
 };
@@ -46,7 +46,7 @@ public:
     using Call = VstHostCall;
 
     explicit VstTestHost(Answers answers = {});
-    ~VstTestHost();     // closes the effect and unloads the library
+    ~VstTestHost();  // closes the effect and unloads the library
     VstTestHost(const VstTestHost&) = delete;
     VstTestHost& operator=(const VstTestHost&) = delete;
 
@@ -62,8 +62,7 @@ public:
     // Why load failed, for test messages.
     const std::string& loadError() const { return error; }
 
-    VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
-                       float opt = 0.0f);
+    VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f);
     // A dispatcher call that writes a text into ptr; *result gets its answer.
     std::string text(VstInt32 opcode, VstInt32 index = 0, VstIntPtr* result = nullptr);
     // effOpen, sample rate, block size and resume, as a host starts a plug-in.
@@ -96,11 +95,10 @@ public:
     const std::vector<VstMidiEvent>& eventsFromPlugin() const { return sent; }
 
     Answers answers;
-    VstTimeInfo timeInfo{};
+    VstTimeInfo timeInfo {};
 
 private:
-    static VstIntPtr callback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
-                              float opt);
+    static VstIntPtr callback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
     VstIntPtr answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
     void sendEvents();
     StereoBuffer run(StereoBuffer buffers, bool replacing);
@@ -114,6 +112,6 @@ private:
     std::vector<Call> log;
     std::vector<VstMidiEvent> sent;
     std::vector<VstMidiEvent> queued;
-    std::vector<VstMidiEvent> delivered;   // the block the plug-in holds now
+    std::vector<VstMidiEvent> delivered;  // the block the plug-in holds now
     std::unique_ptr<VstEventsBlock<kMaxEvents>> block;
 };

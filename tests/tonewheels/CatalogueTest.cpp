@@ -19,67 +19,69 @@ constexpr char kStillNoSets[] = "Could still not find any tonewheel files!";
 constexpr char kLocateTitle[] = "Please Locate a tonewheel file !";
 constexpr int kPlainBox = 6;
 
-TEST(TonewheelCatalogue, FindsSetsInSubFoldersInIdOrderAndLeavesBadFilesOut) {
-  PluginRig rig;
-  rig.put("sets/Thirty.tws", PluginRig::set(30, "Thirty"));
-  rig.put("sets/one/Seven.tws", PluginRig::set(7, "Seven"));
-  rig.put("sets/two/deeper/Twelve.tws", PluginRig::set(12, "Twelve"));
-  Bytes cut = PluginRig::set(3, "Cut");
-  cut.resize(cut.size() / 2);
-  rig.put("sets/one/Cut.tws", cut);
-  rig.put("sets/two/Junk.tws", Bytes(10, 0x55));
-  Bytes kindZero = PluginRig::set(4, "Kind zero");
-  setbytes::putInt(kindZero, setbytes::kKind, 0);
-  rig.put("sets/KindZero.tws", kindZero);
-  rig.put("sets/Reserved.tws", PluginRig::set(Q9::kNoTonewheelSet, "Reserved"));
-  rig.useTonewheelDir("sets");
+TEST(TonewheelCatalogue, FindsSetsInSubFoldersInIdOrderAndLeavesBadFilesOut)
+{
+    PluginRig rig;
+    rig.put("sets/Thirty.tws", PluginRig::set(30, "Thirty"));
+    rig.put("sets/one/Seven.tws", PluginRig::set(7, "Seven"));
+    rig.put("sets/two/deeper/Twelve.tws", PluginRig::set(12, "Twelve"));
+    Bytes cut = PluginRig::set(3, "Cut");
+    cut.resize(cut.size() / 2);
+    rig.put("sets/one/Cut.tws", cut);
+    rig.put("sets/two/Junk.tws", Bytes(10, 0x55));
+    Bytes kindZero = PluginRig::set(4, "Kind zero");
+    setbytes::putInt(kindZero, setbytes::kKind, 0);
+    rig.put("sets/KindZero.tws", kindZero);
+    rig.put("sets/Reserved.tws", PluginRig::set(Q9::kNoTonewheelSet, "Reserved"));
+    rig.useTonewheelDir("sets");
 
-  bool failed = true;
-  const auto plugin = rig.start(failed);
-  EXPECT_FALSE(failed);
-  std::vector<int> ids;
-  for (const auto& [id, info] : plugin->getTonewheelSets()) {
-    EXPECT_EQ(info.menuPosition, int(ids.size()));
-    ids.push_back(id);
-  }
-  EXPECT_EQ(ids, (std::vector<int>{7, 12, 30}));
-  EXPECT_STREQ(plugin->getTonewheelSets().at(12).name.Text(), "Twelve");
-  EXPECT_EQ(plugin->tonewheelIdAt(0), 7);
-  EXPECT_EQ(plugin->tonewheelIdAt(2), 30);
-  EXPECT_EQ(plugin->tonewheelIdAt(3), 0);
-  EXPECT_EQ(plugin->tonewheelMenuIndex(30), 2);
-  EXPECT_EQ(plugin->getTonewheelSetId(), 7);
-  // The folder stays the top of the tree, not the folder of the last file.
-  EXPECT_EQ(std::string(ReadRegistryString("TonewheelDir", "").Text()), rig.path("sets"));
-  EXPECT_TRUE(rig.messages("Could not load").empty());
-  for (const auto& [tones, position] : {std::pair{91, 0}, {75, 1}, {50, 2}, {25, 3}, {60, 0}}) {
-    plugin->audioData->maxTones = tones;
-    EXPECT_EQ(plugin->tonesMenuIndex(), position) << tones << " tones";
-  }
+    bool failed = true;
+    const auto plugin = rig.start(failed);
+    EXPECT_FALSE(failed);
+    std::vector<int> ids;
+    for (const auto& [id, info] : plugin->getTonewheelSets()) {
+        EXPECT_EQ(info.menuPosition, int(ids.size()));
+        ids.push_back(id);
+    }
+    EXPECT_EQ(ids, (std::vector<int> {7, 12, 30}));
+    EXPECT_STREQ(plugin->getTonewheelSets().at(12).name.Text(), "Twelve");
+    EXPECT_EQ(plugin->tonewheelIdAt(0), 7);
+    EXPECT_EQ(plugin->tonewheelIdAt(2), 30);
+    EXPECT_EQ(plugin->tonewheelIdAt(3), 0);
+    EXPECT_EQ(plugin->tonewheelMenuIndex(30), 2);
+    EXPECT_EQ(plugin->getTonewheelSetId(), 7);
+    // The folder stays the top of the tree, not the folder of the last file.
+    EXPECT_EQ(std::string(ReadRegistryString("TonewheelDir", "").Text()), rig.path("sets"));
+    EXPECT_TRUE(rig.messages("Could not load").empty());
+    for (const auto& [tones, position] : {std::pair {91, 0}, {75, 1}, {50, 2}, {25, 3}, {60, 0}}) {
+        plugin->audioData->maxTones = tones;
+        EXPECT_EQ(plugin->tonesMenuIndex(), position) << tones << " tones";
+    }
 }
 
-TEST(TonewheelCatalogue, LooksBesideTheLibraryWithoutTonewheelDir) {
-  PluginRig rig;
-  const std::filesystem::path beside = std::filesystem::path(ModuleFolder()) / "Q9 TonewheelSets";
-  std::filesystem::create_directories(beside);
-  const Bytes set = PluginRig::set(5, "Beside");
-  std::ofstream(beside / "Beside.tws", std::ios::binary)
-      .write(reinterpret_cast<const char*>(set.data()), std::streamsize(set.size()));
+TEST(TonewheelCatalogue, LooksBesideTheLibraryWithoutTonewheelDir)
+{
+    PluginRig rig;
+    const std::filesystem::path beside = std::filesystem::path(ModuleFolder()) / "Q9 TonewheelSets";
+    std::filesystem::create_directories(beside);
+    const Bytes set = PluginRig::set(5, "Beside");
+    std::ofstream(beside / "Beside.tws", std::ios::binary)
+        .write(reinterpret_cast<const char*>(set.data()), std::streamsize(set.size()));
 
-  bool failed = true;
-  const auto plugin = rig.start(failed);
-  std::filesystem::remove_all(beside);
-  EXPECT_FALSE(failed);
-  EXPECT_EQ(plugin->getTonewheelSetId(), 5);
-  EXPECT_TRUE(rig.messages(kNoSets).empty());
+    bool failed = true;
+    const auto plugin = rig.start(failed);
+    std::filesystem::remove_all(beside);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(plugin->getTonewheelSetId(), 5);
+    EXPECT_TRUE(rig.messages(kNoSets).empty());
 }
 
 // Without any set the user is asked to locate one.
 struct LocateCase {
-  const char* what;
-  const char* chosen;  // null: the dialog is cancelled
-  bool setsThere;
-  bool loads;
+    const char* what;
+    const char* chosen;  // null: the dialog is cancelled
+    bool setsThere;
+    bool loads;
 };
 
 const LocateCase kLocateCases[] = {
@@ -88,35 +90,37 @@ const LocateCase kLocateCases[] = {
     {"a folder without sets", "empty/Any.tws", false, false},
 };
 
-TEST(TonewheelCatalogue, AsksForASetWhenThereIsNone) {
-  for (const LocateCase& c : kLocateCases) {
-    SCOPED_TRACE(c.what);
-    PluginRig rig;
-    rig.useTonewheelDir("nowhere");
-    std::filesystem::create_directories(rig.path("empty"));
-    if (c.setsThere) rig.put("located/sub/Found.tws", PluginRig::set(21, "Found"));
-    if (c.chosen)
-      rig.dialogs.Choose(rig.path(c.chosen));
-    else
-      rig.dialogs.Cancel();
+TEST(TonewheelCatalogue, AsksForASetWhenThereIsNone)
+{
+    for (const LocateCase& c : kLocateCases) {
+        SCOPED_TRACE(c.what);
+        PluginRig rig;
+        rig.useTonewheelDir("nowhere");
+        std::filesystem::create_directories(rig.path("empty"));
+        if (c.setsThere)
+            rig.put("located/sub/Found.tws", PluginRig::set(21, "Found"));
+        if (c.chosen)
+            rig.dialogs.Choose(rig.path(c.chosen));
+        else
+            rig.dialogs.Cancel();
 
-    bool failed = false;
-    const auto plugin = rig.start(failed);
-    EXPECT_EQ(failed, !c.loads);
-    const auto asked = rig.messages(kNoSets);
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].kind, kPlainBox);
-    EXPECT_EQ(asked[0].text, std::string(kNoSets) +
-                                 "\nWithout any the Q9 can't work properly! \nPlease locate now a tonewheel file. ");
-    ASSERT_FALSE(rig.dialogs.Requests().empty());
-    EXPECT_EQ(rig.dialogs.Requests()[0].title, kLocateTitle);
-    EXPECT_EQ(rig.messages(kStillNoSets).size(), c.chosen && !c.setsThere ? 1u : 0u);
-    const std::string dir = ReadRegistryString("TonewheelDir", "").Text();
-    EXPECT_EQ(dir, rig.path(c.loads ? "located" : "nowhere"));
-    if (c.loads) {
-      EXPECT_EQ(plugin->getTonewheelSetId(), 21);
+        bool failed = false;
+        const auto plugin = rig.start(failed);
+        EXPECT_EQ(failed, !c.loads);
+        const auto asked = rig.messages(kNoSets);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].kind, kPlainBox);
+        EXPECT_EQ(asked[0].text,
+            std::string(kNoSets) + "\nWithout any the Q9 can't work properly! \nPlease locate now a tonewheel file. ");
+        ASSERT_FALSE(rig.dialogs.Requests().empty());
+        EXPECT_EQ(rig.dialogs.Requests()[0].title, kLocateTitle);
+        EXPECT_EQ(rig.messages(kStillNoSets).size(), c.chosen && !c.setsThere ? 1u : 0u);
+        const std::string dir = ReadRegistryString("TonewheelDir", "").Text();
+        EXPECT_EQ(dir, rig.path(c.loads ? "located" : "nowhere"));
+        if (c.loads) {
+            EXPECT_EQ(plugin->getTonewheelSetId(), 21);
+        }
     }
-  }
 }
 
 }  // namespace

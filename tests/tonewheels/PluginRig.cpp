@@ -12,38 +12,53 @@
 
 namespace {
 
-VstIntPtr silentHost(AEffect*, VstInt32, VstInt32, VstIntPtr, void*, float) { return 0; }
+VstIntPtr silentHost(AEffect*, VstInt32, VstInt32, VstIntPtr, void*, float)
+{
+    return 0;
+}
 
 }  // namespace
 
-PluginRig::PluginRig() {
-  useSettingsFolder(path("config"));
-  msgbox::Use(msgbox::Backend::Record);
-  msgbox::ClearRecorded();
+PluginRig::PluginRig()
+{
+    useSettingsFolder(path("config"));
+    msgbox::Use(msgbox::Backend::Record);
+    msgbox::ClearRecorded();
 }
 
-std::string PluginRig::path(const std::string& relative) const { return (root.path() / relative).string(); }
-
-void PluginRig::put(const std::string& relative, const setbytes::Bytes& bytes) const {
-  std::filesystem::create_directories(std::filesystem::path(path(relative)).parent_path());
-  std::ofstream(path(relative), std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+std::string PluginRig::path(const std::string& relative) const
+{
+    return (root.path() / relative).string();
 }
 
-setbytes::Bytes PluginRig::set(int32_t id, const std::string& name) {
-  static const setbytes::Bytes clean = shipped::fileBytes(shipped::setFiles().front());
-  return setbytes::renamed(clean, id, name);
+void PluginRig::put(const std::string& relative, const setbytes::Bytes& bytes) const
+{
+    std::filesystem::create_directories(std::filesystem::path(path(relative)).parent_path());
+    std::ofstream(path(relative), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-void PluginRig::useTonewheelDir(const std::string& relative) const {
-  WriteRegistryString("TonewheelDir", path(relative).c_str());
+setbytes::Bytes PluginRig::set(int32_t id, const std::string& name)
+{
+    static const setbytes::Bytes clean = shipped::fileBytes(shipped::setFiles().front());
+    return setbytes::renamed(clean, id, name);
 }
 
-std::unique_ptr<Q9> PluginRig::start(bool& failed) { return newOrgan(silentHost, failed); }
+void PluginRig::useTonewheelDir(const std::string& relative) const
+{
+    WriteRegistryString("TonewheelDir", path(relative).c_str());
+}
 
-std::vector<msgbox::Shown> PluginRig::messages(const std::string& start) const {
-  std::vector<msgbox::Shown> found;
-  for (const msgbox::Shown& shown : msgbox::Recorded())
-    if (shown.text.rfind(start, 0) == 0) found.push_back(shown);
-  return found;
+std::unique_ptr<Q9> PluginRig::start(bool& failed)
+{
+    return newOrgan(silentHost, failed);
+}
+
+std::vector<msgbox::Shown> PluginRig::messages(const std::string& start) const
+{
+    std::vector<msgbox::Shown> found;
+    for (const msgbox::Shown& shown : msgbox::Recorded())
+        if (shown.text.rfind(start, 0) == 0)
+            found.push_back(shown);
+    return found;
 }

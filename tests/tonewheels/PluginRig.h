@@ -14,25 +14,25 @@
 // own settings, recorded messages and scripted file dialogs.
 class PluginRig {
 public:
-  PluginRig();
+    PluginRig();
 
-  // A path inside the rig's folder.
-  std::string path(const std::string& relative) const;
-  // Writes a file (making its folders).
-  void put(const std::string& relative, const setbytes::Bytes& bytes) const;
-  // The shipped clean set with another id and name.
-  static setbytes::Bytes set(int32_t id, const std::string& name);
+    // A path inside the rig's folder.
+    std::string path(const std::string& relative) const;
+    // Writes a file (making its folders).
+    void put(const std::string& relative, const setbytes::Bytes& bytes) const;
+    // The shipped clean set with another id and name.
+    static setbytes::Bytes set(int32_t id, const std::string& name);
 
-  // Points "TonewheelDir" at a folder of the rig.
-  void useTonewheelDir(const std::string& relative) const;
-  // A new plug-in object; `failed` tells whether its construction failed.
-  std::unique_ptr<Q9> start(bool& failed);
+    // Points "TonewheelDir" at a folder of the rig.
+    void useTonewheelDir(const std::string& relative) const;
+    // A new plug-in object; `failed` tells whether its construction failed.
+    std::unique_ptr<Q9> start(bool& failed);
 
-  // The recorded messages whose text begins with `start`.
-  std::vector<msgbox::Shown> messages(const std::string& start) const;
+    // The recorded messages whose text begins with `start`.
+    std::vector<msgbox::Shown> messages(const std::string& start) const;
 
-  ScriptedFileDialogs dialogs;
+    ScriptedFileDialogs dialogs;
 
 private:
-  TemporaryFolder root{"q9-tonewheels"};
+    TemporaryFolder root {"q9-tonewheels"};
 };

@@ -34,20 +34,28 @@ constexpr std::size_t kSamples = kBody + 17668;
 
 using Bytes = std::vector<uint8_t>;
 
-inline int32_t getInt(const Bytes& b, std::size_t at) {
-  int32_t v;
-  std::memcpy(&v, b.data() + at, 4);  // a little-endian machine, as the files
-  return v;
+inline int32_t getInt(const Bytes& b, std::size_t at)
+{
+    int32_t v;
+    std::memcpy(&v, b.data() + at, 4);  // a little-endian machine, as the files
+    return v;
 }
-inline void putInt(Bytes& b, std::size_t at, int32_t v) { std::memcpy(b.data() + at, &v, 4); }
-inline void putFloat(Bytes& b, std::size_t at, float v) { putInt(b, at, std::bit_cast<int32_t>(v)); }
+inline void putInt(Bytes& b, std::size_t at, int32_t v)
+{
+    std::memcpy(b.data() + at, &v, 4);
+}
+inline void putFloat(Bytes& b, std::size_t at, float v)
+{
+    putInt(b, at, std::bit_cast<int32_t>(v));
+}
 
 // A copy of `bytes` with another set id and name.
-inline Bytes renamed(Bytes bytes, int32_t id, const std::string& name) {
-  putInt(bytes, kId, id);
-  std::memset(bytes.data() + kName, 0, 32);
-  std::memcpy(bytes.data() + kName, name.data(), std::min<std::size_t>(name.size(), 32));
-  return bytes;
+inline Bytes renamed(Bytes bytes, int32_t id, const std::string& name)
+{
+    putInt(bytes, kId, id);
+    std::memset(bytes.data() + kName, 0, 32);
+    std::memcpy(bytes.data() + kName, name.data(), std::min<std::size_t>(name.size(), 32));
+    return bytes;
 }
 
 }  // namespace setbytes

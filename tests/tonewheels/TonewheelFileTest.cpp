@@ -16,25 +16,28 @@ using Verdict = TonewheelFile::Verdict;
 
 using namespace setbytes;
 
-const Bytes& cleanSet() {
-  static const Bytes bytes = shipped::fileBytes(shipped::setFiles().front());
-  return bytes;
+const Bytes& cleanSet()
+{
+    static const Bytes bytes = shipped::fileBytes(shipped::setFiles().front());
+    return bytes;
 }
 
-Verdict read(const Bytes& bytes, TonewheelFile::Header& header, TonewheelSet& set) {
-  return TonewheelFile::readSet(bytes, header, set);
+Verdict read(const Bytes& bytes, TonewheelFile::Header& header, TonewheelSet& set)
+{
+    return TonewheelFile::readSet(bytes, header, set);
 }
 
-Verdict read(const Bytes& bytes) {
-  auto set = std::make_unique<TonewheelSet>();
-  TonewheelFile::Header header;
-  return read(bytes, header, *set);
+Verdict read(const Bytes& bytes)
+{
+    auto set = std::make_unique<TonewheelSet>();
+    TonewheelFile::Header header;
+    return read(bytes, header, *set);
 }
 
 struct Damage {
-  const char* what;
-  void (*apply)(Bytes&);
-  Verdict verdict;
+    const char* what;
+    void (*apply)(Bytes&);
+    Verdict verdict;
 };
 
 const Damage kDamages[] = {
@@ -63,64 +66,69 @@ const Damage kDamages[] = {
     {"negative wave offset", [](Bytes& b) { putInt(b, kWaves22k, -4); }, Verdict::damaged},
     {"wheel load 0", [](Bytes& b) { putFloat(b, kWheelLoads + 4 * 17, 0.0f); }, Verdict::damaged},
     {"NaN level", [](Bytes& b) { putFloat(b, kManualLevels + 4 * 500, std::numeric_limits<float>::quiet_NaN()); },
-     Verdict::damaged},
+        Verdict::damaged},
     {"infinite rotor curve", [](Bytes& b) { putFloat(b, kRotorTable + 4 * 9, std::numeric_limits<float>::infinity()); },
-     Verdict::damaged},
+        Verdict::damaged},
     {"NaN sample", [](Bytes& b) { putFloat(b, kSamples + 4 * 1234, std::numeric_limits<float>::quiet_NaN()); },
-     Verdict::damaged},
+        Verdict::damaged},
 };
 
-TEST(TonewheelFile, RefusesWrongAndDamagedFiles) {
-  for (const Damage& damage : kDamages) {
+TEST(TonewheelFile, RefusesWrongAndDamagedFiles)
+{
+    for (const Damage& damage : kDamages) {
+        Bytes bytes = cleanSet();
+        damage.apply(bytes);
+        EXPECT_EQ(read(bytes), damage.verdict) << damage.what;
+    }
+}
+
+TEST(TonewheelFile, ReadsTheHeaderAndTheWholeSet)
+{
+    auto set = std::make_unique<TonewheelSet>();
+    TonewheelFile::Header header;
+    ASSERT_EQ(read(cleanSet(), header, *set), Verdict::ok);
+    EXPECT_EQ(header.magic, TonewheelFile::kMagic);
+    EXPECT_EQ(header.kind, 2);
+    EXPECT_NE(header.id, 0);
+    EXPECT_NE(header.id, 9999);
+    EXPECT_EQ(set->sampleCount, getInt(cleanSet(), kDataSize) / 4);
+    EXPECT_EQ(set->wavePtr22k[5] * 4, getInt(cleanSet(), kWaves22k + 4 * 5));
+}
+
+TEST(TonewheelFile, AcceptsTheFullSampleArea)
+{
     Bytes bytes = cleanSet();
-    damage.apply(bytes);
-    EXPECT_EQ(read(bytes), damage.verdict) << damage.what;
-  }
+    bytes.resize(kSamples + TonewheelSet::kSampleAreaBytes, 0);
+    putInt(bytes, kDataSize, int32_t(TonewheelSet::kSampleAreaBytes));
+    EXPECT_EQ(read(bytes), Verdict::ok);
 }
 
-TEST(TonewheelFile, ReadsTheHeaderAndTheWholeSet) {
-  auto set = std::make_unique<TonewheelSet>();
-  TonewheelFile::Header header;
-  ASSERT_EQ(read(cleanSet(), header, *set), Verdict::ok);
-  EXPECT_EQ(header.magic, TonewheelFile::kMagic);
-  EXPECT_EQ(header.kind, 2);
-  EXPECT_NE(header.id, 0);
-  EXPECT_NE(header.id, 9999);
-  EXPECT_EQ(set->sampleCount, getInt(cleanSet(), kDataSize) / 4);
-  EXPECT_EQ(set->wavePtr22k[5] * 4, getInt(cleanSet(), kWaves22k + 4 * 5));
+TEST(TonewheelFile, SkipsExtraWordsAndRoundsWaveOffsetsDown)
+{
+    Bytes bytes = cleanSet();
+    const Bytes extra(3 * 4, 0xA5);
+    bytes.insert(bytes.begin() + std::ptrdiff_t(kExtraWords), extra.begin(), extra.end());
+    putInt(bytes, kExtraCount, 3);
+    putInt(bytes, kWaves24k + 12 + 4 * 7, getInt(bytes, kWaves24k + 12 + 4 * 7) + 3);
+
+    auto original = std::make_unique<TonewheelSet>(), shifted = std::make_unique<TonewheelSet>();
+    TonewheelFile::Header header;
+    ASSERT_EQ(read(cleanSet(), header, *original), Verdict::ok);
+    ASSERT_EQ(read(bytes, header, *shifted), Verdict::ok);
+    EXPECT_EQ(0, std::memcmp(original.get(), shifted.get(), sizeof(TonewheelSet)));
 }
 
-TEST(TonewheelFile, AcceptsTheFullSampleArea) {
-  Bytes bytes = cleanSet();
-  bytes.resize(kSamples + TonewheelSet::kSampleAreaBytes, 0);
-  putInt(bytes, kDataSize, int32_t(TonewheelSet::kSampleAreaBytes));
-  EXPECT_EQ(read(bytes), Verdict::ok);
-}
-
-TEST(TonewheelFile, SkipsExtraWordsAndRoundsWaveOffsetsDown) {
-  Bytes bytes = cleanSet();
-  const Bytes extra(3 * 4, 0xA5);
-  bytes.insert(bytes.begin() + std::ptrdiff_t(kExtraWords), extra.begin(), extra.end());
-  putInt(bytes, kExtraCount, 3);
-  putInt(bytes, kWaves24k + 12 + 4 * 7, getInt(bytes, kWaves24k + 12 + 4 * 7) + 3);
-
-  auto original = std::make_unique<TonewheelSet>(), shifted = std::make_unique<TonewheelSet>();
-  TonewheelFile::Header header;
-  ASSERT_EQ(read(cleanSet(), header, *original), Verdict::ok);
-  ASSERT_EQ(read(bytes, header, *shifted), Verdict::ok);
-  EXPECT_EQ(0, std::memcmp(original.get(), shifted.get(), sizeof(TonewheelSet)));
-}
-
-TEST(TonewheelFile, NameEndsAtTheFirstNulOrFillsAll32Bytes) {
-  Bytes bytes = cleanSet();
-  TonewheelFile::Header header;
-  std::memset(bytes.data() + kName, 'A', 32);
-  ASSERT_TRUE(TonewheelFile::readHeader(bytes, header));
-  EXPECT_EQ(header.name, std::string(32, 'A'));
-  bytes[kName + 5] = 0;
-  ASSERT_TRUE(TonewheelFile::readHeader(bytes, header));
-  EXPECT_EQ(header.name, "AAAAA");
-  EXPECT_FALSE(TonewheelFile::readHeader(Bytes(47, 0), header));
+TEST(TonewheelFile, NameEndsAtTheFirstNulOrFillsAll32Bytes)
+{
+    Bytes bytes = cleanSet();
+    TonewheelFile::Header header;
+    std::memset(bytes.data() + kName, 'A', 32);
+    ASSERT_TRUE(TonewheelFile::readHeader(bytes, header));
+    EXPECT_EQ(header.name, std::string(32, 'A'));
+    bytes[kName + 5] = 0;
+    ASSERT_TRUE(TonewheelFile::readHeader(bytes, header));
+    EXPECT_EQ(header.name, "AAAAA");
+    EXPECT_FALSE(TonewheelFile::readHeader(Bytes(47, 0), header));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ constexpr unsigned kFlushBits = DenormalGuard::kFlushToZero | DenormalGuard::kDe
 
 class Probe : public AudioEffectX {
 public:
-    explicit Probe(int* destroyed = nullptr) : AudioEffectX(nullptr, 4, 1), destroyed(destroyed) {}
+    explicit Probe(int* destroyed = nullptr) : AudioEffectX(nullptr, 4, 1), destroyed(destroyed) { }
     ~Probe() override
     {
         if (destroyed)
@@ -31,7 +31,11 @@ public:
         seen = DenormalGuard::read();
         return 1;
     }
-    void setProgram(VstInt32 program) override { curProgram = program; ++programCalls; }
+    void setProgram(VstInt32 program) override
+    {
+        curProgram = program;
+        ++programCalls;
+    }
 
     unsigned seen = 0;
     int programCalls = 0;
@@ -42,7 +46,7 @@ TEST(EffectRecord, AudioEntriesFlushDenormalsOnTheCallingThread)
 {
     Probe probe;
     AEffect* effect = probe.getAeffect();
-    VstEvents events{};
+    VstEvents events {};
     const std::pair<const char*, std::function<void()>> entries[] = {
         {"process", [&] { effect->process(effect, nullptr, nullptr, 0); }},
         {"processReplacing", [&] { effect->processReplacing(effect, nullptr, nullptr, 0); }},
@@ -80,4 +84,4 @@ TEST(EffectRecord, ProgramsOutsideTheRangeNeverArrive)
     EXPECT_EQ(effect->dispatcher(effect, effGetProgram, 0, 0, nullptr, 0.0f), 0);
 }
 
-}
+}  // namespace

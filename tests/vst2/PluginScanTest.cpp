@@ -47,7 +47,7 @@ TEST(PluginScan, AnswersTheDispatcher)
         VstInt32 opcode;
         VstInt32 index;
         VstIntPtr answer;
-        const char* text;   // null: the text is not looked at
+        const char* text;  // null: the text is not looked at
     };
     const Question questions[] = {
         {effGetVendorString, 0, 1, "Orvex"},
@@ -72,7 +72,7 @@ TEST(PluginScan, AnswersTheDispatcher)
     }
 
     for (VstInt32 index : {0, 1, 2}) {
-        VstPinProperties pin{};
+        VstPinProperties pin {};
         const VstIntPtr answer = host.dispatch(effGetOutputProperties, index, 0, &pin);
         EXPECT_EQ(answer, index < 2 ? 1 : 0) << "output " << index;
         EXPECT_STREQ(pin.label, index == 0 ? " Q9 L" : index == 1 ? " Q9 R" : "") << "output " << index;
@@ -120,7 +120,7 @@ TEST(PluginScan, ExportsOnlyItsEntries)
         if (std::sscanf(line, "%*s %c %1023s", &type, name) == 2)
             exported.insert(name);
     }
-    EXPECT_EQ(exported, (std::set<std::string>{"VSTPluginMain", "main"}));
+    EXPECT_EQ(exported, (std::set<std::string> {"VSTPluginMain", "main"}));
 }
 
 TEST(PluginScan, EntrySetsFlushToZeroOnTheLoadingThread)
@@ -136,4 +136,4 @@ TEST(PluginScan, EntrySetsFlushToZeroOnTheLoadingThread)
     EXPECT_TRUE(afterLoad & DenormalGuard::kFlushToZero);
 }
 
-}
+}  // namespace

@@ -58,4 +58,4 @@ TEST(ThirdPartyPlugin, LoadsAnswersAndSounds)
     EXPECT_GT(loudest, 1e-3);
 }
 
-}
+}  // namespace

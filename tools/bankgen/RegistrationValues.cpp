@@ -3,24 +3,69 @@
 namespace {
 // Parameter indices of the plug-in.
 enum : int {
-    kPedalDrawbars = 0, kLowerDrawbars = 6, kUpperDrawbars = 15, kRotorSpeed = 24, kExpression,
-    kLowerVibrato, kUpperVibrato, kPercussionOn, kDriveOn, kRotaryOn, kVelocityOn, kPercussionVolume,
-    kPercussionDecay, kPercussionHarmonic, kVibratoMix, kVibratoDepth, kKeyClick, kDrive, kVolume,
-    kBody, kBright, kHornSlow, kHornFast, kHornAccel, kHornTone, kDrumSlow, kDrumFast, kDrumAccel,
-    kDrumTone, kBalance, kPan, kSpread, kDistance
+    kPedalDrawbars = 0,
+    kLowerDrawbars = 6,
+    kUpperDrawbars = 15,
+    kRotorSpeed = 24,
+    kExpression,
+    kLowerVibrato,
+    kUpperVibrato,
+    kPercussionOn,
+    kDriveOn,
+    kRotaryOn,
+    kVelocityOn,
+    kPercussionVolume,
+    kPercussionDecay,
+    kPercussionHarmonic,
+    kVibratoMix,
+    kVibratoDepth,
+    kKeyClick,
+    kDrive,
+    kVolume,
+    kBody,
+    kBright,
+    kHornSlow,
+    kHornFast,
+    kHornAccel,
+    kHornTone,
+    kDrumSlow,
+    kDrumFast,
+    kDrumAccel,
+    kDrumTone,
+    kBalance,
+    kPan,
+    kSpread,
+    kDistance
 };
 
 // The cabinet and output settings every registration shares.
-constexpr struct { int index; float value; } kVoicing[] = {
-    {kExpression, 1.0f}, {kVelocityOn, 0.0f}, {kVolume, 0.75f}, {kBody, 0.4f}, {kBright, 0.7f},
-    {kHornSlow, 0.55f}, {kHornFast, 0.53f}, {kHornAccel, 0.6f}, {kHornTone, 0.5f},
-    {kDrumSlow, 0.45f}, {kDrumFast, 0.45f}, {kDrumAccel, 0.55f}, {kDrumTone, 0.5f},
-    {kBalance, 0.5f}, {kPan, 0.5f}, {kSpread, 0.6f}, {kDistance, 0.3f},
+constexpr struct {
+    int index;
+    float value;
+} kVoicing[] = {
+    {kExpression, 1.0f},
+    {kVelocityOn, 0.0f},
+    {kVolume, 0.75f},
+    {kBody, 0.4f},
+    {kBright, 0.7f},
+    {kHornSlow, 0.55f},
+    {kHornFast, 0.53f},
+    {kHornAccel, 0.6f},
+    {kHornTone, 0.5f},
+    {kDrumSlow, 0.45f},
+    {kDrumFast, 0.45f},
+    {kDrumAccel, 0.55f},
+    {kDrumTone, 0.5f},
+    {kBalance, 0.5f},
+    {kPan, 0.5f},
+    {kSpread, 0.6f},
+    {kDistance, 0.3f},
 };
 
 void setDrawbars(Q9Program& program, int first, const char* digits)
 {
-    for (int i = 0; digits[i] != '\0'; ++i) program.setValue(first + i, float(digits[i] - '0') / 8.0f);
+    for (int i = 0; digits[i] != '\0'; ++i)
+        program.setValue(first + i, float(digits[i] - '0') / 8.0f);
 }
 
 void setPercussion(Q9Program& program, Percussion percussion)
@@ -63,6 +108,7 @@ Q9Program programFor(const Registration& registration)
     program.setValue(kRotaryOn, registration.rotary == Rotary::off ? 0.0f : 1.0f);
     program.setValue(kRotorSpeed, registration.rotary == Rotary::fast ? 1.0f : 0.0f);
     program.setValue(kKeyClick, float(registration.click) / 10.0f);
-    for (const auto& setting : kVoicing) program.setValue(setting.index, setting.value);
+    for (const auto& setting : kVoicing)
+        program.setValue(setting.index, setting.value);
     return program;
 }

@@ -6,7 +6,7 @@ using S = Scanner;
 using R = Rotary;
 
 // name, upper, lower, pedal, percussion, scanner, drive, rotary, click
-const std::array<Registration, Q9Program::kRecordCount> kBank{{
+const std::array<Registration, Q9Program::kRecordCount> kBank {{
     // Jazz
     {"Jazz Trio", "888000000", "008500000", "805000", P::third, S::c3, 1, R::slow, 5},
     {"Walking Bass Combo", "888000000", "008800000", "806000", P::third, S::c3, 0, R::slow, 4},
@@ -142,4 +142,7 @@ const std::array<Registration, Q9Program::kRecordCount> kBank{{
 }};
 }  // namespace
 
-const std::array<Registration, Q9Program::kRecordCount>& defaultRegistrations() { return kBank; }
+const std::array<Registration, Q9Program::kRecordCount>& defaultRegistrations()
+{
+    return kBank;
+}

@@ -12,7 +12,7 @@ enum class Scanner { off, v1, v2, v3, c1, c2, c3 };
 enum class Rotary { off, slow, fast };
 
 struct Registration {
-    const char* name;   // at most 23 characters
+    const char* name;  // at most 23 characters
     const char* upper;  // 9 digits
     const char* lower;  // 9 digits
     const char* pedal;  // 6 digits

@@ -18,15 +18,18 @@ int main(int argc, char** argv)
     }
     InstallPluginFileServices();
     std::vector<Q9Program> records;
-    for (const Registration& registration : defaultRegistrations()) records.push_back(programFor(registration));
+    for (const Registration& registration : defaultRegistrations())
+        records.push_back(programFor(registration));
     EPtr<IFileName> name;
     EPtr<IFile> file(IFile::FromBase(IFile::New()));
-    if (!name.Get() || !file.Get()) return 1;
+    if (!name.Get() || !file.Get())
+        return 1;
     name->SetFullPath(argv[1]);
     try {
         file->OpenWrite(name.Get());
         WriteFileTag(*file.Get());
-        if (!writeProgramBody(*file.Get(), records.data(), 0, Q9Program::kRecordCount, 0)) return 1;
+        if (!writeProgramBody(*file.Get(), records.data(), 0, Q9Program::kRecordCount, 0))
+            return 1;
         file->Close();
     } catch (int) {
         std::fprintf(stderr, "bankgen: %s\n", PendingMessage ? PendingMessage->Compose().Text() : argv[1]);

@@ -13,8 +13,9 @@ constexpr SetRecipe kRecipes[] = {
 
 }  // namespace
 
-const SetRecipe* findRecipe(std::string_view key) {
-  const auto found = std::find_if(std::begin(kRecipes), std::end(kRecipes),
-                                  [key](const SetRecipe& r) { return r.key == key; });
-  return found == std::end(kRecipes) ? nullptr : &*found;
+const SetRecipe* findRecipe(std::string_view key)
+{
+    const auto found =
+        std::find_if(std::begin(kRecipes), std::end(kRecipes), [key](const SetRecipe& r) { return r.key == key; });
+    return found == std::end(kRecipes) ? nullptr : &*found;
 }

@@ -20,5 +20,5 @@ struct TonewheelSet;
 // Returns an empty text, or why the rate cannot be laid out (the loops do
 // not fit the sample area, or a wheel would sound more than 1.1 cents away
 // from its model frequency).
-std::string layOutCoreRate(const SetRecipe& recipe, double coreRate, int32_t* reload, int32_t* waveStart,
-                           TonewheelSet& set);
+std::string layOutCoreRate(
+    const SetRecipe& recipe, double coreRate, int32_t* reload, int32_t* waveStart, TonewheelSet& set);

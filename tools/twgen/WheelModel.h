@@ -15,27 +15,53 @@ constexpr int kLowestTeeth = 2;
 constexpr double kMotorTurnsPerSecond = 20.0;
 
 struct GearPair {
-  int driving;  // teeth on the motor side
-  int driven;   // teeth on the shaft
+    int driving;  // teeth on the motor side
+    int driven;  // teeth on the shaft
 };
 
 // C, C#, D, ... B.
 constexpr GearPair kGears[kPitchClasses] = {
-    {76, 93}, {84, 97}, {56, 61}, {35, 36}, {34, 33}, {107, 98},
-    {89, 77}, {109, 89}, {48, 37}, {22, 16}, {67, 46}, {105, 68},
+    {76, 93},
+    {84, 97},
+    {56, 61},
+    {35, 36},
+    {34, 33},
+    {107, 98},
+    {89, 77},
+    {109, 89},
+    {48, 37},
+    {22, 16},
+    {67, 46},
+    {105, 68},
 };
 
-constexpr int pitchClass(int wheel) { return wheel % kPitchClasses; }
-constexpr int octave(int wheel) { return wheel / kPitchClasses; }
-constexpr int note(int wheel) { return kFirstNote + wheel; }
-constexpr int teeth(int wheel) { return kLowestTeeth << octave(wheel); }
+constexpr int pitchClass(int wheel)
+{
+    return wheel % kPitchClasses;
+}
+constexpr int octave(int wheel)
+{
+    return wheel / kPitchClasses;
+}
+constexpr int note(int wheel)
+{
+    return kFirstNote + wheel;
+}
+constexpr int teeth(int wheel)
+{
+    return kLowestTeeth << octave(wheel);
+}
 
 // Turns per second of a pitch class's shaft.
-constexpr double shaftTurnsPerSecond(int pitchClass) {
-  return kMotorTurnsPerSecond * kGears[pitchClass].driving / kGears[pitchClass].driven;
+constexpr double shaftTurnsPerSecond(int pitchClass)
+{
+    return kMotorTurnsPerSecond * kGears[pitchClass].driving / kGears[pitchClass].driven;
 }
 
 // The frequency a wheel sounds, in Hz.
-constexpr double frequency(int wheel) { return shaftTurnsPerSecond(pitchClass(wheel)) * teeth(wheel); }
+constexpr double frequency(int wheel)
+{
+    return shaftTurnsPerSecond(pitchClass(wheel)) * teeth(wheel);
+}
 
 }  // namespace WheelModel

@@ -13,35 +13,41 @@
 
 namespace {
 
-int fail(const char* what, const std::string& why) {
-  std::fprintf(stderr, "twgen: %s: %s\n", what, why.c_str());
-  return 1;
+int fail(const char* what, const std::string& why)
+{
+    std::fprintf(stderr, "twgen: %s: %s\n", what, why.c_str());
+    return 1;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc != 3) return fail("usage", "twgen KEY FILE");
-  const SetRecipe* recipe = findRecipe(argv[1]);
-  if (!recipe) return fail(argv[1], "no such set");
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+        return fail("usage", "twgen KEY FILE");
+    const SetRecipe* recipe = findRecipe(argv[1]);
+    if (!recipe)
+        return fail(argv[1], "no such set");
 
-  auto set = std::make_unique<TonewheelSet>();
-  wireContacts(*recipe, *set);
-  shapeControls(*recipe, *set);
-  for (const auto& [rate, reload, starts] : {std::tuple{22050.0, set->counterReload22k, set->wavePtr22k},
-                                             std::tuple{24000.0, set->counterReload24k, set->wavePtr24k}})
-    if (std::string why = layOutCoreRate(*recipe, rate, reload, starts, *set); !why.empty())
-      return fail(argv[1], why);
-  if (!set->isPlayable()) return fail(argv[1], "the set would not be playable");
+    auto set = std::make_unique<TonewheelSet>();
+    wireContacts(*recipe, *set);
+    shapeControls(*recipe, *set);
+    for (const auto& [rate, reload, starts] : {std::tuple {22050.0, set->counterReload22k, set->wavePtr22k},
+             std::tuple {24000.0, set->counterReload24k, set->wavePtr24k}})
+        if (std::string why = layOutCoreRate(*recipe, rate, reload, starts, *set); !why.empty())
+            return fail(argv[1], why);
+    if (!set->isPlayable())
+        return fail(argv[1], "the set would not be playable");
 
-  TonewheelFile::Header header;
-  header.magic = TonewheelFile::kMagic;
-  header.id = recipe->id;
-  header.name = std::string(recipe->name);
-  header.kind = TonewheelFile::kPlayableKind;
-  const std::vector<uint8_t> bytes = setFileBytes(header, *set);
-  std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  if (!file.flush()) return fail(argv[2], "cannot write");
-  return 0;
+    TonewheelFile::Header header;
+    header.magic = TonewheelFile::kMagic;
+    header.id = recipe->id;
+    header.name = std::string(recipe->name);
+    header.kind = TonewheelFile::kPlayableKind;
+    const std::vector<uint8_t> bytes = setFileBytes(header, *set);
+    std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!file.flush())
+        return fail(argv[2], "cannot write");
+    return 0;
 }

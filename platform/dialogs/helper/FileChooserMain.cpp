@@ -72,7 +72,7 @@ bool HasExtension(const std::string& path)
     return dot != std::string::npos && (slash == std::string::npos || dot > slash);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -108,9 +108,8 @@ int main(int argc, char** argv)
         if (save && !defaultExtension.empty() && !HasExtension(path)) {
             path += "." + defaultExtension;
         }
-        if (save && Exists(path)
-            && fl_choice("%s already exists.\nDo you want to replace it?", "No", "Yes", nullptr,
-                   path.c_str()) != 1) {
+        if (save && Exists(path) &&
+            fl_choice("%s already exists.\nDo you want to replace it?", "No", "Yes", nullptr, path.c_str()) != 1) {
             chooser.show();
             continue;
         }

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-std::vector<float> renderLeft(VstTestHost& host, int frames, const BlockCutter& cutter,
-                              const BeforeBlock& beforeBlock)
+std::vector<float> renderLeft(VstTestHost& host, int frames, const BlockCutter& cutter, const BeforeBlock& beforeBlock)
 {
     std::vector<float> left;
     for (int call = 0, start = 0; start < frames; ++call) {

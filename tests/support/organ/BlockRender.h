@@ -13,5 +13,5 @@ using BeforeBlock = std::function<void(int start, int frames)>;
 
 // The left channel of `frames` frames rendered through processReplacing in
 // blocks cut by cutter (each at least one frame).
-std::vector<float> renderLeft(VstTestHost& host, int frames, const BlockCutter& cutter,
-                              const BeforeBlock& beforeBlock = {});
+std::vector<float> renderLeft(
+    VstTestHost& host, int frames, const BlockCutter& cutter, const BeforeBlock& beforeBlock = {});

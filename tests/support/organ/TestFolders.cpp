@@ -9,7 +9,7 @@ namespace {
 
 TestFolders makeFolders(const std::filesystem::path& root)
 {
-    TestFolders folders{root, root / "presets", Q9_DEFAULT_BANK_FILE};
+    TestFolders folders {root, root / "presets", Q9_DEFAULT_BANK_FILE};
     std::filesystem::create_directories(folders.presets);
     std::filesystem::copy_file(folders.defaultBank, folders.presets / "def.q9a");
     useSettingsFolder(root / "config");
@@ -20,7 +20,7 @@ TestFolders makeFolders(const std::filesystem::path& root)
 
 // Made on first use, removed when the test process ends.
 struct Keeper {
-    TemporaryFolder folder{"q9-organ"};
+    TemporaryFolder folder {"q9-organ"};
     TestFolders folders = makeFolders(folder.path());
 };
 
