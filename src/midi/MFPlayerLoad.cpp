@@ -1,0 +1,101 @@
+// Loading a song on the GUI thread: the whole file is read into memory
+// (bounded), parsed there and handed to the audio side in one piece.
+#include <cstdint>
+#include <new>
+#include <vector>
+
+#include "EPtr.h"
+#include "IFile.h"
+#include "MessageBox.h"
+#include "MidiFileParser.h"
+#include "TMFPlayer.h"
+
+TMessage NotMidiFileMessage("Not a Standard Midi File");
+TMessage MidiNoMemoryMessage("Not enough memory");
+TMessage MidiReadErrorMessage("Error while reading midi file $1:");
+
+namespace {
+
+enum class ReadResult { ok, failed, tooLarge };
+
+ReadResult readWholeFile(IFileName* name, std::vector<std::uint8_t>& bytes)
+{
+    try {
+        EPtr<IFile> file(IFile::FromBase(IFile::New()));
+        if (!file.Get())
+            return ReadResult::failed;
+        file->OpenRead(name);
+        constexpr int kPiece = 1 << 16;
+        for (;;) {
+            const std::size_t had = bytes.size();
+            if (had > kMaxMidiFileBytes)
+                return ReadResult::tooLarge;
+            bytes.resize(had + kPiece);
+            const int got = file->ReadBytes(bytes.data() + had, kPiece);
+            bytes.resize(had + std::size_t(got > 0 ? got : 0));
+            if (got < kPiece)
+                break;
+        }
+        file->Close();
+        return ReadResult::ok;
+    } catch (int) {
+        return ReadResult::failed;
+    } catch (const std::bad_alloc&) {
+        return ReadResult::tooLarge;
+    }
+}
+
+void showReadError(IFileName* name)
+{
+    TStr path;
+    if (name)
+        name->GetFullPath(path);
+    MidiReadErrorMessage.SetArg(1, path);
+    ShowMessage(MidiReadErrorMessage, 0);
+}
+
+}  // namespace
+
+bool TMFPlayer::Load(IFileName* name)
+{
+    TMidiSong* song = new (std::nothrow) TMidiSong;
+    if (!song) {
+        ShowMessage(MidiNoMemoryMessage, 0);
+        return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    MidiFileVerdict verdict = MidiFileVerdict::damaged;
+    switch (name ? readWholeFile(name, bytes) : ReadResult::failed) {
+    case ReadResult::ok:
+        verdict = ParseMidiFile(bytes, *song);
+        break;
+    case ReadResult::tooLarge:
+        verdict = MidiFileVerdict::noMemory;
+        break;
+    case ReadResult::failed:
+        break;
+    }
+    // A failed load leaves an empty song: the old one is let go either way.
+    Publish(song);
+    switch (verdict) {
+    case MidiFileVerdict::ok:
+        return true;
+    case MidiFileVerdict::notMidiFile:
+        ShowMessage(NotMidiFileMessage, 0);
+        return false;
+    case MidiFileVerdict::noMemory:
+        ShowMessage(MidiNoMemoryMessage, 0);
+        return false;
+    case MidiFileVerdict::damaged:
+        showReadError(name);
+        return false;
+    }
+    return false;
+}
+
+void TMFPlayer::Publish(TMidiSong* song)
+{
+    delete retired_.exchange(nullptr);
+    // A song the audio side never took is still ours to free.
+    delete pending_.exchange(song);
+}

@@ -1,0 +1,71 @@
+#include "SongPort.h"
+
+#include "IFileName.h"
+
+SongPort::SongPort(double sampleRate)
+    : sampleRate_(sampleRate), player_(IMFPlayer::FromBase(IMFPlayer::New(this))),
+      clocksPerFrame_(tempo_ / sampleRate * 0.4)
+{
+}
+
+bool SongPort::load(const std::string& path)
+{
+    playing_ = false;
+    player_->AllNotesOff();
+    loaded_ = false;
+    EPtr<IFileName> name;
+    name->SetFullPath(path.c_str());
+    if (!player_->Load(name.Get()))
+        return false;
+    loaded_ = true;
+    return true;
+}
+
+void SongPort::play()
+{
+    accumulator_ = 0.0;
+    player_->Stop();
+    player_->Locate(0);
+    playing_ = requested_ = true;
+}
+
+void SongPort::block(int frames)
+{
+    if (!requested_)
+        playing_ = false;
+    frame_ = 0;
+    player_->BeginBlock();
+    if (!playing_) {
+        total_ += frames;
+        return;
+    }
+    for (frame_ = 0; frame_ < frames; ++frame_) {
+        accumulator_ += clocksPerFrame_;
+        if (player_->NextEventTime() <= accumulator_)
+            player_->Tick();
+    }
+    total_ += frames;
+}
+
+void SongPort::playToEnd(std::int64_t maxFrames, int blockFrames)
+{
+    const std::int64_t until = total_ + maxFrames;
+    while (playing_ && total_ < until)
+        block(blockFrames);
+}
+
+void SongPort::DispatchMidi(int type, int channel, int data1, int data2)
+{
+    if (type == 7 || channel > 2)
+        return;
+    const PlayedEvent e {total_ + frame_, 0x80 | (type << 4) | channel, data1 & 0x7F, data2 & 0x7F};
+    events.push_back(e);
+    if (sink)
+        sink(e, frame_);
+}
+
+void SongPort::SetTempo(float bpm)
+{
+    tempo_ = bpm;
+    clocksPerFrame_ = bpm / sampleRate_ * 0.4;
+}

@@ -1,0 +1,65 @@
+// Stands in for the audio port, the document and the host around the
+// demo-song player, as the audio block drives it: per frame the song clock
+// advances, the event frame is set and the player ticks when it is due. The
+// MIDI it dispatches is passed on with its absolute frame after the
+// document's channel filter (the three manual channels).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "EPtr.h"
+#include "IMFPlayer.h"
+
+struct PlayedEvent {
+    std::int64_t frame;  // absolute: frames before this block + frame in block
+    int status;
+    int data1;
+    int data2;
+};
+
+class SongPort : public IMFPlayerPeer {
+public:
+    explicit SongPort(double sampleRate = 48000.0);
+
+    IMFPlayer& player() { return *player_.Get(); }
+
+    // As the host's Demo Song commands do: load (answers Load's answer;
+    // marks the song loaded only then), start playing from the top.
+    bool load(const std::string& path);
+    void play();
+    // The player's end of song (or the host's Play command) stops it; the
+    // host's timer clears the playing flag at the next block.
+    bool playing() const { return playing_; }
+
+    // One audio block of n frames.
+    void block(int frames);
+    // Blocks of blockFrames until the song stops or maxFrames have passed.
+    void playToEnd(std::int64_t maxFrames, int blockFrames = 256);
+
+    std::int64_t frames() const { return total_; }
+    float tempo() const { return tempo_; }
+    // Every event that passed the filter, and where each goes.
+    std::vector<PlayedEvent> events;
+    std::function<void(const PlayedEvent&, int frameInBlock)> sink;
+
+    void DispatchMidi(int type, int channel, int data1, int data2) override;
+    void SetTempo(float bpm) override;
+    int IsMidiFilePlaying() override { return playing_ ? 1 : 0; }
+    int IsMidiFileLoaded() override { return loaded_ ? 1 : 0; }
+    void SetPlayRequested(int value) override { requested_ = value != 0; }
+
+private:
+    double sampleRate_;
+    EPtr<IMFPlayer> player_;
+    bool loaded_ = false;
+    bool playing_ = false;
+    bool requested_ = false;
+    float tempo_ = 120.0f;
+    double clocksPerFrame_;
+    double accumulator_ = 0.0;
+    std::int64_t total_ = 0;
+    int frame_ = 0;
+};
