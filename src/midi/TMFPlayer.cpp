@@ -96,8 +96,13 @@ void TMFPlayer::StartTempo(std::int32_t tick, std::size_t index)
 
 void TMFPlayer::Tick()
 {
-    if (!song_ || song_->tracks.empty() || !peer_->IsMidiFilePlaying() || !peer_->IsMidiFileLoaded())
+    if (!peer_->IsMidiFilePlaying() || !peer_->IsMidiFileLoaded())
         return;
+    // An empty song (after a failed load) ends at once.
+    if (!song_ || song_->tracks.empty()) {
+        End();
+        return;
+    }
     EmitDue();
     // The end is tested for the tick just played, so that the song's last
     // events (its final note-offs) still sound.
@@ -110,10 +115,15 @@ void TMFPlayer::Tick()
         Rewind();
         NextEvent();
     } else {
-        AllNotesOffNow();
-        nextEventTime_ = kNever;
-        peer_->SetPlayRequested(0);
+        End();
     }
+}
+
+void TMFPlayer::End()
+{
+    AllNotesOffNow();
+    nextEventTime_ = kNever;
+    peer_->SetPlayRequested(0);
 }
 
 void TMFPlayer::EmitDue()
@@ -186,8 +196,10 @@ void TMFPlayer::Rewind()
     StartTempo(0, 0);
 }
 
+// A stopped song rests until it is located again.
 void TMFPlayer::StopNow()
 {
+    nextEventTime_ = kNever;
     currentTick_ = 0;
     tempoIndex_ = 0;
     ResetCursors();

@@ -44,6 +44,8 @@ private:
     void StartTempo(std::int32_t tick, std::size_t index);
     void ResetCursors();
     void Rewind();
+    // The song is over: the host stops calling the player.
+    void End();
     void StopNow();
     void LocateNow(int position);
     void AllNotesOffNow();

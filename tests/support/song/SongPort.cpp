@@ -10,32 +10,35 @@ SongPort::SongPort(double sampleRate)
 
 bool SongPort::load(const std::string& path)
 {
-    playing_ = false;
+    playing_.store(false);
     player_->AllNotesOff();
-    loaded_ = false;
+    loaded_.store(false);
     EPtr<IFileName> name;
     name->SetFullPath(path.c_str());
     if (!player_->Load(name.Get()))
         return false;
-    loaded_ = true;
+    loaded_.store(true);
     return true;
 }
 
 void SongPort::play()
 {
-    accumulator_ = 0.0;
+    rewindClock_.store(true);
     player_->Stop();
     player_->Locate(0);
-    playing_ = requested_ = true;
+    requested_.store(true);
+    playing_.store(true);
 }
 
 void SongPort::block(int frames)
 {
-    if (!requested_)
-        playing_ = false;
+    if (!requested_.load())
+        playing_.store(false);
+    if (rewindClock_.exchange(false))
+        accumulator_ = 0.0;
     frame_ = 0;
     player_->BeginBlock();
-    if (!playing_) {
+    if (!playing_.load()) {
         total_ += frames;
         return;
     }
@@ -50,7 +53,7 @@ void SongPort::block(int frames)
 void SongPort::playToEnd(std::int64_t maxFrames, int blockFrames)
 {
     const std::int64_t until = total_ + maxFrames;
-    while (playing_ && total_ < until)
+    while (playing_.load() && total_ < until)
         block(blockFrames);
 }
 

@@ -2,9 +2,12 @@
 // demo-song player, as the audio block drives it: per frame the song clock
 // advances, the event frame is set and the player ticks when it is due. The
 // MIDI it dispatches is passed on with its absolute frame after the
-// document's channel filter (the three manual channels).
+// document's channel filter (the three manual channels). As in the host, the
+// host-side calls (load, play, the player's GUI operations) may come from
+// another thread than the blocks.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -30,9 +33,11 @@ public:
     // marks the song loaded only then), start playing from the top.
     bool load(const std::string& path);
     void play();
+    // The host's loaded flag, for a host that sets it whatever Load answered.
+    void setLoaded(bool loaded) { loaded_.store(loaded); }
     // The player's end of song (or the host's Play command) stops it; the
     // host's timer clears the playing flag at the next block.
-    bool playing() const { return playing_; }
+    bool playing() const { return playing_.load(); }
 
     // One audio block of n frames.
     void block(int frames);
@@ -47,16 +52,18 @@ public:
 
     void DispatchMidi(int type, int channel, int data1, int data2) override;
     void SetTempo(float bpm) override;
-    int IsMidiFilePlaying() override { return playing_ ? 1 : 0; }
-    int IsMidiFileLoaded() override { return loaded_ ? 1 : 0; }
-    void SetPlayRequested(int value) override { requested_ = value != 0; }
+    int IsMidiFilePlaying() override { return playing_.load() ? 1 : 0; }
+    int IsMidiFileLoaded() override { return loaded_.load() ? 1 : 0; }
+    void SetPlayRequested(int value) override { requested_.store(value != 0); }
 
 private:
     double sampleRate_;
     EPtr<IMFPlayer> player_;
-    bool loaded_ = false;
-    bool playing_ = false;
-    bool requested_ = false;
+    std::atomic<bool> loaded_ {false};
+    std::atomic<bool> playing_ {false};
+    std::atomic<bool> requested_ {false};
+    // The port's Locate(0): its clock starts again at the next block.
+    std::atomic<bool> rewindClock_ {false};
     float tempo_ = 120.0f;
     double clocksPerFrame_;
     double accumulator_ = 0.0;
