@@ -2,6 +2,8 @@
 // tempo changes, loops, the song's end, and what a stop leaves sounding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "SongFiles.h"
 
 namespace {
@@ -16,17 +18,28 @@ std::int64_t startSong(SongPort& port, const smf::Bytes& song, const std::string
     return port.frames();
 }
 
-smf::Bytes noteSong(int division, std::uint32_t micros, std::uint32_t noteTick)
+// One note and at most one tempo event; the song ends with the note unless
+// it is given a length.
+struct NoteSong {
+    int division = 96;
+    std::uint32_t micros = 0;  // 0: no tempo event
+    std::uint32_t tempoTick = 0;
+    std::uint32_t noteTick = 0;
+    std::uint32_t length = 0;
+};
+
+smf::Bytes noteSong(const NoteSong& s)
 {
+    const auto noteEnd = s.noteTick + std::uint32_t(s.division);
     return oneTrackSong(
-        division,
+        s.division,
         [&](smf::Track& t) {
-            if (micros)
-                t.tempo(0, micros);
-            t.noteOn(noteTick, kChannel, 60, 100);
-            t.noteOff(noteTick + std::uint32_t(division), kChannel, 60, false);
+            if (s.micros)
+                t.tempo(s.tempoTick, s.micros);
+            t.noteOn(s.noteTick, kChannel, 60, 100);
+            t.noteOff(noteEnd, kChannel, 60, false);
         },
-        noteTick + std::uint32_t(division));
+        std::max(s.length, noteEnd));
 }
 
 TEST(PlayerTiming, ANoteLandsOnTheFrameOfItsTickAndTempo)
@@ -46,7 +59,8 @@ TEST(PlayerTiming, ANoteLandsOnTheFrameOfItsTickAndTempo)
     };
     for (const Case& c : cases) {
         SongPort port;
-        const std::int64_t start = startSong(port, noteSong(c.division, c.micros, c.tick), "timing.mid");
+        const std::int64_t start =
+            startSong(port, noteSong({.division = c.division, .micros = c.micros, .noteTick = c.tick}), "timing.mid");
         port.playToEnd(200000);
         const auto ons = noteOns(port.events);
         ASSERT_EQ(ons.size(), 1u) << c.what;
@@ -113,15 +127,7 @@ TEST(PlayerTiming, TheSecondPassOfALoopFollowsTheFirstOnOneTimeLine)
 {
     SongPort port;
     port.player().SetLoop(1);
-    const smf::Bytes song = oneTrackSong(
-        96,
-        [](smf::Track& t) {
-            t.tempo(0, 500000);
-            t.noteOn(0, kChannel, 60, 100);
-            t.noteOff(96, kChannel, 60, false);
-        },
-        384);
-    const std::int64_t start = startSong(port, song, "loop.mid");
+    const std::int64_t start = startSong(port, noteSong({.micros = 500000, .length = 384}), "loop.mid");
     port.playToEnd(3 * 96000 + 1000);
     EXPECT_TRUE(port.playing());
     const auto ons = noteOns(port.events);
@@ -139,26 +145,19 @@ TEST(PlayerTiming, TheSecondPassOfALoopFollowsTheFirstOnOneTimeLine)
 TEST(PlayerTiming, EachPassStartsAtItsOwnTempo)
 {
     SongPort port;
-    startSong(port, noteSong(96, 333333, 96), "fast.mid");
+    startSong(port, noteSong({.micros = 333333, .noteTick = 96}), "fast.mid");
     port.playToEnd(100000);
     ASSERT_FLOAT_EQ(port.tempo(), 180.0f);
-    std::int64_t start = startSong(port, noteSong(96, 0, 96), "plain.mid");
+    std::int64_t start = startSong(port, noteSong({.noteTick = 96}), "plain.mid");
     port.events.clear();
     port.playToEnd(100000);
     ASSERT_EQ(noteOns(port.events).size(), 1u);
     EXPECT_NEAR(double(noteOns(port.events)[0].frame - start), 24000.0, 1.0) << "after a song at 180";
 
     // Ticks 0 to 192 at 120, then 60 from a tempo in the first pass only.
-    const smf::Bytes slowing = oneTrackSong(
-        96,
-        [](smf::Track& t) {
-            t.tempo(192, 1000000);
-            t.noteOn(96, kChannel, 60, 100);
-            t.noteOff(120, kChannel, 60, false);
-        },
-        384);
     port.player().SetLoop(1);
-    start = startSong(port, slowing, "slowing.mid");
+    start =
+        startSong(port, noteSong({.micros = 1000000, .tempoTick = 192, .noteTick = 96, .length = 384}), "slowing.mid");
     port.events.clear();
     port.playToEnd(200000);
     auto ons = noteOns(port.events);
@@ -189,7 +188,7 @@ TEST(PlayerTiming, IgnoringTempoKeepsThePortsTempo)
 {
     SongPort port;
     port.player().SetIgnoreTempo(1);
-    const std::int64_t start = startSong(port, noteSong(96, 333333, 96), "ignored.mid");
+    const std::int64_t start = startSong(port, noteSong({.micros = 333333, .noteTick = 96}), "ignored.mid");
     port.playToEnd(100000);
     ASSERT_EQ(noteOns(port.events).size(), 1u);
     EXPECT_NEAR(double(noteOns(port.events)[0].frame - start), 24000.0, 1.0);
