@@ -26,15 +26,13 @@ ReadResult readWholeFile(IFileName* name, std::vector<std::uint8_t>& bytes)
             return ReadResult::failed;
         file->OpenRead(name);
         constexpr int kPiece = 1 << 16;
-        for (;;) {
+        for (int got = kPiece; got == kPiece;) {
             const std::size_t had = bytes.size();
-            if (had > kMaxMidiFileBytes)
-                return ReadResult::tooLarge;
             bytes.resize(had + kPiece);
-            const int got = file->ReadBytes(bytes.data() + had, kPiece);
+            got = file->ReadBytes(bytes.data() + had, kPiece);
             bytes.resize(had + std::size_t(got > 0 ? got : 0));
-            if (got < kPiece)
-                break;
+            if (bytes.size() > kMaxMidiFileBytes)
+                return ReadResult::tooLarge;
         }
         file->Close();
         return ReadResult::ok;

@@ -5,6 +5,8 @@
 
 #include "IMidiClock.h"
 
+static_assert(std::atomic<float>::is_always_lock_free && std::atomic<std::int32_t>::is_always_lock_free);
+
 class TMidiClock : public TBase, public IMidiClock {
 public:
     TMidiClock();

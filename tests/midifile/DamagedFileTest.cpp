@@ -124,6 +124,16 @@ TEST(DamagedFiles, AMissingFileIsAReadError)
     EXPECT_EQ(takeShownTexts(), std::vector<std::string> {readError(path)});
 }
 
+TEST(DamagedFiles, AFileBeyondTheBoundIsRefusedUnread)
+{
+    takeShownTexts();
+    smf::Bytes huge = cat({header(6, 1, 96), track(cat({kNote, kEnd}))});
+    huge.resize(kMaxMidiFileBytes + 1);
+    SongPort port;
+    EXPECT_FALSE(port.load(writeSong("huge.mid", huge)));
+    EXPECT_EQ(takeShownTexts(), std::vector<std::string> {kMemory});
+}
+
 TEST(DamagedFiles, TicksNeverOverflow)
 {
     smf::Bytes body;
