@@ -32,7 +32,9 @@ public:
     virtual bool Load(IFileName* name) = 0;
     virtual void Stop() = 0;
     virtual void AllNotesOff() = 0;
-    // To a song position in MIDI clocks (the audio port's unit).
+    // To a song position in 96ths of a quarter note; the next event is due
+    // when the port's clock, located to the same number, reaches it. The
+    // host locates to 0 only.
     virtual void Locate(int position) = 0;
     virtual int GetLoop() = 0;
     // Answers 1 when the song had already looped (the count starts again).
@@ -41,6 +43,8 @@ public:
     virtual void SetIgnoreTempo(int value) = 0;
 
     // Audio thread: never allocates, locks, reads files or shows messages.
+    // Once at the start of every block, before its frames, whether a song
+    // plays or not: takes a newly loaded song and carries out the requests.
     virtual void BeginBlock() = 0;
     // In MIDI clocks on the audio port's time line.
     virtual double NextEventTime() = 0;
