@@ -114,11 +114,12 @@ TEST(PlayerTiming, TheLastEventsOfASongSound)
         const auto ons = noteOns(port.events);
         ASSERT_EQ(ons.size(), c.notes.size()) << c.what;
         EXPECT_NEAR(double(ons[0].frame - start), 0.0, 1.0) << c.what;
-        // 96 ticks are 24000 frames at 120 BPM.
+        // 96 ticks are 24000 frames at 120 BPM; events of one frame take
+        // the frames after it in the queue.
         const double end = c.length * 250.0;
         for (const PlayedEvent& e : port.events)
             if (e.data2 == 0)
-                EXPECT_NEAR(double(e.frame - start), end, 1.0) << c.what;
+                EXPECT_NEAR(double(e.frame - start), end, double(c.notes.size())) << c.what;
         EXPECT_EQ(soundingNotes(port.events), 0) << c.what;
     }
 }

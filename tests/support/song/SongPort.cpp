@@ -36,16 +36,22 @@ void SongPort::block(int frames)
         playing_.store(false);
     if (rewindClock_.exchange(false))
         accumulator_ = 0.0;
-    frame_ = 0;
     player_->BeginBlock();
-    if (!playing_.load()) {
-        total_ += frames;
-        return;
-    }
-    for (frame_ = 0; frame_ < frames; ++frame_) {
-        accumulator_ += clocksPerFrame_;
-        if (player_->NextEventTime() <= accumulator_)
-            player_->Tick();
+    if (playing_.load())
+        for (int f = 0; f < frames; ++f) {
+            accumulator_ += clocksPerFrame_;
+            queue_.SetFrame(f);
+            if (player_->NextEventTime() <= accumulator_)
+                player_->Tick();
+        }
+    const VstEvents* bank = queue_.Swap();
+    for (int i = 0; i < bank->numEvents; ++i) {
+        const auto* m = reinterpret_cast<const VstMidiEvent*>(bank->events[i]);
+        const PlayedEvent e {total_ + m->deltaFrames, std::uint8_t(m->midiData[0]), std::uint8_t(m->midiData[1]),
+            std::uint8_t(m->midiData[2])};
+        events.push_back(e);
+        if (sink)
+            sink(e, m->deltaFrames);
     }
     total_ += frames;
 }
@@ -61,10 +67,7 @@ void SongPort::DispatchMidi(int type, int channel, int data1, int data2)
 {
     if (type == 7 || channel > 2)
         return;
-    const PlayedEvent e {total_ + frame_, 0x80 | (type << 4) | channel, data1 & 0x7F, data2 & 0x7F};
-    events.push_back(e);
-    if (sink)
-        sink(e, frame_);
+    queue_.Add(0x80 | ((type & 7) << 4) | channel, data1 & 0x7F, data2 & 0x7F);
 }
 
 void SongPort::SetTempo(float bpm)

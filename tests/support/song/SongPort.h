@@ -1,8 +1,9 @@
 // Stands in for the audio port, the document and the host around the
 // demo-song player, as the audio block drives it: per frame the song clock
 // advances, the event frame is set and the player ticks when it is due. The
-// MIDI it dispatches is passed on with its absolute frame after the
-// document's channel filter (the three manual channels). As in the host, the
+// MIDI it dispatches passes the document's channel filter (the three manual
+// channels) into the host's event queue, whose banks are read back at the
+// end of each block with their frames, as the plug-in receives them. As in the host, the
 // host-side calls (load, play, the player's GUI operations) may come from
 // another thread than the blocks.
 #pragma once
@@ -14,10 +15,11 @@
 #include <vector>
 
 #include "EPtr.h"
+#include "EventQueue.h"
 #include "IMFPlayer.h"
 
 struct PlayedEvent {
-    std::int64_t frame;  // absolute: frames before this block + frame in block
+    std::int64_t frame;  // absolute: frames before its block + its deltaFrames
     int status;
     int data1;
     int data2;
@@ -46,7 +48,8 @@ public:
 
     std::int64_t frames() const { return total_; }
     float tempo() const { return tempo_; }
-    // Every event that passed the filter, and where each goes.
+    // Every event the plug-in received, and where each goes (with its
+    // frame in the block) at the end of its block.
     std::vector<PlayedEvent> events;
     std::function<void(const PlayedEvent&, int frameInBlock)> sink;
 
@@ -68,5 +71,5 @@ private:
     double clocksPerFrame_;
     double accumulator_ = 0.0;
     std::int64_t total_ = 0;
-    int frame_ = 0;
+    TEventQueue queue_;
 };
