@@ -1,5 +1,6 @@
 // Loading a song on the GUI thread: the whole file is read into memory
 // (bounded), parsed there and handed to the audio side in one piece.
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <vector>
@@ -74,7 +75,8 @@ bool TMFPlayer::Load(IFileName* name)
         break;
     }
     // A failed load leaves an empty song: the old one is let go either way.
-    Publish(song);
+    if (!Publish(song))
+        verdict = MidiFileVerdict::noMemory;
     switch (verdict) {
     case MidiFileVerdict::ok:
         return true;
@@ -91,9 +93,29 @@ bool TMFPlayer::Load(IFileName* name)
     return false;
 }
 
-void TMFPlayer::Publish(TMidiSong* song)
+bool TMFPlayer::Publish(TMidiSong* song)
 {
-    delete retired_.exchange(nullptr);
+    // The list's room is made first: once the audio side may take the song,
+    // nothing here can fail.
+    try {
+        published_.reserve(published_.size() + 1);
+    } catch (const std::bad_alloc&) {
+        delete song;
+        return false;
+    }
+    song->generation = ++generation_;
     // A song the audio side never took is still ours to free.
-    delete pending_.exchange(song);
+    if (TMidiSong* untaken = pending_.exchange(song)) {
+        published_.erase(std::find(published_.begin(), published_.end(), untaken));
+        delete untaken;
+    }
+    const std::uint64_t inUse = inUse_.load();
+    std::erase_if(published_, [inUse](TMidiSong* old) {
+        if (old->generation >= inUse)
+            return false;
+        delete old;
+        return true;
+    });
+    published_.push_back(song);
+    return true;
 }

@@ -36,4 +36,7 @@ struct TMidiSong {
     std::int32_t division = 96;  // ticks per quarter note (SMPTE: see clocksPerTick)
     bool smpte = false;  // ticks are fractions of a second, not of a beat
     double clocksPerTick = 0.25;  // MIDI clocks (24 per quarter note) per tick
+    // Set by the player when it hands the song over: songs handed over later
+    // have higher numbers.
+    std::uint64_t generation = 0;
 };

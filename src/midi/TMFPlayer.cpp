@@ -26,9 +26,8 @@ IMFPlayer* IMFPlayer::FromBase(IBase* base)
 // before it deletes the player).
 TMFPlayer::~TMFPlayer() noexcept(false)
 {
-    delete pending_.exchange(nullptr);
-    delete retired_.exchange(nullptr);
-    delete song_;
+    for (TMidiSong* song : published_)
+        delete song;
 }
 
 void TMFPlayer::Locate(int position)
@@ -56,13 +55,12 @@ void TMFPlayer::BeginBlock()
 
 void TMFPlayer::TakePublishedSong()
 {
-    // One let-go song at a time: until the GUI side has freed the last one,
-    // the new song waits.
-    if (retired_.load() || !pending_.load())
+    TMidiSong* next = pending_.exchange(nullptr);
+    if (!next)
         return;
     AllNotesOffNow();
-    retired_.store(song_);
-    song_ = pending_.exchange(nullptr);
+    song_ = next;
+    inUse_.store(next->generation);
     loopCounter_ = 0;
     passes_.store(0);
     currentTick_ = 0;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "IMFPlayer.h"
 #include "MidiSong.h"
@@ -32,8 +33,9 @@ public:
     static constexpr int kSoundingSlots = 32;
 
 private:
-    // Hands a song to the audio side; frees what the audio side has let go.
-    void Publish(TMidiSong* song);
+    // Hands a song to the audio side; frees the songs the audio side has let
+    // go of.
+    bool Publish(TMidiSong* song);
     void TakePublishedSong();
     // Audio side.
     void NextEvent();
@@ -53,9 +55,14 @@ private:
 
     IMFPlayerPeer* peer_;
 
-    // GUI to audio: the next song, and the song the audio side let go of.
+    // GUI to audio: the next song. Audio to GUI: the generation of the song
+    // it plays; it never touches an older one again.
     std::atomic<TMidiSong*> pending_ {nullptr};
-    std::atomic<TMidiSong*> retired_ {nullptr};
+    std::atomic<std::uint64_t> inUse_ {0};
+    // GUI side: every song handed over and not yet freed, and the last
+    // generation given.
+    std::vector<TMidiSong*> published_;
+    std::uint64_t generation_ = 0;
     std::atomic<bool> stopRequest_ {false};
     std::atomic<bool> notesOffRequest_ {false};
     static constexpr int kNoLocate = -1;

@@ -224,4 +224,26 @@ TEST(PlayerTiming, StopSilencesEverySoundingNoteAtTheNextBlock)
     EXPECT_EQ(soundingNotes(port.events), 0);
 }
 
+// Songs loaded one after another before the audio side has run a block: the
+// last one plays, and every other one is freed (the sanitizer build checks).
+TEST(PlayerTiming, TheLastLoadedSongIsTheOnePlayed)
+{
+    SongPort port;
+    for (int note : {60, 62, 64}) {
+        const smf::Bytes song = oneTrackSong(
+            96,
+            [note](smf::Track& t) {
+                t.noteOn(0, kChannel, note, 100);
+                t.noteOff(96, kChannel, note, false);
+            },
+            96);
+        ASSERT_TRUE(port.load(writeSong("song" + std::to_string(note) + ".mid", song)));
+    }
+    port.play();
+    port.playToEnd(100000);
+    const auto ons = noteOns(port.events);
+    ASSERT_EQ(ons.size(), 1u);
+    EXPECT_EQ(ons[0].data1, 64);
+}
+
 }  // namespace
