@@ -8,6 +8,8 @@ cd "$root"
 bash scripts/setup.sh
 bash scripts/format-check.sh
 jobs=$(nproc)
+# Real MIDI files the player's tests play to their end.
+export Q9_MIDI_FILES=${Q9_MIDI_FILES:-/usr/share/planetblupi/music}
 
 bash scripts/build.sh build
 ctest --test-dir build --output-on-failure -j "$jobs"
