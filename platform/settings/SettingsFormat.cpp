@@ -103,8 +103,8 @@ std::string Serialise(const Document& document)
 
 namespace {
 
-// The next line from at, without its LF or CRLF; the last one may lack its
-// line end.
+// The next line from at, without its LF and the CRs before it; the last one
+// may lack its line end.
 std::string_view NextLine(const std::string& text, std::size_t& at)
 {
     std::size_t end = text.find('\n', at);
@@ -112,7 +112,7 @@ std::string_view NextLine(const std::string& text, std::size_t& at)
         end = text.size();
     std::string_view line(text.data() + at, end - at);
     at = end + 1;
-    if (!line.empty() && line.back() == '\r')
+    while (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
     return line;
 }

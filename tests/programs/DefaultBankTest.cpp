@@ -2,6 +2,8 @@
 // by the user when it is missing, and every program of it plays.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -177,6 +179,10 @@ TEST(DefaultBank, AnUnreadableBankIsReportedAndTheOrganStillStarts)
             },
             {"Could not load Q9 default file !"}},
         {"a folder of that name", [](const fs::path& p) { fs::create_directories(p); },
+            {"Cannot open file " + (testFolders().root / "unreadable" / "def.q9a").string() + ".",
+                "Could not load Q9 default file !"}},
+        // A FIFO would block the start-up for ever.
+        {"a FIFO of that name", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
             {"Cannot open file " + (testFolders().root / "unreadable" / "def.q9a").string() + ".",
                 "Could not load Q9 default file !"}},
     };
