@@ -22,9 +22,10 @@ endfunction()
 
 # One GoogleTest executable per test folder, registered with CTest. LABELS
 # (for instance realtime, the thread-sanitizer job's selection) go to every
-# test of the executable.
+# test of the executable; so does LOCK, a resource its tests use one at a
+# time (a folder beside the executable that some of them make).
 function(q9_test name)
-  cmake_parse_arguments(ARG "" "" "LINKS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LOCK" "LINKS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT sources)
     return()
@@ -34,6 +35,9 @@ function(q9_test name)
   set(labels "")
   if(ARG_LABELS)
     set(labels LABELS "${ARG_LABELS}")
+  endif()
+  if(ARG_LOCK)
+    list(APPEND labels RESOURCE_LOCK "${ARG_LOCK}")
   endif()
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60

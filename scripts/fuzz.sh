@@ -13,7 +13,7 @@ for target in "$root"/build-fuzz/fuzz/fuzz_*; do
   mkdir -p "$corpus"
   echo "fuzzing $name for ${seconds}s"
   seeds=()
-  [ -d "$root/fuzz/seeds/$name" ] && seeds=("$root/fuzz/seeds/$name")
+  [ -d "$root/build-fuzz/fuzz-seeds/$name" ] && seeds=("$root/build-fuzz/fuzz-seeds/$name")
   "$target" -max_total_time="$seconds" -rss_limit_mb=2048 "$corpus" "${seeds[@]}" 2>"$root/build-fuzz/$name.log" \
     || { tail -50 "$root/build-fuzz/$name.log"; exit 1; }
 done

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the tree twice (plain, and with AddressSanitizer
 # and UndefinedBehaviorSanitizer) and runs the whole suite under both, then the
-# thread-sanitizer job for the real-time hand-offs and the fuzz targets briefly.
+# thread-sanitizer job for the real-time hand-offs and the errors raised on two
+# threads, and the fuzz targets briefly.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -19,6 +20,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 bash scripts/build.sh build-tsan -DQ9_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
-TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L realtime
+# The real-time hand-offs, and the suites that raise errors from two threads.
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L 'realtime|threads'
 
 bash scripts/fuzz.sh

@@ -11,10 +11,13 @@
 // folder and -1 per false knows the walk is done when the count drops
 // below 0.
 //
-// Extensions match without regard to case. A symbolic link is followed only
-// when it leads to a place inside the starting folder's tree, and no folder
-// is walked twice, so link cycles end. The walk goes at most 100 levels
-// deep. A starting folder that does not exist gives an empty walk.
+// Extensions match without regard to case; a file is reported with its
+// name as found. Only regular files and folders are reported. A symbolic
+// link is followed only when it leads to a place inside the starting
+// folder's tree, and no folder is walked twice, so link cycles end. The walk
+// stays on the starting folder's file system, goes at most 8 levels below
+// it and reads at most 10000 folder entries. A starting folder that does not
+// exist gives an empty walk.
 class IFileSearch : public virtual IBase {
 public:
     // One step. out gets the entry's name and type; a file also the folder it

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class OxVView;
 class Q9AudioData;
@@ -190,16 +191,18 @@ public:
     // --- Tonewheel-set catalogue (Q9Tonewheels.cpp) ---------------------------
     static constexpr int kSetMenuPositions = 60;
     // Construction: the folder from "TonewheelDir", or "Q9 TonewheelSets"
-    // beside the plug-in library; the catalogue, asking the user to locate a
-    // set when there is none; the set with the lowest id into the engine
-    // (false, with the failure flag set, when none loads).
+    // beside the plug-in library; the catalogue (from beside the library
+    // when the folder in the settings has no set), naming the damaged files
+    // left out, asking the user to locate a set when there is none; the set
+    // with the lowest id into the engine (false, with the failure flag set,
+    // when none loads).
     void findTonewheelFolder();
     void findTonewheelSets();
     bool loadFirstTonewheelSet();
     // Fills the catalogue with the playable sets in the folder's tree, by id;
-    // a file that cannot be read or played is left out. The folder itself is
-    // not changed.
-    void scanTonewheelSets(IFileName* folder);
+    // a file that cannot be read or played is left out, and answered by
+    // name when it is damaged. The folder itself is not changed.
+    std::vector<TStr> scanTonewheelSets(IFileName* folder);
     int tonewheelMenuIndex(int id) const;  // 0 for an id not in the catalogue
     int tonewheelIdAt(int position) const;  // 0 for a position without a set
     int tonesMenuIndex() const;  // 91, 75, 50, 25 tones: 0, 1, 2, 3

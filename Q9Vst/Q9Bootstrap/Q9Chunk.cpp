@@ -93,6 +93,10 @@ VstInt32 Q9::setChunk(void* data, VstInt32 byteSize, bool isPreset)
     if (!bytes.empty() && chunkFile->OpenRead(chunkFileName.Get()))
         verdict = readProgramStream(*chunkFile.Get(), image, &settings);
     chunkFile->Close();
+    // A host probing with empty or foreign data must not raise a dialog: what
+    // is no program stream at all is refused without a word.
+    if (verdict == ProgramStreamVerdict::badTag)
+        return 0;
     if (verdict != ProgramStreamVerdict::ok) {
         showRefusal(verdict);
         ShowMessage(LoadProgramMessage, 0);
@@ -112,7 +116,9 @@ VstInt32 Q9::setChunk(void* data, VstInt32 byteSize, bool isPreset)
     store(engine.pedalTranspose, settings.pedalTranspose);
     store(engine.maxTones, settings.maxTones);
     engine.markMixDirty();
-    engine.loadTonewheelSet(settings.tonewheelSetId);
+    const bool setLoaded = engine.loadTonewheelSet(settings.tonewheelSetId) > 0;
     setStateFlag(kIgnoreProgramZero);
-    return 1;
+    // The programs are taken; the host still learns that the organ does not
+    // sound with the set the chunk was saved with.
+    return setLoaded ? 1 : 0;
 }

@@ -4,12 +4,14 @@
 #include "IFile.h"
 #include "MessageBox.h"
 #include "ModulePath.h"
+#include "PathSyntax.h"
+#include "Q9LocatedFolder.h"
+#include "Q9Program.h"
 #include "Q9ProgramFiles.h"
 #include "Registry.h"
 
 namespace {
 
-constexpr char kDefaultName[] = "def";
 constexpr char kDefaultFile[] = "def.q9a";
 
 TMessage MissingDefaultMessage(TStr("Orvex Q9") + " Cannot find default file " + kDefaultFile +
@@ -31,6 +33,16 @@ bool loadBank(Q9& q9, IFileName* name)
     }
 }
 
+// The bank the user located under a name of its own is the one loaded at the
+// next start; a stored name that is no plain file name is not taken.
+TStr defaultBankFile()
+{
+    const TStr stored = ReadRegistryString("DefaultBank", kDefaultFile);
+    return stored.IsEmpty() || stored.FindChar('/', 1) >= 0 || stored == TStr(".") || stored == TStr("..")
+        ? TStr(kDefaultFile)
+        : stored;
+}
+
 }  // namespace
 
 void Q9::findPresetFolder()
@@ -45,12 +57,16 @@ void Q9::findPresetFolder()
 
 void Q9::loadDefaultBank()
 {
+    // Until a bank is loaded, and when none can be, the organ plays the
+    // plain registration of the empty records.
+    if (programs)
+        for (int i = 0; i < kParameterCount; ++i)
+            setParameter(i, programs[Q9Program::kEditBuffer].value(i));
     EPtr<IFileName> name;
     if (!presetFolder.Get() || !name.Get())
         return;
-    name->SetDirectoryFrom(presetFolder.Get());
-    name->SetName(kDefaultName);
-    name->SetType(kBankFileType);
+    TStr folder;
+    name->SetFullPath(JoinPath(presetFolder->GetDirectory(folder), defaultBankFile()));
     if (name->Exists()) {
         if (!loadBank(*this, name.Get()))
             ShowMessage(LoadDefaultMessage, 0);
@@ -65,7 +81,12 @@ void Q9::loadDefaultBank()
         ShowMessage(LoadLocatedMessage, 0);
         return;
     }
-    presetFolder->SetDirectoryFrom(picked.Get());
-    TStr folder;
-    WriteRegistryString("PresetDir", presetFolder->GetDirectory(folder));
+    const TStr located = locatedFolder(picked.Get());
+    if (located.IsEmpty())
+        return;
+    TStr path;
+    picked->GetFullPath(path);
+    presetFolder->SetDirectory(located);
+    WriteRegistryString("PresetDir", located);
+    WriteRegistryString("DefaultBank", path.Substring(located.Length() + 1, TStr::kRest));
 }

@@ -10,7 +10,11 @@
 
 namespace {
 
-constexpr std::size_t kMostLevels = 100;
+// A folder such as "/" must not make the walk go through the whole file
+// system at every start-up: it goes at most this deep below its start and
+// reads at most this many folder entries in all.
+constexpr std::size_t kMostLevels = 8;
+constexpr std::size_t kMostEntries = 10000;
 
 struct TLevel {
     TStr folder;
@@ -34,6 +38,8 @@ private:
     static void Report(IFileName* out, const TStr& folder, const TDirectoryEntry& entry);
 
     TStr root_;
+    unsigned long long device_ = 0;
+    std::size_t entriesLeft_ = kMostEntries;
     TStr extension_;
     TStr pendingFolder_;
     bool fresh_ = true;
@@ -46,6 +52,9 @@ TFileSearch::TFileSearch(IFileName* start)
 {
     start->GetDirectory(pendingFolder_);
     root_ = RealPath(pendingFolder_);
+    if (!DeviceOf(root_, device_)) {
+        root_ = TStr();
+    }
     walked_.insert(root_.Text());
     extension_ = PluginFileTypes().Extension(start->GetType());
 }
@@ -61,8 +70,13 @@ bool TFileSearch::Matches(const TDirectoryEntry& entry) const
     return !extension_.IsEmpty() && extension == extension_;
 }
 
+// The walk stays on the starting folder's file system (not into /proc or a
+// mounted share) and follows links only within the starting folder's tree.
 bool TFileSearch::Allowed(const TStr& folder, const TDirectoryEntry& entry) const
 {
+    if (entry.device != device_) {
+        return false;
+    }
     if (!entry.isLink) {
         return true;
     }
@@ -77,7 +91,7 @@ void TFileSearch::Enter(const TStr& folder)
 {
     std::vector<TDirectoryEntry> entries;
     if (!root_.IsEmpty()) {
-        ListDirectory(folder, entries);
+        ListDirectory(folder, entries, entriesLeft_);
     }
     TLevel level;
     level.folder = folder;
@@ -94,13 +108,11 @@ void TFileSearch::Enter(const TStr& folder)
     levels_.push_back(std::move(level));
 }
 
+// A file keeps its name as found ("X.TWS"), so that it is the one opened.
 void TFileSearch::Report(IFileName* out, const TStr& folder, const TDirectoryEntry& entry)
 {
-    TStr name;
-    int type = PluginFileTypes().Parse(entry.name, name);
+    out->SetFullPath(entry.name);
     out->SetDirectory(folder);
-    out->SetName(name);
-    out->SetType(type);
 }
 
 bool TFileSearch::Next(IFileName* out, int* isFolder)
@@ -116,7 +128,7 @@ bool TFileSearch::Next(IFileName* out, int* isFolder)
     while (level.nextFolder < level.folders.size()) {
         const TDirectoryEntry& folder = level.folders[level.nextFolder++];
         TStr path = JoinPath(level.folder, folder.name);
-        if (levels_.size() >= kMostLevels || !walked_.insert(RealPath(path).Text()).second) {
+        if (levels_.size() > kMostLevels || !walked_.insert(RealPath(path).Text()).second) {
             continue;
         }
         *isFolder = 1;

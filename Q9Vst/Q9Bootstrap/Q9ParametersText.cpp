@@ -1,5 +1,7 @@
 #include "Q9.h"
 
+#include <cstring>
+
 #include "Q9ParameterTable.h"
 #include "TStr.h"
 #include "VstText.h"
@@ -42,9 +44,13 @@ bool Q9::string2parameter(VstInt32 index, char* text)
         return false;
     if (text == nullptr)
         return true;
+    // Text that is not wholly a number ("", "0,5") is refused, not read as 0
+    // or as the number it begins with.
     float value = 0.0f;
-    TStr(text).ParseFloat(value);
-    if (!(value >= 0.0f && value <= 1.0f))
+    const TStr whole(text);
+    const TStr rest = whole.ParseFloat(value);
+    const bool onlyBlanksAfter = std::strspn(rest.Text(), " \t") == std::size_t(rest.Length());
+    if (rest.Length() == whole.Length() || !onlyBlanksAfter || !(value >= 0.0f && value <= 1.0f))
         return false;
     setParameter(index, value);
     return true;

@@ -3,12 +3,33 @@
 #include <atomic>
 
 namespace {
+
 constexpr auto kRelaxed = std::memory_order_relaxed;
-}
+
+// A record no bank has filled still plays, so that an organ started without
+// its bank is not silent: pedal 16' and 8', lower 8', upper 8' and 4', at a
+// plain level in the middle of the stereo field.
+constexpr struct {
+    int index;
+    float value;
+} kPlainRegistration[] = {
+    {0, 1.0f},  // Pd 16
+    {2, 1.0f},  // Pd 8
+    {8, 1.0f},  // Lo 8
+    {17, 1.0f},  // Up 8
+    {18, 1.0f},  // Up 4
+    {39, 0.75f},  // Volume
+    {50, 0.5f},  // Balance
+    {51, 0.5f},  // Pan
+};
+
+}  // namespace
 
 Q9Program::Q9Program()
 {
     setName("empty");
+    for (const auto& setting : kPlainRegistration)
+        setValue(setting.index, setting.value);
 }
 
 Q9Program::Q9Program(const Q9Program& other)

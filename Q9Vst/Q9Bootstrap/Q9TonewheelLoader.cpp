@@ -14,7 +14,7 @@ namespace {
 constexpr int kExclamationOk = 0;
 constexpr char kDamaged[] = "Could not load Tones File! The file is damaged!";
 
-TMessage reinstallMessage("Please reinstall ToneWheel \"$1\" in File $2 !");
+const TMessage reinstallMessage("Please reinstall ToneWheel \"$1\" in File $2 !");
 
 int refuse(const char* text)
 {
@@ -25,10 +25,12 @@ int refuse(const char* text)
 
 int refuseKind(const TonewheelFile::Header& header, IFileName* file)
 {
+    // A copy of its own: two instances may refuse sets at once.
+    TMessage message = reinstallMessage;
     TStr name;
-    reinstallMessage.SetArg(1, TStr(header.name.c_str()));
-    reinstallMessage.SetArg(2, file->GetName(name, 1));
-    ShowMessage(reinstallMessage, kExclamationOk);
+    message.SetArg(1, TStr(header.name.c_str()));
+    message.SetArg(2, file->GetName(name, 1));
+    ShowMessage(message, kExclamationOk);
     return -1;
 }
 

@@ -4,7 +4,9 @@
 #include "MessageBox.h"
 #include "ModulePath.h"
 #include "Q9AudioData.h"
+#include "Q9LocatedFolder.h"
 #include "Registry.h"
+#include "TonewheelFile.h"
 
 #include <algorithm>
 #include <iterator>
@@ -22,6 +24,19 @@ bool reservedId(int id)
     return std::find(std::begin(kReservedIds), std::end(kReservedIds), id) != std::end(kReservedIds);
 }
 
+TStr besideTheLibrary()
+{
+    return TStr(ModuleFolder().c_str()) + "/" + "Q9 TonewheelSets";
+}
+
+TStr listed(const std::vector<TStr>& files)
+{
+    TStr list;
+    for (const TStr& file : files)
+        list += list.IsEmpty() ? file : TStr(", ") + file;
+    return list;
+}
+
 }  // namespace
 
 void Q9::findTonewheelFolder()
@@ -29,20 +44,22 @@ void Q9::findTonewheelFolder()
     tonewheelFolder.Reset(IFileName::FromBase(IFileName::New()));
     TStr folder = ReadRegistryString("TonewheelDir", "");
     if (folder.IsEmpty())
-        folder = TStr(ModuleFolder().c_str()) + "/" + "Q9 TonewheelSets";
+        folder = besideTheLibrary();
     tonewheelFolder->SetDirectory(folder);
     tonewheelFolder->SetType(kSetFileType);
 }
 
-void Q9::scanTonewheelSets(IFileName* folder)
+std::vector<TStr> Q9::scanTonewheelSets(IFileName* folder)
 {
+    std::vector<TStr> damaged;
     EPtr<IFileSearch> search(IFileSearch::New(folder));
     EPtr<IFileName> entry;
     if (!search.Get() || !entry.Get())
-        return;
+        return damaged;
     // +1 for every folder entered, -1 for every folder's end: the walk is done
     // when the end of the starting folder takes the count below 0.
     int depth = 0;
+    TStr name;
     for (bool more = true; more || depth >= 0;) {
         int isFolder = 0;
         more = search->Next(entry.Get(), &isFolder);
@@ -55,8 +72,11 @@ void Q9::scanTonewheelSets(IFileName* folder)
                 TonewheelInfo found(entry.Get());
                 if (found.kind == kPlayableKind && found.playable && !reservedId(found.setId))
                     tonewheelSets[found.setId] = found;
+                else if (found.magic != TonewheelFile::kMagic || (found.kind == kPlayableKind && !found.playable))
+                    damaged.push_back(entry->GetName(name, 1));
             } catch (int) {
                 // An unreadable file is left out; the others still count.
+                damaged.push_back(entry->GetName(name, 1));
             }
     }
     // The set menu has room for the lowest ids only.
@@ -68,15 +88,31 @@ void Q9::scanTonewheelSets(IFileName* folder)
         setIdsByMenuPosition[position] = id;
         info.menuPosition = position++;
     }
+    return damaged;
 }
 
 void Q9::findTonewheelSets()
 {
-    scanTonewheelSets(tonewheelFolder.Get());
-    if (!tonewheelSets.empty())
+    std::vector<TStr> damaged = scanTonewheelSets(tonewheelFolder.Get());
+    // A folder in the settings that was moved, emptied or garbled must not
+    // leave the organ without sets while ours lie beside the library.
+    if (tonewheelSets.empty() && !ReadRegistryString("TonewheelDir", "").IsEmpty()) {
+        tonewheelFolder->SetDirectory(besideTheLibrary());
+        const std::vector<TStr> alsoDamaged = scanTonewheelSets(tonewheelFolder.Get());
+        damaged.insert(damaged.end(), alsoDamaged.begin(), alsoDamaged.end());
+    }
+    if (!tonewheelSets.empty()) {
+        if (!damaged.empty()) {
+            TMessage skipped("These tonewheel files are damaged and are left out: $1");
+            skipped.SetArg(1, listed(damaged));
+            ShowMessage(skipped, kPlainBox);
+        }
         return;
-    TMessage none(TStr("Can't find any tonewheel file! ") +
-        "\nWithout any the Q9 can't work properly! \nPlease locate now a tonewheel file. ");
+    }
+    const TStr locate("\nWithout any the Q9 can't work properly! \nPlease locate now a tonewheel file. ");
+    TMessage none(damaged.empty() ? TStr("Can't find any tonewheel file! ") + locate
+                                  : TStr("Every tonewheel file found is damaged: $1") + locate);
+    none.SetArg(1, listed(damaged));
     ShowMessage(none, kPlainBox);
     EPtr<IFileName> located;
     if (!located.Get())
@@ -84,15 +120,17 @@ void Q9::findTonewheelSets()
     located->SetDirectoryFrom(IFileName::ProgramPath());
     if (!located->OpenDialog("Please Locate a tonewheel file !", nullptr, kLocateFilter, nullptr))
         return;
-    tonewheelFolder->SetDirectoryFrom(located.Get());
-    scanTonewheelSets(tonewheelFolder.Get());
+    const TStr folder = locatedFolder(located.Get());
+    if (!folder.IsEmpty()) {
+        tonewheelFolder->SetDirectory(folder);
+        scanTonewheelSets(tonewheelFolder.Get());
+    }
     if (tonewheelSets.empty()) {
         TMessage stillNone("Could still not find any tonewheel files!\nPlease install the Q9 again! ");
         ShowMessage(stillNone, kPlainBox);
         return;
     }
-    TStr folder;
-    WriteRegistryString("TonewheelDir", tonewheelFolder->GetDirectory(folder));
+    WriteRegistryString("TonewheelDir", folder);
 }
 
 bool Q9::loadFirstTonewheelSet()

@@ -55,8 +55,7 @@ void TonewheelInfo::copyFile(IFileName* from)
     file.Reset(IFileName::FromBase(IFileName::New()));
     if (!file.Get())
         return;
-    TStr text;
-    file->SetDirectory(from->GetDirectory(text));
-    file->SetName(from->GetName(text, 0));
+    // The whole name, with its extension as spelled on disk.
+    file->CopyFrom(*from);
     file->SetType(from->GetType());
 }

@@ -9,17 +9,12 @@
 #include <climits>
 #include <exception>
 
+#include "DurableFile.h"
 #include "ErrorScheme.h"
 #include "Factory.h"
 #include "FoundationMessages.h"
 
 namespace {
-
-std::string FolderOf(const std::string& path)
-{
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
 
 bool IsFolder(const std::string& path)
 {
@@ -27,49 +22,22 @@ bool IsFolder(const std::string& path)
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// Makes a new, uniquely named file beside target (hidden, so that a folder
-// listing does not show it while it is written); answers its descriptor and
-// fills replacement, or answers -1.
-int OpenReplacement(const std::string& target, std::string& replacement)
-{
-    static std::atomic<unsigned> counter {0};
-    std::size_t slash = target.rfind('/');
-    std::string prefix =
-        slash == std::string::npos ? "." + target : target.substr(0, slash + 1) + "." + target.substr(slash + 1);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        replacement = prefix + ".new-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-        int fd = open(replacement.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
-        }
-    }
-    return -1;
-}
-
-void SyncFolder(const std::string& path)
-{
-    int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
-}
-
 }  // namespace
 
+// Only an explicit Close commits a written file: one dropped on a path that
+// returned early is not known to be complete.
 TMandrelFile::~TMandrelFile() noexcept(false)
 {
-    // A file abandoned by an error on its way up is not complete.
-    const bool unwinding = std::uncaught_exceptions() > 0;
-    DestructorBracket([this, unwinding] { Finish(!unwinding); });
+    DestructorBracket([this] { Finish(false); });
 }
 
 void TMandrelFile::Raise(TMessage& message, const TStr& path)
 {
-    message.SetArg(1, path);
+    TMessage raised = message;
+    raised.SetArg(1, path);
     MarkFailed();
     broken_ = true;
-    RaiseError(message);
+    RaiseError(raised);
 }
 
 void TMandrelFile::Raise(TMessage& message)
@@ -89,12 +57,21 @@ void TMandrelFile::Opened(IFileName* name, int fd)
     SetPCText(0);
 }
 
+// Only a regular file is opened: a FIFO or a device would block the open or
+// the reads for ever. O_NONBLOCK keeps the open itself from waiting on a FIFO
+// with no writer; the flag is dropped again once the file is known to be
+// regular.
 void TMandrelFile::OpenInPlace(IFileName* name, int flags)
 {
     Close();
     TStr path;
     name->GetFullPath(path);
-    int fd = IsFolder(path.Text()) ? -1 : open(path.Text(), flags | O_CLOEXEC, 0666);
+    int fd = open(path.Text(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    struct stat info;
+    if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || fcntl(fd, F_SETFL, flags & O_ACCMODE) != 0)) {
+        close(fd);
+        fd = -1;
+    }
     if (fd < 0) {
         Raise(FileOpenMessage, path);
     }
@@ -116,15 +93,13 @@ void TMandrelFile::OpenWrite(IFileName* name)
     Close();
     TStr path;
     name->GetFullPath(path);
-    std::string target = path.Text();
+    // A save over a symbolic link replaces the file it leads to, and keeps
+    // the link.
+    std::string target = settings::ThroughLinks(path.Text());
     std::string replacement;
-    int fd = target.empty() || IsFolder(target) ? -1 : OpenReplacement(target, replacement);
+    int fd = target.empty() || IsFolder(target) ? -1 : settings::CreateBeside(target, replacement, 0666);
     if (fd < 0) {
         Raise(FileOpenMessage, path);
-    }
-    struct stat old;
-    if (stat(target.c_str(), &old) == 0) {
-        fchmod(fd, old.st_mode & 07777);
     }
     Opened(name, fd);
     replacement_ = replacement;
@@ -165,7 +140,7 @@ void TMandrelFile::Finish(bool keep)
         unlink(replacement.c_str());
         Raise(FileCloseMessage);
     }
-    SyncFolder(target_);
+    settings::SyncFolder(target_);
 }
 
 void TMandrelFile::Close()

@@ -1,6 +1,8 @@
 #include "DurableFile.h"
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -17,16 +19,6 @@ std::string FolderOf(const std::string& path)
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool SyncFolder(const std::string& path)
-{
-    const int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = fsync(fd) == 0;
-    close(fd);
-    return synced;
-}
-
 bool WriteAll(int fd, const std::string& text)
 {
     for (std::size_t done = 0; done < text.size();) {
@@ -41,6 +33,56 @@ bool WriteAll(int fd, const std::string& text)
 }
 
 }  // namespace
+
+bool SyncFolder(const std::string& path)
+{
+    const int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = fsync(fd) == 0;
+    close(fd);
+    return synced;
+}
+
+std::string ThroughLinks(const std::string& path)
+{
+    std::string target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info;
+        if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return target;
+        std::string link(PATH_MAX, '\0');
+        const ssize_t n = readlink(target.c_str(), link.data(), link.size());
+        if (n <= 0)
+            return target;
+        link.resize(static_cast<std::size_t>(n));
+        target = link[0] == '/' ? link : FolderOf(target) + "/" + link;
+    }
+    return target;
+}
+
+int CreateBeside(const std::string& target, std::string& made, mode_t mode)
+{
+    static std::atomic<unsigned> counter {0};
+    const std::size_t slash = target.rfind('/');
+    const std::string prefix =
+        slash == std::string::npos ? "." + target : target.substr(0, slash + 1) + "." + target.substr(slash + 1);
+    struct stat old;
+    const bool replaces = stat(target.c_str(), &old) == 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        made = prefix + ".new-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+        const int fd = open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            // The old file's mode, whatever the umask took from it.
+            if (replaces)
+                fchmod(fd, old.st_mode & 07777);
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}
 
 FileLock::FileLock(const std::string& path, LockMode mode)
     : fd_(open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
@@ -62,9 +104,14 @@ FileLock::~FileLock()
 
 std::optional<Contents> ReadWhole(const std::string& path)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? std::optional<Contents>(Contents {false, {}}) : std::nullopt;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return std::nullopt;
+    }
     Contents contents {true, {}};
     char block[4096];
     for (;;) {
@@ -85,16 +132,17 @@ std::optional<Contents> ReadWhole(const std::string& path)
 
 bool ReplaceDurably(const std::string& path, const std::string& text)
 {
-    const std::string temporary = path + ".tmp";
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const std::string target = ThroughLinks(path);
+    std::string temporary;
+    const int fd = CreateBeside(target, temporary, 0600);
     if (fd < 0)
         return false;
     const bool written = WriteAll(fd, text) && fsync(fd) == 0;
-    if (close(fd) != 0 || !written || rename(temporary.c_str(), path.c_str()) != 0) {
+    if (close(fd) != 0 || !written || rename(temporary.c_str(), target.c_str()) != 0) {
         unlink(temporary.c_str());
         return false;
     }
-    return SyncFolder(path);
+    return SyncFolder(target);
 }
 
 std::optional<std::string> SetAside(const std::string& path)

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <sys/types.h>
 
 // Whole-file reads and crash-safe replacement for small files.
 namespace settings {
@@ -28,11 +29,22 @@ struct Contents {
     std::string text;
 };
 
-// Null when the file exists but cannot be read.
+// Null when the file exists but cannot be read, or is no regular file (a
+// FIFO would block the read for ever).
 std::optional<Contents> ReadWhole(const std::string& path);
-// Writes text to a temporary file beside path, syncs it, renames it over
-// path and syncs the folder; false on any failure (a failure before the
-// rename leaves path as it was).
+// The file a path leads to through symbolic links: a replacement goes there,
+// and the link stays. The path itself when it is no link.
+std::string ThroughLinks(const std::string& path);
+// Makes a new, uniquely named hidden file beside target, created exclusively
+// so that nothing placed there beforehand is followed or overwritten; it gets
+// target's mode when target exists, else mode (less the umask). Answers its descriptor and
+// fills made, or answers -1.
+int CreateBeside(const std::string& target, std::string& made, mode_t mode);
+// Syncs the folder that holds path, so that a rename in it is durable.
+bool SyncFolder(const std::string& path);
+// Writes text to a new file beside the file path leads to, syncs it, renames
+// it over that file and syncs the folder; false on any failure (a failure
+// before the rename leaves the file as it was).
 bool ReplaceDurably(const std::string& path, const std::string& text);
 // Renames path aside as path + ".damaged-<time>" (never over an earlier
 // one); answers the new name, or null when the rename failed.

@@ -9,6 +9,7 @@ namespace settings {
 namespace {
 
 const char kHeader[] = "Q9 settings 1\n";
+const char kHeaderStart[] = "Q9 settings ";
 
 char Lower(char c)
 {
@@ -82,10 +83,10 @@ bool CaseLess::operator()(const std::string& a, const std::string& b) const
     return a.size() < b.size();
 }
 
-std::string Serialise(const Values& values)
+std::string Serialise(const Document& document)
 {
     std::string out = kHeader;
-    for (const auto& [name, value] : values) {
+    for (const auto& [name, value] : document.values) {
         out += value.type == Type::Int32 ? "i " : "s ";
         Escape(name, out);
         out += '\t';
@@ -95,33 +96,63 @@ std::string Serialise(const Values& values)
             Escape(value.text, out);
         out += '\n';
     }
+    for (const std::string& line : document.kept)
+        out += line + '\n';
     return out;
 }
 
-std::optional<Values> Parse(const std::string& text)
+namespace {
+
+// The next line from at, without its LF and the CRs before it; the last one
+// may lack its line end.
+std::string_view NextLine(const std::string& text, std::size_t& at)
 {
-    const std::string_view header(kHeader);
-    if (text.compare(0, header.size(), header) != 0)
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos)
+        end = text.size();
+    std::string_view line(text.data() + at, end - at);
+    at = end + 1;
+    while (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return line;
+}
+
+bool IsVersion(std::string_view text)
+{
+    unsigned version = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), version);
+    return error == std::errc() && end == text.data() + text.size() && version >= 1;
+}
+
+bool Take(std::string_view line, Values& values)
+{
+    const std::size_t tab = line.find('\t');
+    if (line.size() < 2 || line[1] != ' ' || tab == std::string_view::npos)
+        return false;
+    const auto name = Unescape(line.substr(2, tab - 2));
+    const auto raw = Unescape(line.substr(tab + 1));
+    if (!name || !raw)
+        return false;
+    auto value = ParseValue(line[0], *raw);
+    return value && values.emplace(*name, std::move(*value)).second;
+}
+
+}  // namespace
+
+std::optional<Document> Parse(const std::string& text)
+{
+    std::size_t at = 0;
+    const std::string_view header = NextLine(text, at);
+    const std::string_view start(kHeaderStart);
+    if (header.substr(0, start.size()) != start || !IsVersion(header.substr(start.size())))
         return std::nullopt;
-    Values values;
-    for (std::size_t at = header.size(); at < text.size();) {
-        const std::size_t newline = text.find('\n', at);
-        if (newline == std::string::npos)
-            return std::nullopt;
-        const std::string_view line(text.data() + at, newline - at);
-        at = newline + 1;
-        const std::size_t tab = line.find('\t');
-        if (line.size() < 2 || line[1] != ' ' || tab == std::string_view::npos)
-            return std::nullopt;
-        const auto name = Unescape(line.substr(2, tab - 2));
-        const auto raw = Unescape(line.substr(tab + 1));
-        if (!name || !raw)
-            return std::nullopt;
-        auto value = ParseValue(line[0], *raw);
-        if (!value || !values.emplace(*name, std::move(*value)).second)
-            return std::nullopt;
+    Document document;
+    while (at < text.size()) {
+        const std::string_view line = NextLine(text, at);
+        if (!line.empty() && !Take(line, document.values))
+            document.kept.emplace_back(line);
     }
-    return values;
+    return document;
 }
 
 }  // namespace settings

@@ -15,7 +15,7 @@ enum class Found { Values, Damaged, Unreadable };
 
 struct Loaded {
     Found found;
-    Values values;
+    Document document;
 };
 
 Loaded Load(const std::string& path)
@@ -25,14 +25,14 @@ Loaded Load(const std::string& path)
         return {Found::Unreadable, {}};
     if (!contents->exists || contents->text.empty())
         return {Found::Values, {}};
-    std::optional<Values> values = Parse(contents->text);
-    if (!values)
+    std::optional<Document> document = Parse(contents->text);
+    if (!document)
         return {Found::Damaged, {}};
-    return {Found::Values, std::move(*values)};
+    return {Found::Values, std::move(*document)};
 }
 
-// Under the exclusive lock: keeps a damaged file aside so that nothing in it
-// is lost, and goes on from no values.
+// Under the exclusive lock, before a change: keeps a file that cannot be read
+// at all aside so that nothing in it is lost, and goes on from no values.
 Loaded LoadForChange(const std::string& path)
 {
     Loaded loaded = Load(path);
@@ -47,6 +47,14 @@ Loaded LoadForChange(const std::string& path)
 }
 
 }  // namespace
+
+// Once per store, so that a file read at every start-up does not fill the
+// log.
+void Store::ReportOnce(std::atomic<bool>& told, const std::string& text)
+{
+    if (!told.exchange(true))
+        std::fprintf(stderr, "Q9: %s\n", text.c_str());
+}
 
 Store::Store(std::string path) : path_(std::move(path)) { }
 
@@ -69,12 +77,11 @@ std::optional<Value> Store::Read(const std::string& name) const
         FileLock lock(path_, LockMode::Shared);
         loaded = Load(path_);
     }
-    if (loaded.found == Found::Damaged) {
-        FileLock lock(path_, LockMode::Exclusive);
-        loaded = LoadForChange(path_);
-    }
-    const auto found = loaded.values.find(name);
-    if (found == loaded.values.end())
+    // A read never moves the file: the next change keeps it aside.
+    if (loaded.found == Found::Damaged)
+        ReportOnce(toldUnreadable_, "the settings file " + path_ + " cannot be read; the defaults are used.");
+    const auto found = loaded.document.values.find(name);
+    if (found == loaded.document.values.end())
         return std::nullopt;
     return found->second;
 }
@@ -96,17 +103,26 @@ bool Store::Delete(const std::string& name)
 
 bool Store::Change(const std::string& name, const std::optional<Value>& value)
 {
+    if (Apply(name, value))
+        return true;
+    ReportOnce(toldUnwritten_, "the settings file " + path_ + " could not be written; a changed setting is not kept.");
+    return false;
+}
+
+bool Store::Apply(const std::string& name, const std::optional<Value>& value)
+{
     FileLock lock(path_, LockMode::Exclusive);
     if (!lock.Held())
         return false;
     Loaded loaded = LoadForChange(path_);
     if (loaded.found != Found::Values)
         return false;
-    if (loaded.values.erase(name) == 0 && !value)
+    Values& values = loaded.document.values;
+    if (values.erase(name) == 0 && !value)
         return true;
     if (value)
-        loaded.values.emplace(name, *value);
-    return ReplaceDurably(path_, Serialise(loaded.values));
+        values.emplace(name, *value);
+    return ReplaceDurably(path_, Serialise(loaded.document));
 }
 
 }  // namespace settings

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,9 +15,11 @@
 // without its leading "Software" (Orvex/Q9/settings). Every write is durable
 // when it returns and safe against other processes writing at the same time:
 // it re-reads the file under an exclusive lock, applies the change, writes a
-// temporary file, syncs it and renames it over the old one. A damaged file is
-// kept aside as "settings.damaged-<time>", reported once on standard error,
-// and the store goes on from no values.
+// new file beside it, syncs it and renames it over the old one (over the file
+// a symbolic link there leads to, keeping the link and the file's mode). A
+// file that cannot be read at all gives no values; the next write keeps it
+// aside as "settings.damaged-<time>" and says so on standard error. A failed
+// write is said there once.
 namespace settings {
 
 enum class Type { String, Int32 };
@@ -45,8 +48,12 @@ public:
 private:
     explicit Store(std::string path);
     bool Change(const std::string& name, const std::optional<Value>& value);
+    bool Apply(const std::string& name, const std::optional<Value>& value);
+    static void ReportOnce(std::atomic<bool>& told, const std::string& text);
 
     std::string path_;
+    mutable std::atomic<bool> toldUnreadable_ {false};
+    std::atomic<bool> toldUnwritten_ {false};
 };
 
 }  // namespace settings

@@ -8,10 +8,10 @@ void EnterDestructor();
 void LeaveDestructor();
 
 // Runs the body of an owning destructor with DestructionDepth raised. An
-// error escaping the body travels on as the pending error (RaisePending);
-// but while another exception is already propagating, throwing would end the
-// process, so then the secondary error is dropped and the pending message of
-// the first error stays. A destructor that uses this must be declared
+// error escaping the body travels on with its own message (RaiseLast), never
+// an earlier one still pending; but while another exception is already
+// propagating, throwing would end the process, so then the secondary error is
+// dropped and the pending message of the first error stays. A destructor that uses this must be declared
 // noexcept(false) (every IBase destructor is).
 template <class Body> void DestructorBracket(Body&& body)
 {
@@ -19,10 +19,15 @@ template <class Body> void DestructorBracket(Body&& body)
     EnterDestructor();
     try {
         body();
+    } catch (int) {
+        LeaveDestructor();
+        if (!unwinding)
+            RaiseLast();
+        return;
     } catch (...) {
         LeaveDestructor();
         if (!unwinding)
-            RaisePending();
+            throw;
         return;
     }
     LeaveDestructor();

@@ -1,8 +1,11 @@
 #include "FileTypeTable.h"
 
+#include <atomic>
+
 namespace {
 
-const TFileTypeTable* defaultTable = nullptr;
+// Instances built on two threads at once both install the plug-in's table.
+std::atomic<const TFileTypeTable*> defaultTable {nullptr};
 
 }  // namespace
 
@@ -31,7 +34,8 @@ int TFileTypeTable::Parse(const TStr& text, TStr& name) const
 
 const TFileTypeTable& DefaultFileTypes()
 {
-    return defaultTable ? *defaultTable : HostFileTypes();
+    const TFileTypeTable* table = defaultTable;
+    return table ? *table : HostFileTypes();
 }
 
 void SetDefaultFileTypes(const TFileTypeTable& table)

@@ -13,6 +13,6 @@ extern TMessage CaptionMessage;
 int ShowMessageBox(TStr text, TStr caption, int kind);
 int ShowMessageWithCaption(TMessage& m, TMessage& caption, int kind);
 int ShowMessage(TMessage& m, int kind);
-// Shows the pending error (kind 0); answers 0 and shows nothing when no error
-// was ever raised.
+// Shows the pending error (kind 0) and forgets it, so that it is never shown
+// twice; answers 0 and shows nothing when no error is pending.
 int ShowPendingError(TMessage& caption);

@@ -18,5 +18,9 @@ int ShowMessage(TMessage& m, int kind)
 
 int ShowPendingError(TMessage& caption)
 {
-    return PendingMessage ? ShowMessageWithCaption(*PendingMessage, caption, 0) : 0;
+    if (!PendingMessage)
+        return 0;
+    const int answer = ShowMessageWithCaption(*PendingMessage, caption, 0);
+    ClearPending();
+    return answer;
 }

@@ -25,6 +25,7 @@ void TFileName::CopyFrom(const IBase& other)
         directory_ = name->directory_;
         name_ = name->name_;
         type_ = name->type_;
+        spelling_ = name->spelling_;
     }
 }
 
@@ -56,6 +57,9 @@ TStr& TFileName::GetProgramDirectory(TStr& out) const
 TStr& TFileName::GetName(TStr& out, int withExtension) const
 {
     TStr extension = table_->Extension(type_);
+    if (Lowered(spelling_) == extension) {
+        extension = spelling_;
+    }
     out = withExtension && !name_.IsEmpty() && !extension.IsEmpty() ? name_ + "." + extension : name_;
     return out;
 }
@@ -87,10 +91,16 @@ TStr& TFileName::GetFullPath(TStr& out) const
     return out;
 }
 
+void TFileName::ParseName(const TStr& text, TStr& name)
+{
+    type_ = table_->Parse(text, name);
+    spelling_ = type_ != 0 ? text.Substring(name.Length() + 1, TStr::kRest) : TStr();
+}
+
 void TFileName::SetFullPath(TStr text)
 {
     TStr base;
-    type_ = table_->Parse(text, base);
+    ParseName(text, base);
     directory_ = TStr();
     name_ = TStr();
     int separator = LastSeparator(base);
@@ -134,7 +144,7 @@ TInOut& TFileName::ReadFrom(TInOut& in)
     in.ReadString(directory);
     SetDirectory(directory);
     in.ReadString(nameText);
-    type_ = table_->Parse(nameText, name_);
+    ParseName(nameText, name_);
     in.ReadInt32(stored);
     if (type_ == 0 && stored >= 1 && stored <= table_->highestStoredType) {
         type_ = stored;

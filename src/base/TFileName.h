@@ -39,10 +39,16 @@ public:
     const TFileTypeTable& Table() const { return *table_; }
 
 private:
+    // Takes the type and the name from text, keeping the extension's spelling.
+    void ParseName(const TStr& text, TStr& name);
+
     const TFileTypeTable* table_;
     TStr directory_;
     TStr name_;
     int type_ = 0;
+    // The extension as a parsed name spelled it ("TWS"), so that the file
+    // found is the one opened; used while it still names type_.
+    TStr spelling_;
     std::intptr_t code1_ = 0;
     std::intptr_t code2_ = 0;
 };

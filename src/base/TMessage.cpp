@@ -1,5 +1,7 @@
 #include "TMessage.h"
 
+#include <string>
+
 TMessage::TMessage(TStr text) : text_(std::move(text)) { }
 
 void TMessage::SetArg(int i, TStr value)
@@ -15,16 +17,22 @@ void TMessage::SetArgNumber(int i, float value)
 
 TStr TMessage::Compose() const
 {
-    TStr result = text_;
-    for (int i = 1; i <= 3; ++i) {
-        const TStr placeholder = TStr::Format("$%d", i);
-        const TStr& arg = args_[i - 1];
-        int from = 0;
-        for (int at; (at = result.Substring(from, TStr::kRest).Find(placeholder)) >= 0;) {
-            at += from;
-            result = result.Substring(0, at) + arg + result.Substring(at + placeholder.Length(), TStr::kRest);
-            from = at + arg.Length();
+    std::string result;
+    const char* text = text_.Text();
+    for (int at = 0; at < text_.Length(); ++at) {
+        if (text[at] != '$' || text[at + 1] < '1' || text[at + 1] > '3') {
+            result += text[at];
+            continue;
         }
+        const TStr& arg = args_[text[at + 1] - '1'];
+        for (int i = 0; i < arg.Length(); ++i) {
+            const auto byte = static_cast<unsigned char>(arg.Text()[i]);
+            if (byte < 0x20 || byte == 0x7f)
+                result += TStr::Format("\\x%02X", byte).Text();
+            else
+                result += arg.Text()[i];
+        }
+        ++at;
     }
-    return result;
+    return TStr(result.c_str());
 }

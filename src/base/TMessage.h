@@ -14,10 +14,10 @@ public:
     void SetArg(int i, TStr value);
     // The number as "%.7G": at most seven significant digits, no trailing zeros.
     void SetArgNumber(int i, float value);
-    // The text with the arguments in place of their placeholders. An argument
-    // may bring in the placeholder of a later argument, which is then replaced
-    // too; text that an argument brings in is never searched again for that
-    // argument's own placeholder, so composing always ends.
+    // The text with the arguments in place of their placeholders, in one pass
+    // over the text alone: what an argument brings in (a file named "$2") is
+    // never replaced. Control bytes in an argument (from a file name) come out
+    // as "\xHH", so that none reaches a terminal raw.
     TStr Compose() const;
 
     const TStr& Text() const { return text_; }

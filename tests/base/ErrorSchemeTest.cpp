@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <string>
 #include <thread>
 
 namespace {
@@ -21,23 +23,61 @@ public:
     }
 };
 
-TEST(ErrorScheme, RaisePendingWithoutErrorReturns)
+std::string Pending()
 {
-    TMessage* saved = PendingMessage;
-    PendingMessage = nullptr;
-    EXPECT_NO_THROW(RaisePending());
-    PendingMessage = saved;
+    return PendingMessage ? PendingMessage->Compose().Text() : "none";
 }
 
-TEST(ErrorScheme, DestructorRaisingAloneKeepsTheEarlierMessageAndTravels)
+// A destructor's own error travels up with its own message, never an earlier
+// one still pending from an error already handled.
+TEST(ErrorScheme, DestructorRaisingAloneTravelsWithItsOwnMessage)
 {
     try {
         RaiseError(first);
     } catch (int) {
     }
     EXPECT_THROW(delete new TRaisesOnDestroy, int);
-    EXPECT_EQ(PendingMessage, &first);
+    EXPECT_EQ(Pending(), "error during clean-up");
     EXPECT_EQ(DestructionDepth, 0);
+}
+
+// The raise keeps the message as it was: a later change of the original does
+// not change what the catcher shows.
+TEST(ErrorScheme, ARaiseKeepsTheMessageAsItWas)
+{
+    TMessage named("Cannot open file $1.");
+    named.SetArg(1, "/a");
+    try {
+        RaiseError(named);
+    } catch (int) {
+        named.SetArg(1, "/b");
+        EXPECT_EQ(Pending(), "Cannot open file /a.");
+    }
+}
+
+// Two threads failing at once each show their own error.
+TEST(ErrorScheme, RaisesOnTwoThreadsKeepTheirOwnMessages)
+{
+    TMessage shared("Cannot open file $1.");
+    const auto raiser = [&shared](const char* path, std::string& seen) {
+        for (int i = 0; i < 2000; ++i) {
+            TMessage mine = shared;
+            mine.SetArg(1, path);
+            try {
+                RaiseError(mine);
+            } catch (int) {
+                seen = Pending();
+                if (seen != std::string("Cannot open file ") + path + ".")
+                    return;
+            }
+        }
+    };
+    std::string a, b;
+    std::thread other(raiser, "/one", std::ref(a));
+    raiser("/two", b);
+    other.join();
+    EXPECT_EQ(a, "Cannot open file /one.");
+    EXPECT_EQ(b, "Cannot open file /two.");
 }
 
 TEST(ErrorScheme, DestructorDuringUnwindingDoesNotThrow)
@@ -48,7 +88,7 @@ TEST(ErrorScheme, DestructorDuringUnwindingDoesNotThrow)
     } catch (int payload) {
         EXPECT_EQ(payload, 0);
     }
-    EXPECT_EQ(PendingMessage, &first);
+    EXPECT_EQ(Pending(), "first error");
     EXPECT_EQ(DestructionDepth, 0);
 }
 
@@ -72,8 +112,7 @@ TEST(ErrorScheme, DestructionDepthIsPerThread)
     }
     stage = 2;
     cleaner.join();
-    EXPECT_EQ(PendingMessage, &mine);
-    PendingMessage = &first;
+    EXPECT_EQ(Pending(), "raised while another thread cleans up");
 }
 
 }  // namespace

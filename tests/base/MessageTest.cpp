@@ -30,7 +30,14 @@ TEST(Compose, PutsArgumentsInPlace)
         {"$1 and $1", {"a", "", ""}, "a and a"},
         {"no placeholders", {"a", "b", "c"}, "no placeholders"},
         {"only $1", {"a", "b", ""}, "only a"},
-        {"$1 then", {"carries $2", "two", ""}, "carries two then"},
+        // Only the text's own placeholders are replaced, never one an
+        // argument brings in (a set named "$2").
+        {"$1 then", {"carries $2", "two", ""}, "carries $2 then"},
+        {"$1 $2", {"$2", "b", ""}, "$2 b"},
+        {"$$1$", {"x", "", ""}, "$x$"},
+        // Control bytes from a file name reach no terminal raw.
+        {"Cannot open file $1.", {"/t/a\x1b[2J\nb\x7f", "", ""}, "Cannot open file /t/a\\x1B[2J\\x0Ab\\x7F."},
+        {"Line one\nline two $1", {"\t", "", ""}, "Line one\nline two \\x09"},
         {"cost $4 $3", {"", "", "c"}, "cost $4 c"},
         // An argument holding its own placeholder (a folder named "$1") ends.
         {"Cannot open file $1.", {"/home/$1/x", "", ""}, "Cannot open file /home/$1/x."},
@@ -90,14 +97,15 @@ TEST_F(Messages, RaisedErrorIsShownByTheCatcher)
         RaiseError(FileReadMessage);
     } catch (int payload) {
         EXPECT_EQ(payload, 0);
-        EXPECT_EQ(PendingMessage, &FileReadMessage);
         ShowPendingError(caption);
     }
+    // Once shown it is no longer pending: it is never shown a second time.
+    EXPECT_EQ(PendingMessage, nullptr);
+    EXPECT_EQ(ShowPendingError(caption), 0);
     const auto shown = msgbox::Recorded();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "Error while reading file /tmp/a.q9p.");
     EXPECT_EQ(shown[0].caption, "Loading");
-    EXPECT_THROW(RaisePending(), int);
 }
 
 TEST_F(Messages, OutOfMemoryIsReported)

@@ -48,7 +48,7 @@ TEST(FileDialogs, AChosenFileBecomesTheNameAndTheStartTakesItsFolder)
 
     EXPECT_EQ(name->OpenDialog("Please Locate a tonewheel file !", start.Get(), 16), 1);
     TStr text;
-    EXPECT_STREQ(name->GetFullPath(text).Text(), "/sets/deep/Vintage.tws");
+    EXPECT_STREQ(name->GetFullPath(text).Text(), "/sets/deep/Vintage.TWS");
     EXPECT_EQ(name->GetType(), 13);
     EXPECT_STREQ(start->GetDirectory(text).Text(), "/sets/deep");
 

@@ -35,10 +35,12 @@ const TFileTypeTable& TableNamed(const std::string& which)
     return which == "host" ? HostFileTypes() : PluginFileTypes();
 }
 
+// A parsed extension keeps its spelling, so that the path built again names
+// the file that is there.
 TEST(FileNames, SplitAndJoinThroughBothTables)
 {
     const SplitCase cases[] = {
-        {"host", "/music/Take.Q9S", "/music", "Take", 1, "/music/Take.q9s"},
+        {"host", "/music/Take.Q9S", "/music", "Take", 1, "/music/Take.Q9S"},
         {"host", "/music/Readme.txt", "/music/Readme.txt", "", 0, "/music/Readme.txt"},
         {"host", "/music/", "/music", "", 0, "/music"},
         {"host", "song.mid", "", "song", 7, "song.mid"},
@@ -46,8 +48,8 @@ TEST(FileNames, SplitAndJoinThroughBothTables)
         {"host", "/a\\b/c.wav", "/a\\b", "c", 4, "/a\\b/c.wav"},
         {"host", "/presets/Bank.q9a", "/presets/Bank.q9a", "", 0, "/presets/Bank.q9a"},
         {"host", "/x/a.sd2", "/x/a.sd2", "", 0, "/x/a.sd2"},
-        {"plug-in", "/presets/Bank.Q9A", "/presets", "Bank", 11, "/presets/Bank.q9a"},
-        {"plug-in", "/sets/Clean.TWS", "/sets", "Clean", 13, "/sets/Clean.tws"},
+        {"plug-in", "/presets/Bank.Q9A", "/presets", "Bank", 11, "/presets/Bank.Q9A"},
+        {"plug-in", "/sets/Clean.TWS", "/sets", "Clean", 13, "/sets/Clean.TWS"},
         {"plug-in", "/x/Sound.sd2", "/x/Sound.sd2", "", 0, "/x/Sound.sd2"},
         {"plug-in", "/x/take.q9s", "/x/take.q9s", "", 0, "/x/take.q9s"},
         {"plug-in", "/x/tool.exe", "/x", "tool", 15, "/x/tool.exe"},

@@ -8,6 +8,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,7 @@ protected:
 TEST_F(Files, EachFailureRaisesItsMessageWithTheFullPath)
 {
     folder_.Put("there.q9s", "data");
+    ASSERT_EQ(mkfifo((folder_ / "pipe.q9s").c_str(), 0600), 0);
     const std::string missing = folder_ / "missing.q9s";
     const std::string there = folder_ / "there.q9s";
     struct Case {
@@ -54,6 +56,10 @@ TEST_F(Files, EachFailureRaisesItsMessageWithTheFullPath)
     const Case cases[] = {
         {"open a missing file", [&] { File().OpenRead(Name("missing.q9s")); }, "Cannot open file " + missing + "."},
         {"open a folder", [&] { File().OpenRead(Name("")); }, "Cannot open file " + folder_.Path() + "."},
+        // A FIFO with no writer would block the open, and its reads, for ever.
+        {"open a FIFO", [&] { File().OpenRead(Name("pipe.q9s")); }, "Cannot open file " + (folder_ / "pipe.q9s") + "."},
+        {"open a FIFO in place", [&] { File().OpenReadWrite(Name("pipe.q9s")); },
+            "Cannot open file " + (folder_ / "pipe.q9s") + "."},
         {"write into a folder's place", [&] { File().OpenWrite(Name("")); },
             "Cannot open file " + folder_.Path() + "."},
         {"read a file open for writing",
@@ -148,6 +154,52 @@ TEST_F(Files, AFileAbandonedByAnErrorLeavesTheOldFile)
     }
     EXPECT_EQ(folder_.Get("bank.q9s"), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()), {}), 1);
+}
+
+// Only an explicit Close commits: a writer that returned early, without an
+// error on its way up, leaves the old file as it was.
+TEST_F(Files, AFileDroppedWithoutCloseLeavesTheOldFile)
+{
+    folder_.Put("bank.q9s", "old");
+    {
+        EPtr<IFile> file(IFile::FromBase(IFile::New()));
+        file->OpenWrite(Name("bank.q9s"));
+        file->WriteString("half");
+    }
+    EXPECT_EQ(folder_.Get("bank.q9s"), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()), {}), 1);
+}
+
+TEST_F(Files, ASaveOverALinkWritesItsTargetAndKeepsTheLink)
+{
+    folder_.Put("real/bank.q9s", "old");
+    std::filesystem::create_symlink("real/bank.q9s", folder_ / "bank.q9s");
+    File().OpenWrite(Name("bank.q9s"));
+    File().WriteString("new");
+    File().Close();
+    EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "bank.q9s"));
+    EXPECT_EQ(folder_.Get("real/bank.q9s"), std::string("\3\0\0\0new", 7));
+}
+
+// Two threads failing to open files at once: each raise carries its own path.
+TEST_F(Files, OpenFailuresOnTwoThreadsNameTheirOwnFiles)
+{
+    const auto fail = [this](const std::string& leaf, std::string& seen) {
+        EPtr<IFileName> name;
+        EPtr<IFile> file(IFile::FromBase(IFile::New()));
+        const std::string expected = "Cannot open file " + (folder_ / leaf) + ".";
+        for (int i = 0; i < 300 && seen.empty(); ++i) {
+            const std::string raised = Raised([&] { file->OpenRead(NameFor(name, folder_ / leaf)); });
+            if (raised != expected)
+                seen = raised;
+        }
+    };
+    std::string a, b;
+    std::thread other(fail, "one.q9s", std::ref(a));
+    fail("two.q9s", b);
+    other.join();
+    EXPECT_EQ(a, "");
+    EXPECT_EQ(b, "");
 }
 
 TEST_F(Files, AFailedCloseRaisesOnceAndNeverClosesTheDescriptorAgain)

@@ -1,6 +1,8 @@
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -48,7 +50,7 @@ std::vector<Step> Walk(const std::string& folder, int type)
     return steps;
 }
 
-TEST(FileSearch, WalksSubFoldersFirstAndMatchesExtensionsWithoutCase)
+TEST(FileSearch, WalksSubFoldersFirstAndMatchesExtensionsWithoutCaseKeepingTheirSpelling)
 {
     TempFolder tree;
     TempFolder outside;
@@ -67,9 +69,9 @@ TEST(FileSearch, WalksSubFoldersFirstAndMatchesExtensionsWithoutCase)
     const std::vector<Step> expected = {
         {true, true, "", "B"},
         {true, true, "", "C"},
-        {true, false, tree / "B/C", "c.tws"},
+        {true, false, tree / "B/C", "c.Tws"},
         {false, false, "", ""},
-        {true, false, tree / "B", "b.tws"},
+        {true, false, tree / "B", "b.TWS"},
         {false, false, "", ""},
         {true, true, "", "D"},
         {false, false, "", ""},
@@ -89,6 +91,62 @@ TEST(FileSearch, AFolderWithoutSubFoldersAndAMissingFolder)
     EXPECT_EQ(Walk(flat.Path(), 11), flatWalk);
     const std::vector<Step> nothing = {{false, false, "", ""}};
     EXPECT_EQ(Walk(flat / "missing", 11), nothing);
+}
+
+// What a walk reports, as full paths of files.
+std::vector<std::string> FilesFound(const std::string& folder, int type)
+{
+    EPtr<IFileName> start(IFileName::FromBase(IFileName::New(PluginFileTypes())));
+    start->SetDirectory(folder.c_str());
+    start->SetType(type);
+    std::unique_ptr<IFileSearch> search(IFileSearch::New(start.Get()));
+    EPtr<IFileName> found(IFileName::FromBase(IFileName::New(PluginFileTypes())));
+    std::vector<std::string> files;
+    for (int open = 0; open >= 0;) {
+        int isFolder = 0;
+        const bool more = search->Next(found.Get(), &isFolder);
+        open += more ? (isFolder ? 1 : 0) : -1;
+        TStr path;
+        if (more && !isFolder)
+            files.push_back(found->GetFullPath(path).Text());
+    }
+    return files;
+}
+
+// A FIFO (it would block the catalogue's reads) is no file of the walk; a
+// name in capitals is reported as spelled, so that it opens.
+TEST(FileSearch, ReportsOnlyRegularFilesByTheirOwnNames)
+{
+    TempFolder tree;
+    tree.Put("X.TWS", "set");
+    ASSERT_EQ(mkfifo((tree / "pipe.tws").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((tree / "pipe").c_str(), 0600), 0);
+    const std::vector<std::string> expected = {tree / "X.TWS"};
+    EXPECT_EQ(FilesFound(tree.Path(), 13), expected);
+    EXPECT_TRUE(FilesFound(tree.Path(), 0).empty());
+}
+
+TEST(FileSearch, GoesAtMostEightLevelsDeep)
+{
+    TempFolder tree;
+    std::string path;
+    for (int level = 1; level <= 10; ++level) {
+        path += "d" + std::to_string(level) + "/";
+        tree.Put(path + "s" + std::to_string(level) + ".tws", "");
+    }
+    const std::vector<std::string> found = FilesFound(tree.Path(), 13);
+    ASSERT_EQ(found.size(), 8u);
+    EXPECT_NE(found.front().find("/s8.tws"), std::string::npos);
+    for (const std::string& file : found)
+        EXPECT_EQ(file.find("/d9/"), std::string::npos) << file;
+}
+
+TEST(FileSearch, ReadsAtMostTenThousandEntries)
+{
+    TempFolder tree;
+    for (int i = 0; i < 10100; ++i)
+        std::ofstream(tree / ("s" + std::to_string(i) + ".tws"));
+    EXPECT_EQ(FilesFound(tree.Path(), 13).size(), 10000u);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST(StreamTag, TheHostReaderTakesByteOrderAndTextModeOrRaises)
             EXPECT_NO_THROW(ReadFileTag(in)) << c.what;
         } else {
             EXPECT_THROW(ReadFileTag(in), int) << c.what;
-            EXPECT_EQ(PendingMessage, &InvalidFileMessage) << c.what;
+            EXPECT_EQ(PendingMessage->Text(), InvalidFileMessage.Text()) << c.what;
         }
         EXPECT_EQ(in.ByteOrder(), c.valid ? c.order : 1) << c.what;
         EXPECT_EQ(in.IsMacText(), c.macText) << c.what;

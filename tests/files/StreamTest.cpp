@@ -168,7 +168,7 @@ TEST(TypedStream, BadStringLengthsAreRefused)
         ByteStream in(c.bytes);
         TStr text("kept");
         EXPECT_THROW(in.ReadString(text), int) << c.what;
-        EXPECT_EQ(PendingMessage, &InvalidFileMessage) << c.what;
+        EXPECT_EQ(PendingMessage->Text(), InvalidFileMessage.Text()) << c.what;
         EXPECT_TRUE(in.Failed()) << c.what;
         EXPECT_EQ(text, TStr("kept")) << c.what;
     }

@@ -127,7 +127,13 @@ TEST(ParameterText, EntryTakesOnlyValuesFromZeroToOne)
         {10, "inf", false, 0.0f},
         {54, "0.5", false, 0.0f},
         {-1, "0.5", false, 0.0f},
-        {10, "0.75abc", true, 0.75f},
+        // Text that is not wholly a number is refused, never read as 0 or
+        // as the number it begins with.
+        {10, "0.75abc", false, 0.0f},
+        {10, "", false, 0.0f},
+        {10, "0,5", false, 0.0f},
+        {10, " ", false, 0.0f},
+        {10, "0.5 ", true, 0.5f},
     };
     for (const Entry& e : entries) {
         OrganRig rig;

@@ -10,12 +10,19 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+struct TempTarget {
+    TempTarget(std::string at, const std::string& text) : path(std::move(at)) { std::ofstream(path) << text; }
+    std::string path;
+};
 
 const char kKey[] = "Software\\Orvex\\Q9";
 
@@ -40,6 +47,14 @@ protected:
         return text.str();
     }
     void PutFile(const std::string& text) const { std::ofstream(store_->Path(), std::ios::binary) << text; }
+    std::vector<std::string> Asides() const
+    {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(fs::path(store_->Path()).parent_path()))
+            if (entry.path().filename().string().rfind("settings.damaged-", 0) == 0)
+                found.push_back(entry.path());
+        return found;
+    }
 
     std::string root_;
     std::unique_ptr<settings::Store> store_;
@@ -107,48 +122,130 @@ TEST_F(Settings, TwoProcessesWritingAtOnceLoseNothing)
         }
 }
 
-TEST_F(Settings, ADamagedFileIsKeptAsideAndTheDefaultsAreUsed)
+// Only a file that is no settings file at all is moved aside, and only by a
+// change: a read leaves it where it is and says so once.
+TEST_F(Settings, AFileThatCannotBeReadIsKeptAsideByTheNextWrite)
 {
-    const std::string damaged = "Q9 settings 1\ni Volume\tnot a number\n";
+    const std::string damaged = "Other header\ni Volume\t4\n";
     PutFile(damaged);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(store_->Read("Volume").has_value());
+    EXPECT_FALSE(store_->Read("Volume").has_value());
     const std::string report = testing::internal::GetCapturedStderr();
-    EXPECT_NE(report.find("damaged"), std::string::npos);
+    EXPECT_NE(report.find("cannot be read"), std::string::npos);
+    EXPECT_EQ(report.find("cannot be read"), report.rfind("cannot be read")) << report;
+    EXPECT_TRUE(Asides().empty());
+    EXPECT_EQ(FileText(), damaged);
 
-    int asides = 0;
-    for (const auto& entry : fs::directory_iterator(fs::path(store_->Path()).parent_path()))
-        if (entry.path().filename().string().rfind("settings.damaged-", 0) == 0) {
-            ++asides;
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::stringstream kept;
-            kept << in.rdbuf();
-            EXPECT_EQ(kept.str(), damaged);
-        }
-    EXPECT_EQ(asides, 1);
-
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(store_->WriteInt("Volume", 3));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("damaged"), std::string::npos);
     EXPECT_EQ(store_->Read("Volume")->number, 3);
+    const auto asides = Asides();
+    ASSERT_EQ(asides.size(), 1u);
+    std::ifstream in(asides[0], std::ios::binary);
+    std::stringstream kept;
+    kept << in.rdbuf();
+    EXPECT_EQ(kept.str(), damaged);
 }
 
-TEST(SettingsFormat, RejectsWhatItDidNotWrite)
+// What hands and newer versions make of the file is read as it is, and a
+// change keeps the lines the reader does not understand.
+TEST_F(Settings, HandEditedAndNewerFilesStillApply)
 {
-    const char* const damaged[] = {
-        "",
-        "Other header\n",
-        "Q9 settings 1\ns name\tno final newline",
-        "Q9 settings 1\ns name without tab\n",
-        "Q9 settings 1\nx name\tvalue\n",
-        "Q9 settings 1\ni name\t12x\n",
-        "Q9 settings 1\ni name\t99999999999\n",
-        "Q9 settings 1\ns name\tbad \\q escape\n",
-        "Q9 settings 1\ns name\tshort \\x4\n",
-        "Q9 settings 1\ns name\traw \x01 byte\n",
-        "Q9 settings 1\ns Name\ta\ns NAME\tb\n",
-        "Q9 settings 1\nsname\tvalue\n",
+    const struct {
+        const char* what;
+        const char* text;
+    } cases[] = {
+        {"no final newline", "Q9 settings 1\ns Dir\t/a\ni Port\t8"},
+        {"CRLF line ends", "Q9 settings 1\r\ns Dir\t/a\r\ni Port\t8\r\n"},
+        {"a newer header", "Q9 settings 2\ns Dir\t/a\ni Port\t8\n"},
+        {"blank lines and unknown keys", "Q9 settings 1\n\nb Blob\t00ff\ns Dir\t/a\n\ni Port\t8\n"},
     };
-    for (const char* text : damaged)
+    for (const auto& c : cases) {
+        PutFile(c.text);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(store_->Read("Dir")->text, "/a") << c.what;
+        EXPECT_EQ(store_->Read("Port")->number, 8) << c.what;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.what;
+        EXPECT_TRUE(Asides().empty()) << c.what;
+    }
+    PutFile("Q9 settings 1\nb Blob\t00ff\ni Bad\tx1\ns Dir\t/a\ns DIR\t/b\n");
+    ASSERT_TRUE(store_->WriteInt("Port", 9));
+    EXPECT_EQ(FileText(), "Q9 settings 1\ns Dir\t/a\ni Port\t9\nb Blob\t00ff\ni Bad\tx1\ns DIR\t/b\n");
+    EXPECT_TRUE(Asides().empty());
+}
+
+// A write goes to the file a link there leads to, through a new file made
+// exclusively; it keeps the link and the mode, and follows no link placed
+// where a fixed temporary name would be.
+TEST_F(Settings, AWriteKeepsLinksAndModeAndFollowsNoPlantedLink)
+{
+    TempTarget real(root_ + "/real-settings", "Q9 settings 1\ns Dir\t/a\n");
+    fs::create_symlink(real.path, store_->Path());
+    fs::permissions(real.path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const std::string victim = root_ + "/victim";
+    std::ofstream(victim) << "precious";
+    fs::create_symlink(victim, store_->Path() + ".tmp");
+
+    ASSERT_TRUE(store_->WriteInt("Port", 8));
+    EXPECT_TRUE(fs::is_symlink(store_->Path()));
+    EXPECT_EQ(FileText(), "Q9 settings 1\ns Dir\t/a\ni Port\t8\n");
+    EXPECT_EQ(fs::status(real.path).permissions() & fs::perms::all,
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    std::ifstream in(victim);
+    std::string text;
+    in >> text;
+    EXPECT_EQ(text, "precious");
+}
+
+// The file leads into a folder that is gone, as after a moved home folder.
+TEST_F(Settings, AFailedWriteIsSaidOnce)
+{
+    fs::create_symlink(root_ + "/gone/settings", store_->Path());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store_->WriteInt("Port", 9));
+    EXPECT_FALSE(store_->WriteInt("Port", 10));
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find("could not be written"), std::string::npos);
+    EXPECT_EQ(report.find("could not be written"), report.rfind("could not be written")) << report;
+    EXPECT_FALSE(store_->Read("Port").has_value());
+}
+
+TEST_F(Settings, AFifoInThePlaceOfTheFileBlocksNothing)
+{
+    ASSERT_EQ(mkfifo(store_->Path().c_str(), 0600), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store_->Read("Port").has_value());
+    EXPECT_FALSE(store_->WriteInt("Port", 1));
+    testing::internal::GetCapturedStderr();
+}
+
+TEST(SettingsFormat, OnlyAMissingHeaderMakesAFileUnreadable)
+{
+    const char* const unreadable[] = {"", "Other header\n", "Q9 settings\n", "Q9 settings 0\n", "Q9 settings x\n",
+        "q9 settings 1\n", "\nQ9 settings 1\n"};
+    for (const char* text : unreadable)
         EXPECT_FALSE(settings::Parse(text).has_value()) << text;
+    const char* const notUnderstood[] = {
+        "s name without tab",
+        "x name\tvalue",
+        "i name\t12x",
+        "i name\t99999999999",
+        "s name\tbad \\q escape",
+        "s name\tshort \\x4",
+        "s name\traw \x01 byte",
+        "sname\tvalue",
+    };
+    for (const char* line : notUnderstood) {
+        const auto document = settings::Parse(std::string("Q9 settings 1\n") + line + "\n");
+        ASSERT_TRUE(document.has_value()) << line;
+        EXPECT_TRUE(document->values.empty()) << line;
+        EXPECT_EQ(document->kept, std::vector<std::string> {line});
+    }
+    const auto twice = settings::Parse("Q9 settings 1\ns Name\ta\ns NAME\tb\n");
+    EXPECT_EQ(twice->values.at("name").text, "a");
+    EXPECT_EQ(twice->kept, std::vector<std::string> {"s NAME\tb"});
     EXPECT_TRUE(settings::Parse("Q9 settings 1\n").has_value());
 }
 

@@ -81,7 +81,8 @@ const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInfinity = std::numeric_limits<float>::infinity();
 
 const DamageCase kDamages[] = {
-    {"a tag of neither kind", [](const Held&, std::vector<char>& b) { b[2] = 2; }, {kLoadProgram}},
+    // No program stream at all: a host probing with foreign data sees no box.
+    {"a tag of neither kind", [](const Held&, std::vector<char>& b) { b[2] = 2; }, {}},
     {"another magic", intAt(fieldAt(1), 0x4F785138), {kNotOurs, kLoadProgram}},
     {"a newer version", intAt(fieldAt(2), 0x20001), {kNewer, kLoadProgram}},
     {"a negative version", intAt(fieldAt(2), -1), {kNewer, kLoadProgram}},
@@ -140,19 +141,36 @@ TEST(DamagedInput, AChunkCutAnywhereIsRefused)
         msgbox::ClearRecorded();
         ASSERT_EQ(held.organ.host.setChunk({held.chunk.begin(), held.chunk.begin() + std::ptrdiff_t(cut)}), 0)
             << "cut at " << cut;
-        ASSERT_EQ(shownTexts(), std::vector<std::string> {kLoadProgram}) << "cut at " << cut;
+        // A cut tag is no program stream: refused without a box.
+        const bool tagCut = cut < held.fields.front().offset + held.fields.front().size;
+        ASSERT_EQ(shownTexts(), tagCut ? std::vector<std::string> {} : std::vector<std::string> {kLoadProgram})
+            << "cut at " << cut;
     }
     EXPECT_EQ(held.organ.host.getChunk(), held.chunk);
 }
 
-TEST(DamagedInput, AChunkWithoutBytesIsRefused)
+TEST(DamagedInput, AChunkWithoutBytesIsRefusedWithoutABox)
 {
     Held held;
     char byte = 0x3A;
+    msgbox::ClearRecorded();
     for (VstIntPtr size : {VstIntPtr(0), VstIntPtr(-1), VstIntPtr(-30000)})
         EXPECT_EQ(held.organ.host.dispatch(effSetChunk, 0, size, &byte), 0) << size;
     EXPECT_EQ(held.organ.host.dispatch(effSetChunk, 0, 100, nullptr), 0);
     EXPECT_EQ(held.organ.host.getChunk(), held.chunk);
+    EXPECT_TRUE(shownTexts().empty());
+}
+
+// A chunk naming a set this organ does not have: the programs come back, and
+// the host learns that the organ does not sound as it was saved.
+TEST(DamagedInput, AChunkWhoseSetCannotLoadAnswersZero)
+{
+    Held held;
+    const int playing = held.organ.q9->getTonewheelSetId();
+    std::vector<char> bytes = held.chunk;
+    setInt(bytes, held.performance(8), 9999);
+    EXPECT_EQ(held.organ.host.setChunk(bytes), 0);
+    EXPECT_EQ(held.organ.q9->getTonewheelSetId(), playing);
 }
 
 TEST(DamagedInput, AnOlderVersionIsRead)

@@ -2,8 +2,12 @@
 // by the user when it is missing, and every program of it plays.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,6 +61,19 @@ struct PresetFolder {
     fs::path path;
 };
 
+// The level of a chord held for a fifth of a second, after its attack.
+StereoBuffer heldChord(Organ& organ, std::initializer_list<int> chord)
+{
+    for (int note : chord)
+        organ.host.noteOn(0, note, 100);
+    organ.host.render(4410);
+    const StereoBuffer held = organ.host.render(8820);
+    for (int note : chord)
+        organ.host.noteOff(0, note);
+    organ.host.render(8820);
+    return held;
+}
+
 TEST(DefaultBank, LoadsAtStartUp)
 {
     msgbox::ClearRecorded();
@@ -73,16 +90,9 @@ TEST(DefaultBank, LoadsAtStartUp)
 TEST(DefaultBank, EveryProgramSounds)
 {
     Organ organ;
-    const int chord[] = {60, 64, 67, 72};
     for (int p = 0; p < Q9::kProgramCount; ++p) {
         organ.host.dispatch(effSetProgram, 0, p);
-        for (int note : chord)
-            organ.host.noteOn(0, note, 100);
-        organ.host.render(4410);
-        const StereoBuffer held = organ.host.render(8820);
-        for (int note : chord)
-            organ.host.noteOff(0, note);
-        organ.host.render(8820);
+        const StereoBuffer held = heldChord(organ, {60, 64, 67, 72});
         EXPECT_TRUE(held.allFinite()) << organ.host.text(effGetProgramNameIndexed, p);
         EXPECT_GT(held.rms(), 1e-2) << "program " << p << " " << organ.host.text(effGetProgramNameIndexed, p);
     }
@@ -93,7 +103,6 @@ TEST(DefaultBank, AMissingBankIsLocatedByTheUser)
     PresetFolder empty("no bank here");
     const fs::path elsewhere = testFolders().root / "elsewhere";
     fs::create_directories(elsewhere);
-    fs::copy_file(testFolders().defaultBank, elsewhere / "Our Bank.q9a", fs::copy_options::overwrite_existing);
     {
         ScriptedFileDialogs dialogs;
         dialogs.Cancel();
@@ -104,11 +113,47 @@ TEST(DefaultBank, AMissingBankIsLocatedByTheUser)
         EXPECT_EQ(dialogs.Requests()[0].title, "Please Locate def.q9a !");
         EXPECT_TRUE(allEmpty(organ)) << "a cancelled search leaves the programs as they were";
     }
+    // The bank picked, under any name, loads again at the next start: its
+    // folder and its name are stored, never the file's path as a folder.
+    for (const char* picked : {"Our Bank.q9a", "organ.bank"}) {
+        SCOPED_TRACE(picked);
+        usePresetFolder(empty.path);
+        fs::copy_file(testFolders().defaultBank, elsewhere / picked, fs::copy_options::overwrite_existing);
+        {
+            ScriptedFileDialogs dialogs;
+            dialogs.Choose((elsewhere / picked).string());
+            Organ organ;
+            EXPECT_FALSE(allEmpty(organ));
+        }
+        EXPECT_EQ(std::string(ReadRegistryString("PresetDir", "").Text()), elsewhere.string());
+        EXPECT_EQ(std::string(ReadRegistryString("DefaultBank", "").Text()), picked);
+        ScriptedFileDialogs dialogs;
+        msgbox::ClearRecorded();
+        Organ organ;
+        EXPECT_FALSE(allEmpty(organ));
+        EXPECT_TRUE(shownTexts().empty());
+        EXPECT_TRUE(dialogs.Requests().empty());
+    }
+}
+
+// Without its bank the organ still plays: every record holds a plain
+// registration (pedal 16' and 8', lower 8', upper 8' and 4').
+TEST(DefaultBank, WithoutABankEveryRecordSounds)
+{
+    PresetFolder empty("no bank to play");
     ScriptedFileDialogs dialogs;
-    dialogs.Choose((elsewhere / "Our Bank.q9a").string());
+    dialogs.Cancel();
     Organ organ;
-    EXPECT_FALSE(allEmpty(organ));
-    EXPECT_EQ(std::string(ReadRegistryString("PresetDir", "").Text()), elsewhere.string());
+    ASSERT_TRUE(allEmpty(organ));
+    const int sounding[] = {0, 2, 8, 17, 18};
+    for (int program : {0, 57, 119}) {
+        organ.host.dispatch(effSetProgram, 0, program);
+        for (int i = 0; i < 24; ++i) {
+            const bool drawn = std::find(std::begin(sounding), std::end(sounding), i) != std::end(sounding);
+            EXPECT_EQ(organ.host.getParameter(i), drawn ? 1.0f : 0.0f) << "program " << program << " drawbar " << i;
+        }
+        EXPECT_GT(heldChord(organ, {60}).rms(), 1e-2) << "program " << program;
+    }
 }
 
 TEST(DefaultBank, AnUnreadableBankIsReportedAndTheOrganStillStarts)
@@ -134,6 +179,10 @@ TEST(DefaultBank, AnUnreadableBankIsReportedAndTheOrganStillStarts)
             },
             {"Could not load Q9 default file !"}},
         {"a folder of that name", [](const fs::path& p) { fs::create_directories(p); },
+            {"Cannot open file " + (testFolders().root / "unreadable" / "def.q9a").string() + ".",
+                "Could not load Q9 default file !"}},
+        // A FIFO would block the start-up for ever.
+        {"a FIFO of that name", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
             {"Cannot open file " + (testFolders().root / "unreadable" / "def.q9a").string() + ".",
                 "Could not load Q9 default file !"}},
     };

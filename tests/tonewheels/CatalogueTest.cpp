@@ -18,6 +18,8 @@ constexpr char kNoSets[] = "Can't find any tonewheel file! ";
 constexpr char kStillNoSets[] = "Could still not find any tonewheel files!";
 constexpr char kLocateTitle[] = "Please Locate a tonewheel file !";
 constexpr int kPlainBox = 6;
+constexpr char kDamaged[] = "These tonewheel files are damaged and are left out: ";
+constexpr char kLocateNow[] = "\nWithout any the Q9 can't work properly! \nPlease locate now a tonewheel file. ";
 
 TEST(TonewheelCatalogue, FindsSetsInSubFoldersInIdOrderAndLeavesBadFilesOut)
 {
@@ -53,27 +55,82 @@ TEST(TonewheelCatalogue, FindsSetsInSubFoldersInIdOrderAndLeavesBadFilesOut)
     // The folder stays the top of the tree, not the folder of the last file.
     EXPECT_EQ(std::string(ReadRegistryString("TonewheelDir", "").Text()), rig.path("sets"));
     EXPECT_TRUE(rig.messages("Could not load").empty());
+    // The damaged sets, not the sets of another kind, are named once.
+    const auto damaged = rig.messages(kDamaged);
+    ASSERT_EQ(damaged.size(), 1u);
+    EXPECT_EQ(damaged[0].text, std::string(kDamaged) + "Cut.tws, Junk.tws");
     for (const auto& [tones, position] : {std::pair {91, 0}, {75, 1}, {50, 2}, {25, 3}, {60, 0}}) {
         plugin->audioData->maxTones = tones;
         EXPECT_EQ(plugin->tonesMenuIndex(), position) << tones << " tones";
     }
 }
 
+// A set in "Q9 TonewheelSets" beside the library for as long as it lives.
+struct SetBesideTheLibrary {
+    explicit SetBesideTheLibrary(int32_t id)
+    {
+        std::filesystem::create_directories(folder);
+        const Bytes set = PluginRig::set(id, "Beside");
+        std::ofstream(folder / "Beside.tws", std::ios::binary)
+            .write(reinterpret_cast<const char*>(set.data()), std::streamsize(set.size()));
+    }
+    ~SetBesideTheLibrary() { std::filesystem::remove_all(folder); }
+    const std::filesystem::path folder = std::filesystem::path(ModuleFolder()) / "Q9 TonewheelSets";
+};
+
 TEST(TonewheelCatalogue, LooksBesideTheLibraryWithoutTonewheelDir)
 {
     PluginRig rig;
-    const std::filesystem::path beside = std::filesystem::path(ModuleFolder()) / "Q9 TonewheelSets";
-    std::filesystem::create_directories(beside);
-    const Bytes set = PluginRig::set(5, "Beside");
-    std::ofstream(beside / "Beside.tws", std::ios::binary)
-        .write(reinterpret_cast<const char*>(set.data()), std::streamsize(set.size()));
-
     bool failed = true;
-    const auto plugin = rig.start(failed);
-    std::filesystem::remove_all(beside);
+    const auto plugin = [&] {
+        SetBesideTheLibrary beside(5);
+        return rig.start(failed);
+    }();
     EXPECT_FALSE(failed);
     EXPECT_EQ(plugin->getTonewheelSetId(), 5);
     EXPECT_TRUE(rig.messages(kNoSets).empty());
+}
+
+// A folder in the settings that was moved or emptied falls back to the sets
+// beside the library before anyone is asked.
+TEST(TonewheelCatalogue, AStaleTonewheelDirFallsBackToTheSetsBesideTheLibrary)
+{
+    for (const char* stale : {"moved away", "emptied", "garbled\x01/\x7f"}) {
+        SCOPED_TRACE(stale);
+        PluginRig rig;
+        std::filesystem::create_directories(rig.path("emptied"));
+        rig.useTonewheelDir(stale);
+        rig.dialogs.Cancel();
+        bool failed = true;
+        const auto plugin = [&] {
+            SetBesideTheLibrary beside(6);
+            return rig.start(failed);
+        }();
+        EXPECT_FALSE(failed);
+        EXPECT_EQ(plugin->getTonewheelSetId(), 6);
+        EXPECT_TRUE(rig.messages(kNoSets).empty());
+        for (const auto& asked : rig.dialogs.Requests())
+            EXPECT_NE(asked.title, kLocateTitle);
+    }
+}
+
+// With every set damaged the message says so, instead of finding none.
+TEST(TonewheelCatalogue, EverySetDamagedIsSaidSo)
+{
+    PluginRig rig;
+    Bytes cut = PluginRig::set(3, "Cut");
+    cut.resize(cut.size() / 2);
+    rig.put("sets/Cut.tws", cut);
+    rig.useTonewheelDir("sets");
+    rig.dialogs.Cancel();
+    bool failed = false;
+    const auto plugin = rig.start(failed);
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(rig.messages(kNoSets).empty());
+    const auto said = rig.messages("Every tonewheel file found is damaged");
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].text, std::string("Every tonewheel file found is damaged: Cut.tws") + kLocateNow);
+    EXPECT_EQ(said[0].kind, kPlainBox);
 }
 
 // Without any set the user is asked to locate one.
@@ -88,6 +145,11 @@ const LocateCase kLocateCases[] = {
     {"cancelled", nullptr, false, false},
     {"a folder with sets", "located/Any.tws", true, true},
     {"a folder without sets", "empty/Any.tws", false, false},
+    // The folder stored is the picked file's folder, never the file itself,
+    // a folder that is not there, or the root.
+    {"a file of another type", "located/readme.txt", true, true},
+    {"a file in a folder that is gone", "gone/Any.tws", false, false},
+    {"a file at the root", "/Any.tws", false, false},
 };
 
 TEST(TonewheelCatalogue, AsksForASetWhenThereIsNone)
@@ -100,7 +162,7 @@ TEST(TonewheelCatalogue, AsksForASetWhenThereIsNone)
         if (c.setsThere)
             rig.put("located/sub/Found.tws", PluginRig::set(21, "Found"));
         if (c.chosen)
-            rig.dialogs.Choose(rig.path(c.chosen));
+            rig.dialogs.Choose(c.chosen[0] == '/' ? c.chosen : rig.path(c.chosen));
         else
             rig.dialogs.Cancel();
 

@@ -35,6 +35,7 @@ const TestFolders& testFolders()
 void usePresetFolder(const std::filesystem::path& folder)
 {
     WriteRegistryString("PresetDir", (folder.empty() ? testFolders().presets : folder).c_str());
+    DeleteRegistryValue("DefaultBank");
 }
 
 void useSettingsFolder(const std::filesystem::path& folder)

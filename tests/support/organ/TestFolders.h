@@ -13,7 +13,8 @@ struct TestFolders {
 };
 const TestFolders& testFolders();
 
-// Points "PresetDir" at folder (the test folders' presets when empty).
+// Points "PresetDir" at folder (the test folders' presets when empty), with
+// "def.q9a" as the bank to load there.
 void usePresetFolder(const std::filesystem::path& folder = {});
 
 // Makes folder the settings folder of this process and opens the organ's

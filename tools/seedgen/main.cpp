@@ -1,0 +1,94 @@
+// seedgen FOLDER: writes the fuzz targets' starting inputs with our own
+// writers, one folder per target: a program file and a host chunk for the
+// program-stream and typed-stream readers, and settings files for the
+// settings reader. The tonewheel sets and the default bank come from their
+// own generators.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ErrorScheme.h"
+#include "IFile.h"
+#include "Q9FileServices.h"
+#include "Q9ProgramStream.h"
+#include "SettingsFormat.h"
+#include "StreamTag.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A program stream of count records from first (a program file holds the edit
+// buffer alone), with the performance settings after it for a chunk.
+bool writeStream(const fs::path& path, int first, int count, const Q9PerformanceSettings* performance)
+{
+    std::vector<Q9Program> records(Q9Program::kRecordCount);
+    for (int r = 0; r < Q9Program::kRecordCount; ++r) {
+        records[r].setName(("Seed " + std::to_string(r)).c_str());
+        for (int i = 0; i < Q9Program::kValueCount; ++i)
+            records[r].setValue(i, float((r + i) % 9) / 8.0f);
+    }
+    EPtr<IFileName> name;
+    EPtr<IFile> file(IFile::FromBase(IFile::New()));
+    if (!name.Get() || !file.Get())
+        return false;
+    name->SetFullPath(path.c_str());
+    try {
+        file->OpenWrite(name.Get());
+        WriteFileTag(*file.Get());
+        if (!writeProgramBody(*file.Get(), records.data(), first, count, 0))
+            return false;
+        if (performance)
+            writePerformanceSettings(*file.Get(), *performance);
+        file->Close();
+    } catch (int) {
+        std::fprintf(stderr, "seedgen: %s\n", PendingMessage ? PendingMessage->Compose().Text() : path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool writeSettings(const fs::path& folder)
+{
+    settings::Document document;
+    document.values.emplace("TonewheelDir", settings::Value {settings::Type::String, 0, "/home/player/Q9 Sets"});
+    document.values.emplace("PresetDir", settings::Value {settings::Type::String, 0, "tab\there \\ and \x01"});
+    document.values.emplace("AudioPort", settings::Value {settings::Type::Int32, -8, {}});
+    document.kept.push_back("b Blob\t00ff");
+    const std::string text = settings::Serialise(document);
+    std::string crlf;
+    for (const char c : text)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    std::ofstream(folder / "settings", std::ios::binary) << text;
+    std::ofstream(folder / "settings-crlf", std::ios::binary) << crlf;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: seedgen FOLDER\n");
+        return 2;
+    }
+    InstallPluginFileServices();
+    const fs::path root(argv[1]);
+    for (const char* target : {"fuzz_program_stream", "fuzz_stream", "fuzz_settings"})
+        fs::create_directories(root / target);
+    Q9PerformanceSettings performance;
+    performance.expression = 0.8f;
+    performance.currentProgram = 61;
+    performance.lowerSplit = 60;
+    performance.pedalSplit = 48;
+    performance.upperTranspose = -3;
+    performance.maxTones = 75;
+    performance.tonewheelSetId = 1;
+    for (const char* target : {"fuzz_program_stream", "fuzz_stream"})
+        if (!writeStream(root / target / "single.q9p", Q9Program::kEditBuffer, 1, nullptr) ||
+            !writeStream(root / target / "chunk", 0, Q9Program::kRecordCount, &performance))
+            return 1;
+    return writeSettings(root / "fuzz_settings") ? 0 : 1;
+}
