@@ -48,8 +48,10 @@ void TAudioInOut::RenderSlice(int frames)
 
 void TAudioInOut::RunPlugIn(IAudioPlugIn* plugIn, int frames)
 {
-    IAudioSongPlayer* player = ensemble_->IsMidiFilePlaying() ? ensemble_->GetMidiPlayer() : nullptr;
-    if (player) {
+    IAudioSongPlayer* player = ensemble_->GetMidiPlayer();
+    if (player)
+        player->BeginBlock();
+    if (player && ensemble_->IsMidiFilePlaying()) {
         double clock = clock_.load(std::memory_order_relaxed);
         for (int f = 0; f < frames; ++f) {
             frameIndex_.store(f, std::memory_order_relaxed);

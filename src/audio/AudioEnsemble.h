@@ -25,7 +25,11 @@ public:
 class IAudioSongPlayer {
 public:
     virtual ~IAudioSongPlayer() = default;
-    virtual float NextEventTime() = 0;
+    // Once per block, playing or not: the player takes up the requests the GUI
+    // made (load, stop, locate) here, so none meets a tick half way.
+    virtual void BeginBlock() = 0;
+    // Doubles: a long song's clock count outgrows a float's resolution.
+    virtual double NextEventTime() = 0;
     // Emits the events that are due; may retune the port's tempo.
     virtual void Tick() = 0;
     virtual void Stop() = 0;

@@ -82,7 +82,8 @@ TEST_F(PortOverWrapper, BlocksReachThePlugInOnlyWhileRunning)
 class EveryFiftiethFrame : public IAudioSongPlayer {
 public:
     EveryFiftiethFrame(IAudioInOut* port, IVSTPlug* plug) : port_(port), plug_(plug) { }
-    float NextEventTime() override { return 0.0f; }
+    void BeginBlock() override { }
+    double NextEventTime() override { return 0.0; }
     void Tick() override
     {
         if (port_->GetFrameIndex() % 50 == 0)

@@ -178,7 +178,7 @@ protected:
     long FirstTickAt(float clock, int frames)
     {
         player.next = clock;
-        player.step = 1e9f;
+        player.step = 1e9;
         port.Run(frames, 512);
         return player.tickFrames.empty() ? -1 : player.tickFrames.front();
     }
@@ -212,13 +212,14 @@ TEST_F(SongClock, APlayerDueAtEveryFrameIsTickedOncePerFrame)
     EXPECT_EQ(plugIn.processCalls, 4);
 }
 
-TEST_F(SongClock, NothingIsTickedWhileNoFileIsPlaying)
+TEST_F(SongClock, NothingIsTickedWhileNoFileIsPlayingButEveryBlockTakesThePlayersRequests)
 {
     ensemble.playing = 0;
     port.Start();
     port.Run(1000, 256);
     EXPECT_EQ(player.ticks, 0);
     EXPECT_EQ(plugIn.eventFrames, 0);
+    EXPECT_EQ(player.blocks, 4);
 }
 
 TEST_F(SongClock, LocateRewindsTheClockAndThePlayer)

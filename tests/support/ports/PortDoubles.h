@@ -59,13 +59,15 @@ private:
 // a step (0: due at every frame from then on).
 class TDuePlayer : public IAudioSongPlayer {
 public:
-    float NextEventTime() override { return next; }
+    void BeginBlock() override { ++blocks; }
+    double NextEventTime() override { return next; }
     void Tick() override;
     void Stop() override { ++stops; }
     void Locate(int position) override { located = position; }
 
-    float next = 0.0f;
-    float step = 0.0f;
+    double next = 0.0;
+    double step = 0.0;
+    int blocks = 0;
     int ticks = 0;
     int stops = 0;
     int located = -1;
