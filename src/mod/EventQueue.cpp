@@ -1,0 +1,43 @@
+#include "EventQueue.h"
+
+#include <mutex>
+
+TEventQueue::TEventQueue() : records_(new VstMidiEvent[2 * kCapacity]()), current_(&banks_[0])
+{
+    for (int i = 0; i < 2 * kCapacity; ++i) {
+        VstMidiEvent& record = records_[i];
+        record.type = kVstMidiType;
+        record.byteSize = sizeof(VstMidiEvent) - 2 * sizeof(VstInt32);
+        banks_[i / kCapacity].events[i % kCapacity] = reinterpret_cast<VstEvent*>(&record);
+    }
+}
+
+void TEventQueue::Add(int status, int data1, int data2)
+{
+    std::lock_guard hold(lock_);
+    const int n = current_->numEvents;
+    auto* event = reinterpret_cast<VstMidiEvent*>(current_->events[n < kCapacity ? n : kCapacity - 1]);
+    if (n < kCapacity)
+        current_->numEvents = n + 1;
+    event->deltaFrames = counter_++;
+    event->midiData[0] = static_cast<char>(status);
+    event->midiData[1] = static_cast<char>(data1);
+    event->midiData[2] = static_cast<char>(data2);
+}
+
+void TEventQueue::SetFrame(int frame)
+{
+    std::lock_guard hold(lock_);
+    if (frame > counter_)
+        counter_ = frame;
+}
+
+VstEvents* TEventQueue::Swap()
+{
+    std::lock_guard hold(lock_);
+    Bank* filled = current_;
+    counter_ = 0;
+    current_ = filled == &banks_[0] ? &banks_[1] : &banks_[0];
+    current_->numEvents = 0;
+    return filled->asVstEvents();
+}
