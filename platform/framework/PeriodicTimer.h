@@ -1,0 +1,31 @@
+#pragma once
+
+// One periodic toolkit timeout on the GUI thread. The timeout is re-armed
+// before the callback runs, so it keeps firing inside modal loops that the
+// callback or anyone else opens; a callback that must not be re-entered
+// guards itself.
+//
+// Usage:
+//     framework::PeriodicTimer tick(0.05, [](void* host) { ... }, host);
+//     ... framework::Run() ...   // the destructor stops it
+namespace framework {
+
+class PeriodicTimer {
+public:
+    using Callback = void (*)(void* data);
+
+    // Starts at once; the first call comes after one period.
+    PeriodicTimer(double periodSeconds, Callback callback, void* data);
+    ~PeriodicTimer();
+    PeriodicTimer(const PeriodicTimer&) = delete;
+    PeriodicTimer& operator=(const PeriodicTimer&) = delete;
+
+private:
+    static void Fire(void* self);
+
+    double period_;
+    Callback callback_;
+    void* data_;
+};
+
+}  // namespace framework
