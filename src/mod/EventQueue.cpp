@@ -1,6 +1,7 @@
 #include "EventQueue.h"
 
-#include <mutex>
+#include <cstdio>
+#include <cstdlib>
 
 TEventQueue::TEventQueue() : records_(new VstMidiEvent[2 * kCapacity]()), current_(&banks_[0])
 {
@@ -10,11 +11,17 @@ TEventQueue::TEventQueue() : records_(new VstMidiEvent[2 * kCapacity]()), curren
         record.byteSize = sizeof(VstMidiEvent) - 2 * sizeof(VstInt32);
         banks_[i / kCapacity].events[i % kCapacity] = reinterpret_cast<VstEvent*>(&record);
     }
+    // A queue that ran unlocked would hand the plug-in half-written events;
+    // without its lock the host must not run at all.
+    if (!lock_.Create()) {
+        std::fputs("The event queue's lock cannot be made.\n", stderr);
+        std::abort();
+    }
 }
 
 void TEventQueue::Add(int status, int data1, int data2)
 {
-    std::lock_guard hold(lock_);
+    TLockHold hold(lock_);
     const int n = current_->numEvents;
     auto* event = reinterpret_cast<VstMidiEvent*>(current_->events[n < kCapacity ? n : kCapacity - 1]);
     if (n < kCapacity)
@@ -27,14 +34,14 @@ void TEventQueue::Add(int status, int data1, int data2)
 
 void TEventQueue::SetFrame(int frame)
 {
-    std::lock_guard hold(lock_);
+    TLockHold hold(lock_);
     if (frame > counter_)
         counter_ = frame;
 }
 
 VstEvents* TEventQueue::Swap()
 {
-    std::lock_guard hold(lock_);
+    TLockHold hold(lock_);
     Bank* filled = current_;
     counter_ = 0;
     current_ = filled == &banks_[0] ? &banks_[1] : &banks_[0];

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QueueLock.h"
+#include "TLock.h"
 #include "VstRecords.h"
 
 #include <memory>
@@ -42,5 +42,7 @@ private:
     std::unique_ptr<VstMidiEvent[]> records_;  // kCapacity per bank
     Bank* current_;
     int counter_ = 0;
-    QueueLock lock_;
+    // Re-entrant and priority-inheriting: the audio context, waiting for a
+    // MIDI or GUI thread that holds it, lends that thread its priority.
+    TLock lock_;
 };
