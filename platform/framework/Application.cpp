@@ -2,10 +2,12 @@
 
 #include <FL/Fl.H>
 #include <FL/x.H>
+#include <X11/XKBlib.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace framework {
 namespace {
@@ -13,6 +15,7 @@ namespace {
 std::atomic<bool> quitRequested {false};
 std::atomic<int> exitCode {0};
 bool displayOpen = false;
+std::thread::id guiThread;
 
 }  // namespace
 
@@ -28,9 +31,13 @@ bool OpenDisplay()
             name ? name : "");
         return false;
     }
+    // Held keys then repeat as presses alone, so that a second press of a
+    // key tells an auto-repeat.
+    XkbSetDetectableAutoRepeat(display, True, nullptr);
     fl_open_display(display);
     // Lets Quit wake the loop from another thread.
     Fl::lock();
+    guiThread = std::this_thread::get_id();
     displayOpen = true;
     return true;
 }
@@ -63,6 +70,31 @@ void Quit(int code)
 bool QuitRequested()
 {
     return quitRequested.load();
+}
+
+namespace {
+
+void RunPosted(void* posted)
+{
+    auto* job = static_cast<std::function<void()>*>(posted);
+    (*job)();
+    delete job;
+}
+
+}  // namespace
+
+void Defer(std::function<void()> work)
+{
+    Fl::add_timeout(0.0, RunPosted, new std::function<void()>(std::move(work)));
+}
+
+void RunOnGuiThread(std::function<void()> work)
+{
+    if (!displayOpen || std::this_thread::get_id() == guiThread) {
+        work();
+        return;
+    }
+    Fl::awake(RunPosted, new std::function<void()>(std::move(work)));
 }
 
 }  // namespace framework

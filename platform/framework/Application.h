@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // The application shell of the standalone host on FLTK 1.3: the display, the
 // message loop and its exit code. GUI thread only, except Quit.
 //
@@ -22,5 +24,11 @@ int Run();
 // Quit(0) cannot hide an earlier failure. Safe from any thread.
 void Quit(int exitCode);
 bool QuitRequested();
+
+// Runs work on the GUI thread: at once when called there (or before the
+// display is open), else handed to the loop, which runs it soon.
+void RunOnGuiThread(std::function<void()> work);
+// Runs work from the loop once, after what is already pending.
+void Defer(std::function<void()> work);
 
 }  // namespace framework

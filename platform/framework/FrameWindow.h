@@ -1,10 +1,11 @@
 #pragma once
 
+#include "KeyTranslate.h"
+#include "Menu.h"
+
 #include <functional>
 #include <memory>
 #include <string>
-
-class Fl_Window;
 
 // A fixed-size top-level frame window with a native X11 client window: the
 // parent that a plug-in's editor draws into. The client window exists (and
@@ -24,9 +25,18 @@ class Fl_Window;
 //
 // The close box calls the close handler and nothing else: the window stays
 // until its owner destroys it. Escape never closes the frame.
+//
+// A menu set with SetMenu appears as a bar above the client window; the
+// frame grows by the bar, the client area keeps its size. Keys that reach
+// the frame (typed into it, or into a child window that does not take them)
+// go to the key handler translated; keys with Alt and F10 go to the menu
+// bar. Losing the keyboard focus calls the focus-lost handler, so that keys
+// held down at that moment can be let go. When shown, the frame takes the
+// keyboard focus.
 namespace framework {
 
 class FrameShell;
+class MenuBar;
 
 class FrameWindow {
 public:
@@ -54,20 +64,45 @@ public:
 
     void Show();
     bool IsShown() const;
+    // Draws the frame's own parts (the menu bar) again.
+    void Redraw();
 
     void SetCloseHandler(std::function<void()> handler);
+
+    void SetMenu(std::shared_ptr<Menu> menu);
+    std::shared_ptr<Menu> GetMenu() const { return menu_; }
+    // Height of the menu bar; 0 without a menu.
+    int MenuHeight() const;
+    // The id of a picked menu item.
+    void SetCommandHandler(std::function<void(int id)> handler);
+    // Runs for every popup of the menu before one opens.
+    void SetMenuOpenHook(std::function<void(Menu& popup)> hook);
+    void SetKeyHandler(std::function<void(const TranslatedKey& key)> handler);
+    void SetFocusLostHandler(std::function<void()> handler);
+
+    // The frame behind an X window, or null.
+    static FrameWindow* FromXid(unsigned long xid);
 
 private:
     friend class FrameShell;
     FrameWindow() = default;
     void Close();
     void Layout();
+    // Raw X events of this frame: keys, focus, mapping. Answers whether the
+    // toolkit must not see the event.
+    bool XEventSeen(const void* event);
 
     std::unique_ptr<FrameShell> shell_;
+    MenuBar* menuBar_ = nullptr;
+    std::shared_ptr<Menu> menu_;
     unsigned long client_ = 0;
     int clientWidth_ = 320;
     int clientHeight_ = 240;
     std::function<void()> onClose_;
+    std::function<void(const TranslatedKey&)> onKey_;
+    std::function<void()> onFocusLost_;
+    // Keys held down, by keycode: a second press is an auto-repeat.
+    bool keyDown_[256] = {};
 };
 
 }  // namespace framework
