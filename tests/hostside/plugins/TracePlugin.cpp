@@ -94,9 +94,23 @@ VstIntPtr dispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr
     }
 }
 
-void process(AEffect*, float**, float**, VstInt32 frames)
+// Both outputs carry a constant, so that a host's routing can be measured.
+void render(float** outputs, VstInt32 frames, bool replacing)
 {
     state.counts.processedFrames += frames;
+    for (int channel = 0; channel < 2; ++channel)
+        for (VstInt32 f = 0; f < frames; ++f)
+            outputs[channel][f] = (replacing ? 0.0f : outputs[channel][f]) + kTraceOutputLevel;
+}
+
+void process(AEffect*, float**, float** outputs, VstInt32 frames)
+{
+    render(outputs, frames, false);
+}
+
+void processReplacing(AEffect*, float**, float** outputs, VstInt32 frames)
+{
+    render(outputs, frames, true);
 }
 
 float parameters[4];
@@ -126,7 +140,7 @@ AEffect* traceEntry(audioMasterCallback master)
     e.magic = state.setup.badMagic ? vstFourCharacters("VstX") : kEffectMagic;
     e.dispatcher = dispatcher;
     e.process = process;
-    e.processReplacing = process;
+    e.processReplacing = processReplacing;
     e.setParameter = setParameter;
     e.getParameter = getParameter;
     e.numParams = 4;

@@ -5,6 +5,10 @@
 
 #include "VstRecords.h"
 
+// What the plug-in's process adds into each output sample (processReplacing
+// writes it).
+constexpr float kTraceOutputLevel = 0.25f;
+
 enum class TraceRect : int {
     Given,  // answers 1 with the rectangle below
     Null,  // answers 1 but gives no rectangle
