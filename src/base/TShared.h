@@ -17,7 +17,8 @@ public:
     // Appends slot (taking it over); with notifyNow its member is called at once.
     void AddSlot(TNotified::TSlot* slot, int notifyNow);
     // Unlinks slot from this value (its receiver forgets this value); a null
-    // slot is ignored. The caller then owns the slot.
+    // slot is ignored. The caller then owns the slot. Not from inside a
+    // notification of this value: Disconnect is the way out there.
     void RemoveSlot(TNotified::TSlot* slot);
     // The first live slot of receiver, in list order, or null.
     TNotified::TSlot* FindSlot(TNotified* receiver) const;

@@ -113,6 +113,19 @@ TEST_F(StandHost, AStartThatFailsSaysWhyAndEndsWithStatusOne)
     }
 }
 
+// Without a display the program says so and ends; the toolkit never gets
+// the chance to abort.
+TEST_F(StandHost, NoDisplayIsAClearMessage)
+{
+    Install(Q9_TRACE_PLUGIN);
+    const std::string command = "cd '" + folder().string() +
+        "' || exit 1; DISPLAY= Q9_CONFIG_DIR=cfg ./standhost 2>stderr.txt; echo $? >status.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(ReadLines(folder() / "status.txt"), (Lines {"1"}));
+    EXPECT_TRUE(Contains(Messages(), "cannot open the X display"));
+    EXPECT_TRUE(Trace().empty());
+}
+
 // From start to Exit: the plug-in is opened, its editor opened in the
 // frame, the frame sized to the editor again once the menu is on, the
 // silent port starts it and stops it, and it is closed.

@@ -1,11 +1,13 @@
 #include "MessageSink.h"
 #include "TBlockPool.h"
+#include "TLock.h"
 #include "TThreadRecord.h"
 #include "XQ.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -26,6 +28,21 @@ TEST(Library, ComesUpAndGoesDownAgain)
         EXPECT_FALSE(XQBlockPool().IsInitialised());
         EXPECT_EQ(MainThreadRecord(), nullptr);
     }
+}
+
+// A lock that outlives the library is its owner's fault, and said so.
+TEST(LibraryDeathTest, ExitWithALiveLockIsReported)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            ASSERT_TRUE(Init_XQ());
+            TLock lock;
+            lock.Create();
+            Exit_XQ();
+            std::abort();
+        },
+        "1 lock\\(s\\) still alive at exit");
 }
 
 TEST(Library, PriorityCodes)
