@@ -1,8 +1,8 @@
 // The tone engine's worst case: every drawbar out, every key of both manuals
 // and the pedal held, percussion and key click on; with the rotary speaker
 // out of the path (rotary 0) and in it (rotary 1). Each iteration is one
-// host block of 512 frames; realtime_factor is seconds of audio rendered per
-// second.
+// host block of 512 frames, or of 224 as the standalone host's ports render
+// them; realtime_factor is seconds of audio rendered per second.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -12,11 +12,10 @@
 
 namespace {
 
-constexpr int kBlockFrames = 512;
-
 void EngineWorstCase(benchmark::State& state)
 {
     const float rate = float(state.range(0));
+    const int blockFrames = int(state.range(2));
     Q9AudioData engine(nullptr);
     engine.installTonewheelSet(makeSineTonewheelSet());
     engine.setHostRate(rate);
@@ -35,24 +34,24 @@ void EngineWorstCase(benchmark::State& state)
     for (int manual = 0; manual < Q9AudioData::kManuals; ++manual)
         for (int note = 0; note < 128; ++note)
             engine.setKeyVelocity(manual, note, 100);
-    std::vector<float> left(kBlockFrames), right(kBlockFrames);
+    std::vector<float> left(blockFrames), right(blockFrames);
     for (auto _ : state) {
-        engine.clickRemaining = kBlockFrames;  // a click that never ends
+        engine.clickRemaining = blockFrames;  // a click that never ends
         engine.clickDryGain = 1.0f;
         engine.beginBlock();
-        engine.render(left.data(), right.data(), kBlockFrames);
+        engine.render(left.data(), right.data(), blockFrames);
         engine.endBlock();
         benchmark::DoNotOptimize(left.data());
         benchmark::ClobberMemory();
     }
     state.counters["realtime_factor"] =
-        benchmark::Counter(double(state.iterations()) * kBlockFrames / rate, benchmark::Counter::kIsRate);
+        benchmark::Counter(double(state.iterations()) * blockFrames / rate, benchmark::Counter::kIsRate);
     state.counters["active_wheels"] = engine.activeLast + 1;
 }
 
 BENCHMARK(EngineWorstCase)
-    ->ArgNames({"rate", "rotary"})
-    ->ArgsProduct({{48000, 96000}, {0, 1}})
+    ->ArgNames({"rate", "rotary", "frames"})
+    ->ArgsProduct({{48000, 96000}, {0, 1}, {512, 224}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "EventQueue.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -26,7 +27,9 @@ void TEventQueue::Add(int status, int data1, int data2)
     auto* event = reinterpret_cast<VstMidiEvent*>(current_->events[n < kCapacity ? n : kCapacity - 1]);
     if (n < kCapacity)
         current_->numEvents = n + 1;
-    event->deltaFrames = counter_++;
+    const int frame = std::max(counter_, floor_.load(std::memory_order_acquire));
+    event->deltaFrames = frame;
+    counter_ = frame + 1;
     event->midiData[0] = static_cast<char>(status);
     event->midiData[1] = static_cast<char>(data1);
     event->midiData[2] = static_cast<char>(data2);
@@ -34,9 +37,8 @@ void TEventQueue::Add(int status, int data1, int data2)
 
 void TEventQueue::SetFrame(int frame)
 {
-    TLockHold hold(lock_);
-    if (frame > counter_)
-        counter_ = frame;
+    if (frame > floor_.load(std::memory_order_relaxed))
+        floor_.store(frame, std::memory_order_release);
 }
 
 VstEvents* TEventQueue::Swap()
@@ -44,6 +46,7 @@ VstEvents* TEventQueue::Swap()
     TLockHold hold(lock_);
     Bank* filled = current_;
     counter_ = 0;
+    floor_.store(0, std::memory_order_relaxed);
     current_ = filled == &banks_[0] ? &banks_[1] : &banks_[0];
     current_->numEvents = 0;
     return filled->asVstEvents();

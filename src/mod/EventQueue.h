@@ -3,6 +3,7 @@
 #include "TLock.h"
 #include "VstRecords.h"
 
+#include <atomic>
 #include <memory>
 
 // The plug-in's MIDI between two audio blocks. The MIDI thread, the GUI
@@ -29,7 +30,9 @@ public:
     // the order they were added.
     void Add(int status, int data1, int data2);
     // Raises the frame counter to frame (never lowers it): the next event
-    // sits at frame or later.
+    // sits at frame or later. Called for every frame of a block while a
+    // song plays, from the audio context that also swaps, so it takes no
+    // lock: it raises a floor that the next Add takes under the lock.
     void SetFrame(int frame);
     // The filled bank; the other bank becomes current, empty, and the frame
     // counter starts again at 0.
@@ -42,6 +45,7 @@ private:
     std::unique_ptr<VstMidiEvent[]> records_;  // kCapacity per bank
     Bank* current_;
     int counter_ = 0;
+    std::atomic<int> floor_ {0};  // the frame set since the last swap
     // Re-entrant and priority-inheriting: the audio context, waiting for a
     // MIDI or GUI thread that holds it, lends that thread its priority.
     TLock lock_;

@@ -8,7 +8,8 @@ class IVSTWnd;
 // The host's one plug-in, as the rest of the host sees it. Every operation
 // is one dispatcher call or one call of the effect's function pointers; the
 // event queue's three operations work with or without a plug-in. Without a
-// plug-in the operations do nothing and answer false, 0 or null.
+// plug-in the operations do nothing and answer false, 0 or null; so do those
+// given a null pointer to fill.
 //
 // Threads: construction, destruction, chunks and the editor calls on the GUI
 // thread; QueueMidiEvent from the MIDI, GUI and audio threads; SetEventFrame,

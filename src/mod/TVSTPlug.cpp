@@ -153,17 +153,19 @@ void TVSTPlug::SetProgram(int program)
 
 void TVSTPlug::SetProgramName(char* name)
 {
-    Dispatch(effSetProgramName, 0, 0, name);
+    if (name)
+        Dispatch(effSetProgramName, 0, 0, name);
 }
 
 void TVSTPlug::GetProgramName(char* name)
 {
-    Dispatch(effGetProgramName, 0, 0, name);
+    if (name)
+        Dispatch(effGetProgramName, 0, 0, name);
 }
 
 bool TVSTPlug::GetOutputProperties(int index, VstPinProperties* properties)
 {
-    return Dispatch(effGetOutputProperties, index, 0, properties) != 0;
+    return properties && Dispatch(effGetOutputProperties, index, 0, properties) != 0;
 }
 
 VstTimeInfo* TVSTPlug::GetTimeInfo()

@@ -26,7 +26,7 @@ TEST_P(Answers, AreThoseOfTheHostsTable)
 {
     TracedHost host;
     const AnswerCase& c = GetParam();
-    char buffer[16] = {};
+    char buffer[32] = {};
     if (c.text)
         std::memcpy(buffer, c.text, std::strlen(c.text) + 1);
     EXPECT_EQ(host.trace.master(c.opcode, c.index, c.value, c.text ? buffer : nullptr), c.expected);

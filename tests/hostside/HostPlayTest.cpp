@@ -50,14 +50,16 @@ struct Played {
     std::vector<float> left;
 };
 
-Played hostplay(const std::string& arguments)
+// thirdParty: the instrument keeps allocations of its own to the end, which
+// the leak checker of a sanitizer build cannot name once it is unloaded.
+Played hostplay(const std::string& arguments, bool thirdParty = false)
 {
     TemporaryFolder folder("q9-hostplay");
     const fs::path wav = folder.path() / "capture.wav", out = folder.path() / "out";
     fs::create_directories(folder.path() / "home");
     const std::string command = "cd '" + folder.path().string() + "' && HOME='" + (folder.path() / "home").string() +
-        "' Q9_MSGBOX=stderr '" + Q9_HOSTPLAY + "' --out '" + wav.string() + "' " + arguments + " > '" + out.string() +
-        "' 2>&1";
+        "' Q9_MSGBOX=stderr " + (thirdParty ? "ASAN_OPTIONS=detect_leaks=0 " : "") + "'" + Q9_HOSTPLAY + "' --out '" +
+        wav.string() + "' " + arguments + " > '" + out.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream text(out);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
@@ -103,7 +105,7 @@ TEST(HostPlay, ShowsAThirdPartyEditorAndPlaysTheChord)
         GTEST_SKIP() << "runs under xvfb-run";
     if (!fs::exists("/usr/lib/vst/amsynth_vst.so"))
         GTEST_SKIP() << "amsynth is not installed";
-    const Played played = hostplay("--editor --notes 60,64,67 --seconds 1.5 /usr/lib/vst/amsynth_vst.so");
+    const Played played = hostplay("--editor --notes 60,64,67 --seconds 1.5 /usr/lib/vst/amsynth_vst.so", true);
     ASSERT_EQ(played.exitCode, 0) << played.out;
     EXPECT_NE(played.out.find("editor 600 x 400, embedded in the frame"), std::string::npos) << played.out;
     expectChord(played.left, {60, 64, 67}, {58, 62, 70});

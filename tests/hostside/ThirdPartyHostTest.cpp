@@ -4,7 +4,6 @@
 #include "HostRig.h"
 #include "SoundAnalysis.h"
 #include "TVSTPlug.h"
-#include "TemporaryFolder.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -39,6 +38,9 @@ struct Instrument {
     // A plucked string's delay line is a whole number of samples long, which
     // puts its tone off by tens of cents at some notes.
     double centsOff;
+    // Its editor as the host sees it: a plug-in without one gets 200 by 20.
+    bool hasEditor;
+    int editorWidth, editorHeight;
 };
 
 bool skipWithoutDisplay(const Instrument& instrument)
@@ -46,20 +48,23 @@ bool skipWithoutDisplay(const Instrument& instrument)
     return instrument.needsDisplay && !std::getenv("DISPLAY");
 }
 
-// The instrument as "Q9.001" in a folder of its own; GTK-based ones stay
-// loaded after the host frees them, as they cannot be unloaded cleanly.
+// The instrument as "Q9.001" in a folder of its own under the build tree.
+// It stays loaded after the host frees it, as GTK-based ones cannot be
+// unloaded cleanly; so the file stays too, for the leak checker to name.
 class InstalledInstrument {
 public:
-    explicit InstalledInstrument(const Instrument& instrument) : folder_("q9-host-instrument")
+    explicit InstalledInstrument(const Instrument& instrument)
     {
-        const fs::path home = folder_.path() / "home";
+        const fs::path folder = fs::path(Q9_TEST_SCRATCH_DIR) / instrument.name;
+        const fs::path home = folder / "home";
         fs::create_directories(home / "data");
         fs::create_directories(home / "config");
         setenv("HOME", home.c_str(), 1);
         setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-        path_ = (folder_.path() / "Q9.001").string();
-        fs::copy_file(instrument.library, path_);
+        path_ = (folder / "Q9.001").string();
+        if (!dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD))
+            fs::copy_file(instrument.library, path_, fs::copy_options::overwrite_existing);
         kept_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     }
     ~InstalledInstrument()
@@ -70,7 +75,6 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    TemporaryFolder folder_;
     std::string path_;
     void* kept_ = nullptr;
 };
@@ -95,7 +99,7 @@ std::vector<float> render(IVSTPlug& plug, int blocks)
 
 class ThirdParty : public testing::TestWithParam<Instrument> { };
 
-TEST_P(ThirdParty, LoadsAndPlaysQueuedNotesAtTheirPitch)
+TEST_P(ThirdParty, ShowsItsEditorSizeAndPlaysQueuedNotesAtTheirPitch)
 {
     const Instrument& instrument = GetParam();
     if (!fs::exists(instrument.library))
@@ -106,6 +110,11 @@ TEST_P(ThirdParty, LoadsAndPlaysQueuedNotesAtTheirPitch)
     RecordingOwner owner;
     IVSTPlug* plug = TVSTPlug::Create(&owner, installed.path(), nullptr);
     ASSERT_TRUE(plug->IsLoaded());
+    EXPECT_EQ(plug->HasEditor(), instrument.hasEditor);
+    ERect* rect = nullptr;
+    ASSERT_EQ(plug->EditGetRect(&rect), 1);
+    EXPECT_EQ(rect->right - rect->left, instrument.editorWidth);
+    EXPECT_EQ(rect->bottom - rect->top, instrument.editorHeight);
     plug->SetSampleRate(kRate);
     plug->Resume();
     const std::vector<float> before = render(*plug, 20);
@@ -126,13 +135,13 @@ TEST_P(ThirdParty, LoadsAndPlaysQueuedNotesAtTheirPitch)
 }
 
 INSTANTIATE_TEST_SUITE_P(Host, ThirdParty,
-    testing::Values(Instrument {"amsynth", "/usr/lib/vst/amsynth_vst.so", 57, 150.0, 300.0, true, 15.0},
-        Instrument {"Kars", "/usr/lib/vst/Kars-vst.so", 69, 300.0, 600.0, false, 40.0}),
+    testing::Values(Instrument {"amsynth", "/usr/lib/vst/amsynth_vst.so", 57, 150.0, 300.0, true, 15.0, true, 600, 400},
+        Instrument {"Kars", "/usr/lib/vst/Kars-vst.so", 69, 300.0, 600.0, false, 40.0, false, 200, 20}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ThirdParty, ChunkSurvivesTheRoundTrip)
 {
-    const Instrument amsynth {"amsynth", "/usr/lib/vst/amsynth_vst.so", 57, 0, 0, true, 0};
+    const Instrument amsynth {"amsynth", "/usr/lib/vst/amsynth_vst.so", 57, 0, 0, true, 0, true, 600, 400};
     if (!fs::exists(amsynth.library))
         GTEST_SKIP() << amsynth.library << " is not installed";
     if (skipWithoutDisplay(amsynth))
