@@ -1,0 +1,50 @@
+#include "EventQueue.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+TEventQueue::TEventQueue() : records_(new VstMidiEvent[2 * kCapacity]()), current_(&banks_[0])
+{
+    for (int i = 0; i < 2 * kCapacity; ++i) {
+        VstMidiEvent& record = records_[i];
+        record.type = kVstMidiType;
+        record.byteSize = sizeof(VstMidiEvent) - 2 * sizeof(VstInt32);
+        banks_[i / kCapacity].events[i % kCapacity] = reinterpret_cast<VstEvent*>(&record);
+    }
+    // A queue that ran unlocked would hand the plug-in half-written events;
+    // without its lock the host must not run at all.
+    if (!lock_.Create()) {
+        std::fputs("The event queue's lock cannot be made.\n", stderr);
+        std::abort();
+    }
+}
+
+void TEventQueue::Add(int status, int data1, int data2)
+{
+    TLockHold hold(lock_);
+    const int n = current_->numEvents;
+    auto* event = reinterpret_cast<VstMidiEvent*>(current_->events[n < kCapacity ? n : kCapacity - 1]);
+    if (n < kCapacity)
+        current_->numEvents = n + 1;
+    event->deltaFrames = counter_++;
+    event->midiData[0] = static_cast<char>(status);
+    event->midiData[1] = static_cast<char>(data1);
+    event->midiData[2] = static_cast<char>(data2);
+}
+
+void TEventQueue::SetFrame(int frame)
+{
+    TLockHold hold(lock_);
+    if (frame > counter_)
+        counter_ = frame;
+}
+
+VstEvents* TEventQueue::Swap()
+{
+    TLockHold hold(lock_);
+    Bank* filled = current_;
+    counter_ = 0;
+    current_ = filled == &banks_[0] ? &banks_[1] : &banks_[0];
+    current_->numEvents = 0;
+    return filled->asVstEvents();
+}

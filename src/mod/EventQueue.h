@@ -1,0 +1,48 @@
+#pragma once
+
+#include "TLock.h"
+#include "VstRecords.h"
+
+#include <memory>
+
+// The plug-in's MIDI between two audio blocks. The MIDI thread, the GUI
+// thread and the audio context add events; once per block the audio context
+// swaps the two banks and hands the filled one to the plug-in, which may
+// read it until the next swap, one block later. Writers only ever touch the
+// current bank, so the plug-in reads its bank without the lock.
+//
+// Every event record is made when the queue is built; adding writes only
+// the frame and the three MIDI bytes of a preallocated record, under a lock
+// held for a few instructions. Nothing here allocates after construction.
+class TEventQueue {
+public:
+    // Events per bank. A full bank keeps its 1000 events: each further
+    // event of the block replaces the last one.
+    static constexpr int kCapacity = 1000;
+
+    TEventQueue();
+    TEventQueue(const TEventQueue&) = delete;
+    TEventQueue& operator=(const TEventQueue&) = delete;
+
+    // Queues status, data1, data2 at the current frame counter, which then
+    // moves on by one: events of a block get strictly increasing frames in
+    // the order they were added.
+    void Add(int status, int data1, int data2);
+    // Raises the frame counter to frame (never lowers it): the next event
+    // sits at frame or later.
+    void SetFrame(int frame);
+    // The filled bank; the other bank becomes current, empty, and the frame
+    // counter starts again at 0.
+    VstEvents* Swap();
+
+private:
+    using Bank = VstEventsBlock<kCapacity>;
+
+    Bank banks_[2];
+    std::unique_ptr<VstMidiEvent[]> records_;  // kCapacity per bank
+    Bank* current_;
+    int counter_ = 0;
+    // Re-entrant and priority-inheriting: the audio context, waiting for a
+    // MIDI or GUI thread that holds it, lends that thread its priority.
+    TLock lock_;
+};

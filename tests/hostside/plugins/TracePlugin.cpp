@@ -1,0 +1,206 @@
+// A plug-in that does what the test asks and remembers what the host did:
+// every dispatcher call, every event, the chunk it was given.
+#include "TraceProtocol.h"
+#include "VstOpcodes.h"
+
+#include <cstring>
+
+#define TRACE_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+constexpr int kMaxCalls = 4096;
+constexpr int kMaxEvents = 8192;
+
+using KeyCallbackProc = void (*)(VstIntPtr context, VstInt32 message, const void* record);
+
+struct State {
+    TraceSetup setup;
+    AEffect effect;
+    audioMasterCallback master;
+    TraceCall calls[kMaxCalls];
+    int callCount;
+    TraceEvent events[kMaxEvents];
+    int eventCount;
+    TraceCounts counts;
+    TraceEntryAnswers entryAnswers;
+    KeyCallbackProc keyCallback;
+    VstIntPtr keyContext;
+    char chunk[256];
+    bool inEditIdle;
+};
+
+State state {};
+
+void receive(const VstEvents* block)
+{
+    const int blockIndex = static_cast<int>(state.counts.blocks++);
+    int lastFrame = -1;
+    for (int i = 0; i < block->numEvents; ++i) {
+        const auto* e = reinterpret_cast<const VstMidiEvent*>(block->events[i]);
+        if (e->deltaFrames <= lastFrame)
+            ++state.counts.frameFaults;
+        lastFrame = e->deltaFrames;
+        ++state.counts.events;
+        if (!state.setup.countOnly && state.eventCount < kMaxEvents)
+            state.events[state.eventCount++] = {
+                blockIndex, static_cast<unsigned char>(e->midiData[0]), e->midiData[1], e->midiData[2], e->deltaFrames};
+    }
+}
+
+VstIntPtr dispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+{
+    if (!(state.setup.countOnly && opcode == effProcessEvents) && state.callCount < kMaxCalls)
+        state.calls[state.callCount++] = {opcode, index, value, ptr, opt};
+    switch (opcode) {
+    case effVendorSpecific:
+        if (index == 0xFFFF) {
+            state.keyCallback = reinterpret_cast<KeyCallbackProc>(ptr);
+            state.keyContext = value;
+        }
+        return 1;
+    case effEditGetRect:
+        if (state.setup.rectMode == TraceRect::Refused)
+            return 0;
+        *static_cast<ERect**>(ptr) = state.setup.rectMode == TraceRect::Given ? &state.setup.rect : nullptr;
+        return 1;
+    case effEditOpen:
+        return 1;
+    case effEditIdle:
+        if (state.setup.idleInsideEditIdle && !state.inEditIdle) {
+            state.inEditIdle = true;
+            state.master(effect, audioMasterIdle, 0, 0, nullptr, 0.0f);
+            state.inEditIdle = false;
+        }
+        return 0;
+    case effGetChunk:
+        *static_cast<void**>(ptr) = state.setup.chunkSize ? state.chunk : nullptr;
+        return state.setup.chunkSize;
+    case effSetChunk:
+        return 1;
+    case effProcessEvents:
+        if (ptr)
+            receive(static_cast<const VstEvents*>(ptr));
+        return 1;
+    case effGetProductString:
+        std::strcpy(static_cast<char*>(ptr), "Q9 Trace");
+        return 1;
+    case effKeysRequired:
+        return 1;
+    case effGetOutputProperties:
+        return index < state.effect.numOutputs ? 1 : 0;
+    default:
+        return 0;
+    }
+}
+
+// Both outputs carry a constant, so that a host's routing can be measured.
+void render(float** outputs, VstInt32 frames, bool replacing)
+{
+    state.counts.processedFrames += frames;
+    for (int channel = 0; channel < 2; ++channel)
+        for (VstInt32 f = 0; f < frames; ++f)
+            outputs[channel][f] = (replacing ? 0.0f : outputs[channel][f]) + kTraceOutputLevel;
+}
+
+void process(AEffect*, float**, float** outputs, VstInt32 frames)
+{
+    render(outputs, frames, false);
+}
+
+void processReplacing(AEffect*, float**, float** outputs, VstInt32 frames)
+{
+    render(outputs, frames, true);
+}
+
+float parameters[4];
+
+void setParameter(AEffect*, VstInt32 index, float value)
+{
+    if (index >= 0 && index < 4)
+        parameters[index] = value;
+}
+
+float getParameter(AEffect*, VstInt32 index)
+{
+    return index >= 0 && index < 4 ? parameters[index] : 0.0f;
+}
+
+}  // namespace
+
+// C++ wants a function called main to answer int; the entry's symbol is
+// main all the same.
+TRACE_EXPORT AEffect* traceEntry(audioMasterCallback master) __asm__("main");
+
+AEffect* traceEntry(audioMasterCallback master)
+{
+    state.master = master;
+    AEffect& e = state.effect;
+    e = AEffect {};
+    e.magic = state.setup.badMagic ? vstFourCharacters("VstX") : kEffectMagic;
+    e.dispatcher = dispatcher;
+    e.process = process;
+    e.processReplacing = processReplacing;
+    e.setParameter = setParameter;
+    e.getParameter = getParameter;
+    e.numParams = 4;
+    e.numOutputs = 2;
+    e.flags = effFlagsIsSynth | effFlagsCanReplacing | (state.setup.editorFlag ? effFlagsHasEditor : 0);
+    e.uniqueID = vstFourCharacters("Q9Tr");
+    if (state.setup.callsFromEntry) {
+        // The user field holds something the host never wrote.
+        e.user = &state;
+        state.entryAnswers = {master(&e, audioMasterVersion, 0, 0, nullptr, 0.0f),
+            master(&e, audioMasterGetTime, 0, 0, nullptr, 0.0f),
+            master(&e, audioMasterSizeWindow, 500, 300, nullptr, 0.0f),
+            master(&e, audioMasterCanDo, 0, 0, const_cast<char*>("sizeWindow"), 0.0f)};
+        e.user = nullptr;
+    }
+    return state.setup.entryAnswersNull ? nullptr : &e;
+}
+
+TRACE_EXPORT void traceSetup(const TraceSetup* setup)
+{
+    state = State {};
+    state.setup = *setup;
+    for (int i = 0; i < setup->chunkSize && i < static_cast<int>(sizeof state.chunk); ++i)
+        state.chunk[i] = static_cast<char>(i * 7 + 1);
+}
+
+TRACE_EXPORT int traceCalls(TraceCall* out, int max)
+{
+    const int n = state.callCount < max ? state.callCount : max;
+    std::memcpy(out, state.calls, sizeof(TraceCall) * static_cast<unsigned>(n));
+    return n;
+}
+
+TRACE_EXPORT int traceEvents(TraceEvent* out, int max)
+{
+    const int n = state.eventCount < max ? state.eventCount : max;
+    std::memcpy(out, state.events, sizeof(TraceEvent) * static_cast<unsigned>(n));
+    return n;
+}
+
+TRACE_EXPORT TraceCounts traceCounts()
+{
+    return state.counts;
+}
+
+TRACE_EXPORT TraceEntryAnswers traceEntryAnswers()
+{
+    return state.entryAnswers;
+}
+
+TRACE_EXPORT VstIntPtr traceMaster(
+    VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt, bool nullEffect)
+{
+    return state.master(nullEffect ? nullptr : &state.effect, opcode, index, value, ptr, opt);
+}
+
+TRACE_EXPORT bool traceKey(VstInt32 message, const TraceKeyRecord* record)
+{
+    if (!state.keyCallback)
+        return false;
+    state.keyCallback(state.keyContext, message, record);
+    return true;
+}
