@@ -15,7 +15,7 @@
 KEnsemble::KEnsemble(IHost* owner, KEnsembleParts parts)
     : TShared(""), owner_(owner), parts_(std::move(parts)), rateFactor_(FLT_MAX, FLT_MAX, ""),
       sampleRate_(FLT_MAX, FLT_MAX, ""), plugSide_(std::make_unique<PlugSide>(*this)),
-      plugForPorts_(std::make_unique<PlugForPorts>(*this)), portSide_(std::make_unique<PortSide>(*this))
+      portSide_(std::make_unique<PortSide>(*this))
 {
     rateFactor_.InitValue(1.0f);
     undo_ = std::make_unique<TUndoList>(this, 0, 0);
@@ -57,6 +57,7 @@ KEnsemble::~KEnsemble() noexcept(false)
         clock_.reset();
         if (IVSTPlug* plugIn = plugIn_) {
             plugIn_ = nullptr;
+            plugForPorts_.reset();
             plugIn->Destroy();
         }
         player_.reset();
@@ -92,10 +93,13 @@ bool KEnsemble::CreatePlugIn()
 {
     if (IVSTPlug* old = plugIn_) {
         plugIn_ = nullptr;
+        plugForPorts_.reset();
         old->Destroy();
     }
     if (parts_.makePlugIn)
         plugIn_ = parts_.makePlugIn(plugSide_.get());
+    if (plugIn_)
+        plugForPorts_ = std::make_unique<TPortPlugIn>(plugIn_);
     return plugIn_ && plugIn_->IsLoaded();
 }
 

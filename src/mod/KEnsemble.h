@@ -11,6 +11,7 @@
 #include <vector>
 
 class IHost;
+class TPortPlugIn;
 
 // The standalone host's document: it owns everything that makes sound (the
 // plug-in wrapper, the MIDI driver, one audio port, the MIDI-file player and
@@ -84,7 +85,6 @@ public:
 private:
     class PlugSide;
     class PortSide;
-    class PlugForPorts;
     class RateReceiver;
 
     void Send(int port, int type, int status, int channel, int data1, int data2);
@@ -106,6 +106,6 @@ private:
     std::atomic<int> midiOut_ {0};
     std::atomic<int> midiIn_ {0};
     std::unique_ptr<PlugSide> plugSide_;
-    std::unique_ptr<PlugForPorts> plugForPorts_;
+    std::unique_ptr<TPortPlugIn> plugForPorts_;  // the plug-in as the ports drive it
     std::unique_ptr<PortSide> portSide_;
 };

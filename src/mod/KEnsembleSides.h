@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KEnsemble.h"
+#include "TPortPlugIn.h"
 
 #include <memory>
 #include <vector>
@@ -11,25 +12,6 @@ public:
     explicit PlugSide(KEnsemble& document) : document_(document) { }
     IMidiSend* GetMidiDriver() override { return document_.midi_.get(); }
     ITimeInfoSource* GetMidiClock() override { return document_.clock_.get(); }
-
-private:
-    KEnsemble& document_;
-};
-
-// The plug-in wrapper as the audio ports drive it.
-class KEnsemble::PlugForPorts : public IAudioPlugIn {
-public:
-    explicit PlugForPorts(KEnsemble& document) : document_(document) { }
-    void SetEventFrame(int frame) override { document_.plugIn_->SetEventFrame(frame); }
-    void FlushEvents() override { document_.plugIn_->FlushEvents(); }
-    void Process(float** inputs, float** outputs, int frames) override
-    {
-        document_.plugIn_->Process(inputs, outputs, frames);
-    }
-    void EndBlock() override { document_.plugIn_->EndBlock(); }
-    void SetSampleRate(float rate) override { document_.plugIn_->SetSampleRate(rate); }
-    void Suspend() override { document_.plugIn_->Suspend(); }
-    void Resume() override { document_.plugIn_->Resume(); }
 
 private:
     KEnsemble& document_;
