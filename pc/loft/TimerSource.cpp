@@ -4,12 +4,18 @@
 
 namespace {
 
-// The toolkit's timeout every 50 ms, measured with the high-resolution clock.
+// The toolkit's timeout, measured with the high-resolution clock. Its period
+// is a little over the 50 ms tick, so that the clock readings of two calls in
+// a row always lie a whole tick apart; at exactly 50 ms, a reading taken a
+// few microseconds late makes the next interval fall short and that call
+// counts no tick at all.
+constexpr double kPeriodSeconds = 0.0505;
+
 class PlatformTimerSource : public ITimerSource {
 public:
     bool Start(void (*fire)(void*), void* data) override
     {
-        timer_ = std::make_unique<framework::PeriodicTimer>(0.05, fire, data);
+        timer_ = std::make_unique<framework::PeriodicTimer>(kPeriodSeconds, fire, data);
         return true;
     }
     void Stop() override { timer_.reset(); }

@@ -1,9 +1,15 @@
 #pragma once
 
+#include <chrono>
+
 // One periodic toolkit timeout on the GUI thread. The timeout is re-armed
 // before the callback runs, so it keeps firing inside modal loops that the
 // callback or anyone else opens; a callback that must not be re-entered
 // guards itself.
+//
+// Calls are at least a period apart on the steady clock. The toolkit keeps
+// its timeouts on a fixed schedule and so fires some of them early after a
+// late one; such an early call is held back until the period is full.
 //
 // Usage:
 //     framework::PeriodicTimer tick(0.05, [](void* host) { ... }, host);
@@ -26,6 +32,7 @@ private:
     double period_;
     Callback callback_;
     void* data_;
+    std::chrono::steady_clock::time_point due_;
 };
 
 }  // namespace framework

@@ -2,8 +2,12 @@
 
 #include "DestructorBracket.h"
 #include "IApp.h"
+#include "OutOfMemory.h"
+#include "TSharedReal.h"
 
-TTView::TTView(IView* parent, int atFront)
+#include <new>
+
+TTView::TTView(IView* parent, int atFront) : TShared("")
 {
     AttachToParent(parent, atFront);
 }
@@ -11,7 +15,10 @@ TTView::TTView(IView* parent, int atFront)
 TTView::~TTView() noexcept(false)
 {
     DestructorBracket([this] {
-        // The timer list would otherwise call a dead view at its next tick.
+        // The timer list would otherwise call a dead view at its next tick,
+        // and a value that changes while the subtree goes would call into a
+        // view half taken apart; the value slots go with the receiver part.
+        dying_ = true;
         StopTimer();
         if (idleRunning_ && GetApp()) {
             GetApp()->RemoveIdle(IdleThunk, this);
@@ -21,7 +28,77 @@ TTView::~TTView() noexcept(false)
         }
         DetachFromParent();
         commands_.DeleteAll();
+        NotifyAll(nullptr);
     });
+}
+
+TTView::TViewSlot::TViewSlot(TStr name, TTView* view, std::function<void(TTView&)> callback)
+    : TNotified::TSlot(std::move(name), view, nullptr), view_(view), callback_(std::move(callback))
+{
+}
+
+int TTView::TViewSlot::Invoke(TShared* source)
+{
+    if (!Receiver() || view_->dying_) {
+        return 0;
+    }
+    if (area == UndefinedRect) {
+        callback_(*view_);
+    } else {
+        view_->Invalidate(area);
+    }
+    Refresh(source);
+    return 1;
+}
+
+void TTView::TBooleanViewSlot::Refresh(TShared* source)
+{
+    if (auto* shared = dynamic_cast<TSharedBoolean*>(source)) {
+        value = shared->GetValue();
+    }
+}
+
+void TTView::TStrViewSlot::Refresh(TShared* source)
+{
+    if (auto* shared = dynamic_cast<TSharedStr*>(source)) {
+        value = shared->GetValue();
+    }
+}
+
+void TTView::TCntViewSlot::Refresh(TShared* source)
+{
+    if (auto* shared = dynamic_cast<TSharedCnt*>(source)) {
+        value = shared->GetValue();
+    }
+}
+
+void TTView::TRealViewSlot::Refresh(TShared* source)
+{
+    if (auto* shared = dynamic_cast<TReadReal*>(source)) {
+        value = shared->GetValue();
+    }
+}
+
+TTView::TViewSlot* TTView::Bind(TShared* value, std::function<void(TTView&)> callback, TStr name, int notifyNow)
+{
+    TViewSlot* slot = nullptr;
+    if (dynamic_cast<TSharedBoolean*>(value)) {
+        slot = new (std::nothrow) TBooleanViewSlot(std::move(name), this, std::move(callback));
+    } else if (dynamic_cast<TSharedStr*>(value)) {
+        slot = new (std::nothrow) TStrViewSlot(std::move(name), this, std::move(callback));
+    } else if (dynamic_cast<TSharedCnt*>(value)) {
+        slot = new (std::nothrow) TCntViewSlot(std::move(name), this, std::move(callback));
+    } else if (dynamic_cast<TSharedReal*>(value)) {
+        slot = new (std::nothrow) TRealViewSlot(std::move(name), this, std::move(callback));
+    } else {
+        slot = new (std::nothrow) TViewSlot(std::move(name), this, std::move(callback));
+    }
+    if (!slot) {
+        ReportOutOfMemory();
+        return nullptr;
+    }
+    value->AddSlot(slot, notifyNow);
+    return slot;
 }
 
 void TTView::AttachToParent(IView* parent, int atFront)

@@ -4,6 +4,7 @@
 #include "IPainter.h"
 #include "TList.h"
 #include "TRect.h"
+#include "TShared.h"
 #include "TStr.h"
 
 #include <functional>
@@ -20,8 +21,14 @@ class TTView;
 //     view->AddCmd(1155, &THost::TogglePlay, &THost::CanPlay);
 //     view->DoCommand(1155);
 //
+// A view is also an observable value: its observers (Connect) hear of its
+// destruction. BindValue ties a shared value to an operation of the view:
+//
+//     auto* slot = view->BindValue(&rate, &THost::UpdateRateChecks, "Rate", 1);
+//
 // Views are made with new by their owners and destroyed with Destroy; a
-// view's destruction destroys its subtree and stops its software timer.
+// view's destruction destroys its subtree, stops its software timer and
+// cuts its bindings to shared values before anything else can call them.
 class IView : public virtual IBase {
 public:
     virtual void AttachToParent(IView* parent, int atFront) = 0;
@@ -41,8 +48,58 @@ public:
     virtual void RequestRoot(int arg) = 0;
 };
 
-class TTView : public TLink, public IView {
+class TTView : public TShared, public IView {
 public:
+    // A binding of a shared value to an operation of the view. When the value
+    // changes, the operation runs (or, with an area, the area is invalidated
+    // instead), and then the slot caches the value's new content: while the
+    // operation runs, the cache still holds the previous one.
+    class TViewSlot : public TNotified::TSlot {
+    public:
+        TViewSlot(TStr name, TTView* view, std::function<void(TTView&)> callback);
+        int Invoke(TShared* source) override;
+        TRect area = UndefinedRect;
+
+    protected:
+        virtual void Refresh(TShared*) { }
+
+    private:
+        TTView* view_;
+        std::function<void(TTView&)> callback_;
+    };
+    class TBooleanViewSlot : public TViewSlot {
+    public:
+        using TViewSlot::TViewSlot;
+        int value = 0;
+
+    protected:
+        void Refresh(TShared* source) override;
+    };
+    class TStrViewSlot : public TViewSlot {
+    public:
+        using TViewSlot::TViewSlot;
+        TStr value;
+
+    protected:
+        void Refresh(TShared* source) override;
+    };
+    class TCntViewSlot : public TViewSlot {
+    public:
+        using TViewSlot::TViewSlot;
+        int value = static_cast<int>(0x80000000u);  // not known yet
+
+    protected:
+        void Refresh(TShared* source) override;
+    };
+    class TRealViewSlot : public TViewSlot {
+    public:
+        using TViewSlot::TViewSlot;
+        float value = 3.40282347e+38f;  // the largest float: not known yet
+
+    protected:
+        void Refresh(TShared* source) override;
+    };
+
     // A command binding: operations of the view in whose list it lies.
     class TCmd : public TLink {
     public:
@@ -119,6 +176,15 @@ public:
         }
         commands_.PushFront(cmd);
     }
+    // Makes receiver an observer of this view, without a call now.
+    template <class R> void Connect(R* receiver, int (R::*member)()) { receiver->Connect(this, member, "", 0); }
+    // The slot kind follows the value's kind; the value owns the slot.
+    template <class V> TViewSlot* BindValue(TShared* value, void (V::*callback)(), TStr name, int notifyNow)
+    {
+        return Bind(
+            value, [callback](TTView& v) { (static_cast<V&>(v).*callback)(); }, std::move(name), notifyNow);
+    }
+
     // Pre-order: this view, then each child's subtree from the first; stops
     // at the first visit that answers 0 and answers 0, else 1.
     int ForEachView(const std::function<int(TTView*)>& visit);
@@ -127,6 +193,7 @@ public:
     static int IdleThunk(void* view);
 
 private:
+    TViewSlot* Bind(TShared* value, std::function<void(TTView&)> callback, TStr name, int notifyNow);
     // Runs a tick; the registration ends (running cleared) when it answers 0.
     static int Tick(void* value, int (TTView::*tick)(), int TTView::*running);
     template <class Query> int AskCommand(int id, int* answer, int fallback, Query query);
@@ -139,4 +206,5 @@ private:
     TRect rect_;
     int timerRunning_ = 0;
     int idleRunning_ = 0;
+    bool dying_ = false;
 };
