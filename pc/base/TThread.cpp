@@ -11,13 +11,13 @@
 namespace {
 
 // Threads that outlived their stop time: their objects stay reachable here
-// for as long as the process lives.
+// for as long as the process lives, also while it exits.
 void Keep(TThread* thread)
 {
-    static std::mutex lock;
-    static std::vector<TThread*> kept;
-    std::lock_guard<std::mutex> hold(lock);
-    kept.push_back(thread);
+    static std::mutex* lock = new std::mutex;
+    static std::vector<TThread*>* kept = new std::vector<TThread*>;
+    std::lock_guard<std::mutex> hold(*lock);
+    kept->push_back(thread);
 }
 
 }  // namespace
@@ -71,6 +71,11 @@ int TThread::Wait(int milliseconds)
 {
     if (!IsRunning())
         return kNotRunning;
+    return WaitForEnd(milliseconds);
+}
+
+int TThread::WaitForEnd(int milliseconds)
+{
     std::unique_lock<std::mutex> hold(endLock_);
     const auto ended = [this] { return !IsRunning(); };
     if (milliseconds < 0) {
@@ -80,10 +85,13 @@ int TThread::Wait(int milliseconds)
     return ended_.wait_for(hold, std::chrono::milliseconds(milliseconds), ended) ? kEnded : kTimedOut;
 }
 
+// A thread that ends at once on the request has still ended as asked, even
+// when it is gone before the wait begins.
 int TThread::StopAndWait(int milliseconds)
 {
+    const bool wasRunning = IsRunning();
     RequestStop();
-    return Wait(milliseconds);
+    return wasRunning ? WaitForEnd(milliseconds) : kNotRunning;
 }
 
 int TThread::SetPriority(int priority)

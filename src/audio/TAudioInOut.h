@@ -96,8 +96,6 @@ protected:
     // The meters the converters track: left, right.
     TPeak inputPeaks_[2];
     TPeak outputPeaks_[2];
-    // The wave port's converters keep their phase here.
-    int converterPhase_ = 0;
     TFrameState inputState_;
     TFrameState outputState_;
 

@@ -41,6 +41,7 @@ public:
     // kEnded, kTimedOut, or kNotRunning at once; negative milliseconds wait
     // without a limit.
     int Wait(int milliseconds);
+    // kEnded also when the thread ended before the wait began.
     int StopAndWait(int milliseconds);
     // kTimeCritical asks for real-time scheduling; where the system does not
     // permit it the thread stays at normal priority and 0 is answered. Any
@@ -65,6 +66,7 @@ protected:
 
 private:
     void Main();
+    int WaitForEnd(int milliseconds);
 
     std::atomic<int> stop_ {0};
     std::atomic<int> running_ {0};
