@@ -41,7 +41,8 @@ protected:
     {
         const fs::path dir = folder();
         std::string command = "cd '" + dir.string() + "' || exit 1; Q9_CONFIG_DIR='" + (dir / "cfg").string() +
-            "' Q9_MSGBOX=stderr Q9_TRACE_LOG=trace.log Q9_TRACE_SETUP='" + setup + "'";
+            "' Q9_MSGBOX=stderr Q9_TRACE_LOG=trace.log Q9_TRACE_SETUP='" + setup + "' LSAN_OPTIONS=suppressions='" +
+            Q9_LEAK_SUPPRESSIONS + "'";
         if (!script.empty())
             command += " Q9_FRAME_SCRIPT='" + script + "'";
         if (closer)
