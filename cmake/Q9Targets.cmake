@@ -23,15 +23,19 @@ endfunction()
 # One GoogleTest executable per test folder, registered with CTest. LABELS
 # (for instance realtime, the thread-sanitizer job's selection) go to every
 # test of the executable; so does LOCK, a resource its tests use one at a
-# time (a folder beside the executable that some of them make).
+# time (a folder beside the executable that some of them make). XVFB runs the
+# discovery and every test on a virtual X server of its own.
 function(q9_test name)
-  cmake_parse_arguments(ARG "" "LOCK" "LINKS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "XVFB" "LOCK" "LINKS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
+  if(ARG_XVFB)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/scripts/with-xvfb.sh")
+  endif()
   set(labels "")
   if(ARG_LABELS)
     set(labels LABELS "${ARG_LABELS}")

@@ -3,7 +3,7 @@
 
 int PluginShowMessageBox(TStr text, TStr caption, int kind)
 {
-    int answer = msgbox::Show(text.Text(), caption.Text(), kind);
+    int answer = msgbox::Show(text.Text(), caption.Text(), msgbox::ClassicKind(kind));
     switch (answer) {
     case msgbox::kAnswerCancel:
     case msgbox::kAnswerYes:

@@ -4,5 +4,5 @@
 
 int ShowMessageBox(TStr text, TStr caption, int kind)
 {
-    return msgbox::Show(text.Text(), caption.Text(), kind);
+    return msgbox::Show(text.Text(), caption.Text(), msgbox::ClassicKind(kind));
 }

@@ -33,11 +33,20 @@ int SafeAnswer(int kind)
     case kOkCancel:
     case kYesNoCancel:
         return kAnswerCancel;
+    case kRetryCancel:
+        return kAnswerCancel;
     case kYesNo:
         return kAnswerNo;
+    case kAbortRetryIgnore:
+        return kAnswerAbort;
     default:
         return kAnswerOk;
     }
+}
+
+int ClassicKind(int kind)
+{
+    return kind >= kOk && kind <= kYesNoCancel ? kind : kPlain;
 }
 
 void Use(Backend backend)
@@ -50,7 +59,7 @@ void SetDialog(DialogFunction dialog)
     installedDialog = dialog;
 }
 
-int Show(const char* text, const char* caption, int kind)
+int Show(const char* text, const char* caption, int kind, int defaultButton)
 {
     text = text ? text : "";
     caption = caption ? caption : "";
@@ -58,10 +67,10 @@ int Show(const char* text, const char* caption, int kind)
     if (backend == Backend::Environment)
         backend = FromEnvironment();
     if (backend == Backend::Record)
-        return Record(text, caption, kind);
+        return Record(text, caption, kind, defaultButton);
     if (backend == Backend::Dialog) {
         if (DialogFunction dialog = installedDialog) {
-            const int answer = dialog(text, caption, kind);
+            const int answer = dialog(text, caption, kind, defaultButton);
             if (answer >= 0)
                 return answer;
         }

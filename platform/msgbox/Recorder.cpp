@@ -22,7 +22,7 @@ Recorder& TheRecorder()
 
 }  // namespace
 
-int Record(const char* text, const char* caption, int kind)
+int Record(const char* text, const char* caption, int kind, int defaultButton)
 {
     Recorder& r = TheRecorder();
     std::lock_guard<std::mutex> hold(r.lock);
@@ -31,7 +31,7 @@ int Record(const char* text, const char* caption, int kind)
         answer = r.answers.front();
         r.answers.pop_front();
     }
-    r.shown.push_back({text, caption, kind, answer});
+    r.shown.push_back({text, caption, kind, defaultButton, answer});
     return answer;
 }
 

@@ -7,9 +7,13 @@ namespace msgbox {
 
 int ShowOnStderr(const char* text, const char* caption, int kind)
 {
-    static const char* const buttons[] = {"", " [Cancel]", " [No]", " [Cancel]"};
+    // The answer given in the reader's stead, named unless it is a plain OK.
+    static const char* const answered[] = {"", " [Cancel]", " [Yes]", " [No]", " [Abort]", " [Retry]", " [Ignore]"};
     const int answer = SafeAnswer(kind);
-    std::fprintf(stderr, "%s: %s%s\n", caption, text, kind >= kOk && kind <= kYesNoCancel ? buttons[kind] : "");
+    if (*caption)
+        std::fprintf(stderr, "%s: %s%s\n", caption, text, answered[answer]);
+    else
+        std::fprintf(stderr, "%s%s\n", text, answered[answer]);
     return answer;
 }
 

@@ -1,7 +1,8 @@
 #include "EventQueue.h"
 
 #include <algorithm>
-#include <mutex>
+#include <cstdio>
+#include <cstdlib>
 
 TEventQueue::TEventQueue() : records_(new VstMidiEvent[2 * kCapacity]()), current_(&banks_[0])
 {
@@ -11,11 +12,17 @@ TEventQueue::TEventQueue() : records_(new VstMidiEvent[2 * kCapacity]()), curren
         record.byteSize = sizeof(VstMidiEvent) - 2 * sizeof(VstInt32);
         banks_[i / kCapacity].events[i % kCapacity] = reinterpret_cast<VstEvent*>(&record);
     }
+    // A queue that ran unlocked would hand the plug-in half-written events;
+    // without its lock the host must not run at all.
+    if (!lock_.Create()) {
+        std::fputs("The event queue's lock cannot be made.\n", stderr);
+        std::abort();
+    }
 }
 
 void TEventQueue::Add(int status, int data1, int data2)
 {
-    std::lock_guard hold(lock_);
+    TLockHold hold(lock_);
     const int n = current_->numEvents;
     auto* event = reinterpret_cast<VstMidiEvent*>(current_->events[n < kCapacity ? n : kCapacity - 1]);
     if (n < kCapacity)
@@ -36,7 +43,7 @@ void TEventQueue::SetFrame(int frame)
 
 VstEvents* TEventQueue::Swap()
 {
-    std::lock_guard hold(lock_);
+    TLockHold hold(lock_);
     Bank* filled = current_;
     counter_ = 0;
     floor_.store(0, std::memory_order_relaxed);

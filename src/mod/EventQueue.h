@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QueueLock.h"
+#include "TLock.h"
 #include "VstRecords.h"
 
 #include <atomic>
@@ -46,5 +46,7 @@ private:
     Bank* current_;
     int counter_ = 0;
     std::atomic<int> floor_ {0};  // the frame set since the last swap
-    QueueLock lock_;
+    // Re-entrant and priority-inheriting: the audio context, waiting for a
+    // MIDI or GUI thread that holds it, lends that thread its priority.
+    TLock lock_;
 };

@@ -83,10 +83,22 @@ TEST_F(Messages, ShowCarriesCaptionKindAndScriptedAnswer)
 
 TEST(SafeAnswer, HeadlessAnswersTheHarmlessButton)
 {
-    const int expected[] = {
-        msgbox::kAnswerOk, msgbox::kAnswerCancel, msgbox::kAnswerNo, msgbox::kAnswerCancel, msgbox::kAnswerOk};
-    for (int kind = 0; kind < 5; ++kind)
+    const int expected[] = {msgbox::kAnswerOk, msgbox::kAnswerCancel, msgbox::kAnswerNo, msgbox::kAnswerCancel,
+        msgbox::kAnswerCancel, msgbox::kAnswerAbort, msgbox::kAnswerOk, msgbox::kAnswerOk};
+    for (int kind = 0; kind < 8; ++kind)
         EXPECT_EQ(msgbox::SafeAnswer(kind), expected[kind]) << kind;
+}
+
+// The foundation's boxes know kinds 0 to 3 only; the host library's Retry
+// kinds never leak into them.
+TEST(SafeAnswer, FoundationBoxesOutsideTheirKindsArePlain)
+{
+    msgbox::Use(msgbox::Backend::Record);
+    msgbox::ClearRecorded();
+    EXPECT_EQ(ShowMessageBox("Done.", "Orvex Q9", msgbox::kAbortRetryIgnore), msgbox::kAnswerOk);
+    ASSERT_EQ(msgbox::Recorded().size(), 1u);
+    EXPECT_EQ(msgbox::Recorded()[0].kind, msgbox::kPlain);
+    msgbox::Use(msgbox::Backend::Environment);
 }
 
 TEST_F(Messages, RaisedErrorIsShownByTheCatcher)

@@ -12,8 +12,11 @@ namespace {
 int dialogAnswer = -1;
 int dialogCalls = 0;
 
-int FakeDialog(const char*, const char*, int)
+int dialogDefault = -1;
+
+int FakeDialog(const char*, const char*, int, int defaultButton)
 {
+    dialogDefault = defaultButton;
     ++dialogCalls;
     return dialogAnswer;
 }
@@ -84,6 +87,49 @@ TEST_F(Sink, RecorderAnswersFromItsQueueThenSafely)
     EXPECT_EQ(msgbox::Show("b", "c", msgbox::kYesNoCancel), msgbox::kAnswerCancel);
     EXPECT_EQ(msgbox::Show("c", "c", msgbox::kYesNo), msgbox::kAnswerNo);
     EXPECT_EQ(msgbox::Recorded()[2].answer, msgbox::kAnswerNo);
+}
+
+// Unattended, every kind gets the answer that cannot loop or lose work; the
+// stderr line names it, and a box without caption is the bare text.
+TEST_F(Sink, EveryKindHasItsSafeAnswer)
+{
+    struct Case {
+        int kind;
+        int answer;
+        const char* line;
+    };
+    const Case cases[] = {
+        {msgbox::kOk, msgbox::kAnswerOk, "Stop.\n"},
+        {msgbox::kOkCancel, msgbox::kAnswerCancel, "Stop. [Cancel]\n"},
+        {msgbox::kYesNo, msgbox::kAnswerNo, "Stop. [No]\n"},
+        {msgbox::kYesNoCancel, msgbox::kAnswerCancel, "Stop. [Cancel]\n"},
+        {msgbox::kRetryCancel, msgbox::kAnswerCancel, "Stop. [Cancel]\n"},
+        {msgbox::kAbortRetryIgnore, msgbox::kAnswerAbort, "Stop. [Abort]\n"},
+        {msgbox::kPlain, msgbox::kAnswerOk, "Stop.\n"},
+        {42, msgbox::kAnswerOk, "Stop.\n"},
+    };
+    msgbox::Use(msgbox::Backend::Stderr);
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(msgbox::Show("Stop.", "", c.kind, 1), c.answer) << c.kind;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line) << c.kind;
+    }
+}
+
+TEST_F(Sink, DefaultButtonReachesTheDialogAndTheRecord)
+{
+    unsetenv("Q9_MSGBOX");
+    msgbox::SetDialog(FakeDialog);
+    dialogAnswer = msgbox::kAnswerRetry;
+    EXPECT_EQ(msgbox::Show("Again?", "", msgbox::kAbortRetryIgnore, 2), msgbox::kAnswerRetry);
+    EXPECT_EQ(dialogDefault, 2);
+
+    msgbox::Use(msgbox::Backend::Record);
+    EXPECT_EQ(msgbox::Show("Again?", "", msgbox::kRetryCancel, 1), msgbox::kAnswerCancel);
+    ASSERT_EQ(msgbox::Recorded().size(), 1u);
+    EXPECT_EQ(msgbox::Recorded()[0].defaultButton, 1);
+    EXPECT_EQ(msgbox::ClassicKind(msgbox::kRetryCancel), msgbox::kPlain);
+    EXPECT_EQ(msgbox::ClassicKind(msgbox::kYesNoCancel), msgbox::kYesNoCancel);
 }
 
 TEST_F(Sink, RecorderKeepsEveryMessageFromManyThreads)

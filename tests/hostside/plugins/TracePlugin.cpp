@@ -3,6 +3,8 @@
 #include "TraceProtocol.h"
 #include "VstOpcodes.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #define TRACE_EXPORT extern "C" __attribute__((visibility("default")))
@@ -32,6 +34,24 @@ struct State {
 
 State state {};
 
+// A program that loads this library itself (the standalone host, run by a
+// test) is driven through the environment: Q9_TRACE_SETUP names behaviours
+// ("null-entry", "no-rect"), Q9_TRACE_LOG a file that gets one line
+// "opcode index value" per dispatcher call, written at once.
+std::FILE* programLog = nullptr;
+
+void ReadEnvironment()
+{
+    if (const char* words = std::getenv("Q9_TRACE_SETUP")) {
+        if (std::strstr(words, "null-entry"))
+            state.setup.entryAnswersNull = true;
+        if (std::strstr(words, "no-rect"))
+            state.setup.rectMode = TraceRect::Refused;
+    }
+    if (const char* path = std::getenv("Q9_TRACE_LOG"); path && !programLog)
+        programLog = std::fopen(path, "a");
+}
+
 void receive(const VstEvents* block)
 {
     const int blockIndex = static_cast<int>(state.counts.blocks++);
@@ -52,6 +72,10 @@ VstIntPtr dispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr
 {
     if (!(state.setup.countOnly && opcode == effProcessEvents) && state.callCount < kMaxCalls)
         state.calls[state.callCount++] = {opcode, index, value, ptr, opt};
+    if (programLog && opcode != effEditIdle) {
+        std::fprintf(programLog, "%d %d %ld\n", opcode, index, static_cast<long>(value));
+        std::fflush(programLog);
+    }
     switch (opcode) {
     case effVendorSpecific:
         if (index == 0xFFFF) {
@@ -134,6 +158,7 @@ TRACE_EXPORT AEffect* traceEntry(audioMasterCallback master) __asm__("main");
 
 AEffect* traceEntry(audioMasterCallback master)
 {
+    ReadEnvironment();
     state.master = master;
     AEffect& e = state.effect;
     e = AEffect {};

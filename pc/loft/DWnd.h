@@ -1,0 +1,65 @@
+#pragma once
+
+#include "EPtr.h"
+#include "FrameWindow.h"
+#include "IColor.h"
+#include "TList.h"
+#include "TRect.h"
+#include "TStr.h"
+
+#include <memory>
+
+class DMenu;
+class TTView;
+
+// The framework's frame window: it turns menu commands, menu pop-ups and
+// keys into calls on views and asks the application before closing.
+//
+// Commands by id: 1000 to 1499, 5001 and Exit (24310, after MayQuit) go to
+// the application; 4000 to 4499 to the view of the window that last saw a
+// key press; 1500 to 3499 and 8000 to 11999 to this window's controller.
+// Before a popup opens, its items are greyed from the application's enabled
+// answers (8000 to 11999 stay enabled) and checked from the views' answers.
+//
+// Usage (the host's main window):
+//     DWnd frame(nullptr, 0);
+//     frame.Create("StandHost");       // unmapped; frame.Frame()->ClientWindow()
+//     SetMainWindow(&frame);           //   is the editor's parent
+//     DMenu* menu = new DMenu(7000);   // shown on the main window
+//     frame.Show();
+class DWnd : public TLink {
+public:
+    DWnd(TTView* controller, int value);
+    ~DWnd() noexcept(false) override;
+
+    // Makes the native frame, not yet shown; false without a display.
+    bool Create(TStr title);
+    framework::FrameWindow* Frame() const { return frame_.get(); }
+    // Shows the frame and runs the test script once, if the environment
+    // names one (Q9_FRAME_SCRIPT).
+    void Show();
+    void SetWindowText(TStr title);
+    void SetMenu(DMenu* menu);
+    DMenu* GetMenu() const { return menu_; }
+
+    virtual void OnCommand(int id);
+    virtual void OnInitMenuPopup(framework::Menu& popup);
+    virtual void OnKey(const framework::TranslatedKey& key);
+    virtual void OnFocusLost();
+    virtual void OnClose();
+
+    void AddDirtyRect(TRect r);
+    static void BeginUpdate();
+    static void EndUpdate();
+
+private:
+    TTView* controller_;
+    TRect pending_;
+    EPtr<IColor> background_;
+    std::unique_ptr<framework::FrameWindow> frame_;
+    DMenu* menu_ = nullptr;
+};
+
+// The main window: set by the start-up, null until then.
+DWnd* GetMainWindow();
+void SetMainWindow(DWnd* window);

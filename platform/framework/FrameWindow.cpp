@@ -1,0 +1,238 @@
+#include "FrameWindow.h"
+
+#include "Application.h"
+#include "FrameShell.h"
+#include "MenuBar.h"
+
+#include <FL/Fl.H>
+#include <FL/x.H>
+#include <X11/XKBlib.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace framework {
+namespace {
+
+constexpr int kMenuBarHeight = 25;
+
+std::vector<FrameWindow*>& Frames()
+{
+    static std::vector<FrameWindow*> frames;
+    return frames;
+}
+
+}  // namespace
+
+std::unique_ptr<FrameWindow> FrameWindow::Create(const std::string& title)
+{
+    if (!OpenDisplay()) {
+        return nullptr;
+    }
+    std::unique_ptr<FrameWindow> frame(new FrameWindow);
+    frame->shell_ = std::make_unique<FrameShell>(*frame, frame->clientWidth_, frame->clientHeight_);
+    frame->SetTitle(title);
+    // The toolkit makes its X window only when the frame is shown; the client
+    // window is made now, unmapped at the root, and moves into the frame then.
+    XSetWindowAttributes attributes {};
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel(fl_display, fl_screen);
+    frame->client_ =
+        XCreateWindow(fl_display, RootWindow(fl_display, fl_screen), 0, 0, frame->clientWidth_, frame->clientHeight_, 0,
+            CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    frame->onClose_ = [] { Quit(0); };
+    frame->Layout();
+    if (Frames().empty()) {
+        Fl::add_system_handler(
+            [](void* event, void*) {
+                auto* x = static_cast<XEvent*>(event);
+                FrameWindow* owner = FromXid(x->xany.window);
+                return owner && owner->XEventSeen(x) ? 1 : 0;
+            },
+            nullptr);
+    }
+    Frames().push_back(frame.get());
+    return frame;
+}
+
+FrameWindow::~FrameWindow()
+{
+    std::erase(Frames(), this);
+    XDestroyWindow(fl_display, client_);
+    shell_.reset();
+    XSync(fl_display, False);
+}
+
+FrameWindow* FrameWindow::FromXid(unsigned long xid)
+{
+    for (FrameWindow* frame : Frames()) {
+        if (xid && frame->FrameXid() == xid) {
+            return frame;
+        }
+    }
+    return nullptr;
+}
+
+unsigned long FrameWindow::FrameXid() const
+{
+    return shell_->shown() ? fl_xid(shell_.get()) : 0;
+}
+
+void FrameWindow::SetClientSize(int width, int height)
+{
+    clientWidth_ = width;
+    clientHeight_ = height;
+    Layout();
+}
+
+int FrameWindow::MenuHeight() const
+{
+    return menuBar_ ? kMenuBarHeight : 0;
+}
+
+void FrameWindow::Layout()
+{
+    int top = MenuHeight();
+    int height = clientHeight_ + top;
+    shell_->size_range(clientWidth_, height, clientWidth_, height);
+    shell_->size(clientWidth_, height);
+    if (menuBar_) {
+        menuBar_->resize(0, 0, clientWidth_, top);
+    }
+    if (shell_->shown()) {
+        XMoveResizeWindow(fl_display, client_, 0, top, clientWidth_, clientHeight_);
+    } else {
+        XResizeWindow(fl_display, client_, clientWidth_, clientHeight_);
+    }
+    XFlush(fl_display);
+}
+
+void FrameWindow::MoveTo(int x, int y)
+{
+    shell_->position(x, y);
+}
+
+int FrameWindow::X() const
+{
+    return shell_->x();
+}
+
+int FrameWindow::Y() const
+{
+    return shell_->y();
+}
+
+void FrameWindow::SetTitle(const std::string& title)
+{
+    shell_->copy_label(title.c_str());
+}
+
+std::string FrameWindow::Title() const
+{
+    return shell_->label() ? shell_->label() : "";
+}
+
+void FrameWindow::Show()
+{
+    if (shell_->shown()) {
+        return;
+    }
+    shell_->show();
+    XReparentWindow(fl_display, client_, fl_xid(shell_.get()), 0, MenuHeight());
+    XMapWindow(fl_display, client_);
+    XFlush(fl_display);
+}
+
+bool FrameWindow::IsShown() const
+{
+    return shell_->shown();
+}
+
+void FrameWindow::Redraw()
+{
+    shell_->redraw();
+}
+
+void FrameWindow::SetCloseHandler(std::function<void()> handler)
+{
+    onClose_ = std::move(handler);
+}
+
+void FrameWindow::SetMenu(std::shared_ptr<Menu> menu)
+{
+    menu_ = std::move(menu);
+    if (!menuBar_) {
+        shell_->begin();
+        menuBar_ = new MenuBar(0, 0, clientWidth_, kMenuBarHeight);
+        shell_->end();
+    }
+    menuBar_->SetModel(menu_);
+    Layout();
+}
+
+void FrameWindow::SetCommandHandler(std::function<void(int)> handler)
+{
+    if (menuBar_) {
+        menuBar_->SetCommandHandler(std::move(handler));
+    }
+}
+
+void FrameWindow::SetMenuOpenHook(std::function<void(Menu&)> hook)
+{
+    if (menuBar_) {
+        menuBar_->SetOpenHook(std::move(hook));
+    }
+}
+
+void FrameWindow::SetKeyHandler(std::function<void(const TranslatedKey&)> handler)
+{
+    onKey_ = std::move(handler);
+}
+
+void FrameWindow::SetFocusLostHandler(std::function<void()> handler)
+{
+    onFocusLost_ = std::move(handler);
+}
+
+void FrameWindow::Close()
+{
+    if (onClose_) {
+        onClose_();
+    }
+}
+
+bool FrameWindow::XEventSeen(const void* raw)
+{
+    const auto* event = static_cast<const XEvent*>(raw);
+    switch (event->type) {
+    case KeyPress:
+    case KeyRelease: {
+        const XKeyEvent& key = event->xkey;
+        bool press = event->type == KeyPress;
+        bool wasDown = keyDown_[key.keycode & 0xFF];
+        keyDown_[key.keycode & 0xFF] = press;
+        KeySym keysym = XkbKeycodeToKeysym(fl_display, key.keycode, 0, 0);
+        if (onKey_) {
+            onKey_(translate(press, key.keycode, keysym, key.state, wasDown));
+        }
+        return false;
+    }
+    case FocusOut:
+        if (event->xfocus.detail != NotifyPointer) {
+            std::fill(std::begin(keyDown_), std::end(keyDown_), false);
+            if (onFocusLost_) {
+                onFocusLost_();
+            }
+        }
+        return false;
+    case MapNotify:
+        // Like a newly shown window elsewhere, the frame starts with the
+        // keyboard; without a window manager nobody else would give it.
+        XSetInputFocus(fl_display, event->xmap.window, RevertToParent, CurrentTime);
+        return false;
+    default:
+        return false;
+    }
+}
+
+}  // namespace framework

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# with-xvfb.sh COMMAND...: runs COMMAND on a private virtual X server of its
+# own, so that window tests running side by side never share a screen or its
+# keyboard focus. The server picks a free display number itself (-displayfd),
+# which cannot race the way probing for a free number does.
+set -euo pipefail
+numberFile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numberFile" 2>/dev/null &
+server=$!
+trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$numberFile"' EXIT
+for _ in $(seq 200); do
+  [ -s "$numberFile" ] && break
+  kill -0 "$server" 2>/dev/null || { echo "with-xvfb.sh: Xvfb did not start" >&2; exit 1; }
+  sleep 0.05
+done
+[ -s "$numberFile" ] || { echo "with-xvfb.sh: Xvfb gave no display" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$numberFile")"
+set +e
+"$@"
+status=$?
+exit "$status"

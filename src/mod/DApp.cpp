@@ -1,0 +1,105 @@
+#include "DApp.h"
+
+#include "AppEntries.h"
+#include "Application.h"
+#include "AudioPortFactory.h"
+#include "DMenu.h"
+#include "HostMessages.h"
+#include "MessageBox.h"
+#include "THost.h"
+#include "TVSTWnd.h"
+#include "XQ.h"
+
+namespace {
+
+// How many starts hold the host library up.
+int xqUseCount = 0;
+
+}  // namespace
+
+DApp::~DApp()
+{
+    delete application_;
+    delete menu_;
+}
+
+bool DApp::Fail(int exitCode)
+{
+    framework::Quit(exitCode);
+    return false;
+}
+
+bool DApp::InitInstance()
+{
+    // Without a display the toolkit would abort; the message is on stderr.
+    if (!framework::OpenDisplay())
+        return Fail(1);
+    if (xqUseCount == 0)
+        Init_XQ();
+    ++xqUseCount;
+
+    application_ = CreateApplication();
+    if (!application_)
+        return Fail(1);
+    if (const int code = QuitRequestCode())
+        framework::Quit(code);
+    if (!application_->IsOK()) {
+        ShowMessage(InitFailedMessage, 0);
+        return Fail(1);
+    }
+    frame_ = application_->GetEnsemble()->GetPlugIn()->GetEditorWindow();
+    // A plug-in without an editor frame leaves nothing to show; the start
+    // fails as loudly as a missing plug-in does.
+    if (!frame_) {
+        ShowMessage(InitFailedMessage, 0);
+        return Fail(1);
+    }
+    auto* window = dynamic_cast<TVSTWnd*>(frame_);
+    if (window)
+        SetMainWindow(&window->Window());
+    menu_ = new (std::nothrow) DMenu(7000);
+    SetMainMenu(menu_);
+    if (window && menu_)
+        window->Window().SetMenu(menu_);
+    const TPoint keep(0, 0);
+    const TRect empty;
+    frame_->Resize(&keep, &empty);
+
+    application_->PostInit();
+
+    frame_->SetTitle("Q9");
+    if (window)
+        window->Window().Show();
+    frame_->FocusEditor();
+
+    KEnsemble* document = application_->GetEnsemble();
+    IAudioInOut* port = document->GetAudioPort();
+    if (!port || port->GetPortType() == kSilentPort) {
+        if (application_->SetAudioPort(kAsioPort) || application_->SetAudioPort(kWavePort))
+            document->ShowAudioSettings(true);
+    }
+    return true;
+}
+
+int DApp::Run()
+{
+    return framework::Run();
+}
+
+int DApp::ExitInstance(int exitCode)
+{
+    if (application_)
+        if (KEnsemble* document = application_->GetEnsemble())
+            if (IEnsembleMidi* midi = document->GetMidiDriver())
+                midi->CloseAll();
+    THost* application = application_;
+    application_ = nullptr;
+    frame_ = nullptr;
+    delete application;
+    SetMainMenu(nullptr);
+    delete menu_;
+    menu_ = nullptr;
+    if (xqUseCount > 0 && --xqUseCount == 0)
+        Exit_XQ();
+    return exitCode;
+}

@@ -1,0 +1,3 @@
+#include "HostMessages.h"
+
+TMessage InitFailedMessage(TStr("Couldn't initialize the ") + "Q9" + " !");

@@ -1,0 +1,101 @@
+#include "KEnsemble.h"
+
+namespace {
+
+std::uint32_t Pack(int status, int channel, int data1, int data2)
+{
+    return static_cast<std::uint32_t>(status | (channel & 0x0F) | ((data1 << 8) & 0x7FFF) | ((data2 << 16) & 0x7FFFFF));
+}
+
+}  // namespace
+
+void KEnsemble::DispatchMidi(int type, int channel, int data1, int data2)
+{
+    IEnsembleMidi* midi = midi_.get();
+    IVSTPlug* plugIn = plugIn_;
+    if (!midi || !plugIn)
+        return;
+    if (!midi->FilterInput(type, channel, data1, data2))
+        return;
+    if (type == 7 && !IsSuspended() && clock_ && port_) {
+        const int position = static_cast<int>(port_->GetSamplePosition());
+        switch (channel) {
+        case 2:
+            clock_->SongPosition(position, ((data2 << 7) + data1) * 6);
+            break;
+        case 8:
+            clock_->Clock(position);
+            break;
+        case 10:
+            clock_->Start(position);
+            break;
+        default:
+            break;
+        }
+    }
+    // Three independent tests: a channel that two manuals share feeds both.
+    if (channel == midi->GetUpperChannel())
+        plugIn->QueueMidiEvent(type, 0, data1, data2);
+    if (channel == midi->GetLowerChannel())
+        plugIn->QueueMidiEvent(type, 1, data1, data2);
+    if (channel == midi->GetPedalChannel())
+        plugIn->QueueMidiEvent(type, 2, data1, data2);
+}
+
+void KEnsemble::Send(int port, int type, int status, int channel, int data1, int data2)
+{
+    if (port < 0)
+        DispatchMidi(type, channel, data1, data2);
+    else if (midi_)
+        midi_->Send(port, Pack(status, channel, data1, data2));
+}
+
+void KEnsemble::SendControlChange(int port, int channel, int controller, int value)
+{
+    Send(port, 3, 0xB0, channel, controller, value);
+}
+
+void KEnsemble::SendProgramChange(int port, int channel, int program)
+{
+    Send(port, 4, 0xC0, channel, program, 0);
+}
+
+void KEnsemble::SendPitchBend(int port, int channel, int lsb, int msb)
+{
+    Send(port, 6, 0xE0, channel, lsb, msb);
+}
+
+void KEnsemble::SendNoteOn(int port, int channel, int note, int velocity)
+{
+    Send(port, 1, 0x90, channel, note, velocity);
+}
+
+void KEnsemble::SendNoteOff(int port, int channel, int note, int velocity)
+{
+    Send(port, 0, 0x80, channel, note, velocity);
+}
+
+void KEnsemble::SendPolyPressure(int port, int channel, int note, int pressure)
+{
+    Send(port, 2, 0xA0, channel, note, pressure);
+}
+
+void KEnsemble::SendChannelPressure(int port, int channel, int pressure)
+{
+    Send(port, 5, 0xD0, channel, pressure, 0);
+}
+
+void KEnsemble::SendShortMessage(int port, std::uint32_t message)
+{
+    if (midi_)
+        midi_->Send(port, message);
+}
+
+void KEnsemble::PlayNote(int note, int velocity)
+{
+    if (!midi_)
+        return;
+    const int channel = midi_->GetUpperChannel();
+    midi_->Send(0, Pack(0x90, channel, note, velocity));
+    DispatchMidi(1, channel, note, velocity);
+}

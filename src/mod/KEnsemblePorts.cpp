@@ -1,0 +1,68 @@
+#include "AudioPortFactory.h"
+#include "IHost.h"
+#include "KEnsembleSides.h"
+
+IAudioPlugIn* KEnsemble::PortSide::GetPlugIn()
+{
+    return document_.plugIn_ && document_.plugIn_->IsLoaded() ? document_.plugForPorts_.get() : nullptr;
+}
+
+int KEnsemble::PortSide::IsMidiFilePlaying()
+{
+    return document_.owner_ ? document_.owner_->IsMidiFilePlaying() : 0;
+}
+
+void KEnsemble::PortSide::ConnectRateFactor(IAudioInOut* port)
+{
+    receivers_.push_back(std::make_unique<RateReceiver>(port));
+    receivers_.back()->Connect(&document_.rateFactor_, &RateReceiver::Changed, "", 0);
+}
+
+void KEnsemble::PortSide::DisconnectRateFactor(IAudioInOut* port)
+{
+    for (auto it = receivers_.begin(); it != receivers_.end(); ++it)
+        if ((*it)->Port() == port) {
+            receivers_.erase(it);
+            return;
+        }
+}
+
+void KEnsemble::StartAudio()
+{
+    if (port_)
+        port_->Start();
+}
+
+void KEnsemble::ShowAudioSettings(bool flag)
+{
+    if (!port_ || !port_->HasSettingsDialog())
+        return;
+    port_->ShowSettingsDialog(flag);
+    port_->SaveSettings(flag);
+}
+
+void KEnsemble::SwitchAudioPort(int type)
+{
+    if (port_) {
+        port_->Suspend();
+        port_->Stop();
+        IAudioInOut* old = port_;
+        port_ = nullptr;
+        old->Destroy();
+    }
+    port_ = CreateAudioPort(type, portSide_.get());
+    if (port_) {
+        port_->Start();
+        port_->Resume();
+    }
+}
+
+float KEnsemble::GetEffectiveRate() const
+{
+    return sampleRate_.GetValue() * rateFactor_.GetValue();
+}
+
+TStr KEnsemble::FormatRate(float factor) const
+{
+    return TStr::Format("%d", static_cast<int>(factor * sampleRate_.GetValue()));
+}

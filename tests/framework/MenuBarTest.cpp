@@ -1,0 +1,114 @@
+// The test framework first: the X headers define names such as None.
+#include <gtest/gtest.h>
+
+#include "FrameWindow.h"
+#include "XTestDisplay.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_Window.H>
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct Bar {
+    std::unique_ptr<framework::FrameWindow> frame = framework::FrameWindow::Create("Q9");
+    std::shared_ptr<framework::Menu> model = std::make_shared<framework::Menu>();
+    std::shared_ptr<framework::Menu> file = std::make_shared<framework::Menu>();
+    std::vector<int> picked;
+    int opened = 0;
+
+    Bar()
+    {
+        file->Append(framework::MenuItem::Command(1, "&One @home/x"));
+        file->Append(framework::MenuItem::Separator());
+        file->Append(framework::MenuItem::Command(2, "&Two"));
+        file->SetChecked({1, true}, true);
+        file->SetDefault({2, true});
+        model->Append(framework::MenuItem::Popup("&File", file));
+        frame->MoveTo(100, 100);
+        frame->SetClientSize(400, 300);
+        frame->SetMenu(model);
+        frame->SetCommandHandler([this](int id) { picked.push_back(id); });
+        // The owner greys from its state when a popup is about to open.
+        frame->SetMenuOpenHook([this](framework::Menu& popup) {
+            ++opened;
+            popup.SetGrayed({2, true}, true);
+        });
+        frame->Show();
+    }
+    // The toolkit's item of a command, as the bar shows it.
+    const Fl_Menu_Item* Item(int id)
+    {
+        auto* bar = static_cast<Fl_Menu_Bar*>(Fl::first_window()->child(0));
+        for (int i = 0; i < bar->size(); ++i) {
+            const Fl_Menu_Item& item = bar->menu()[i];
+            if (item.text && !item.submenu() && item.user_data() == reinterpret_cast<void*>(std::intptr_t(id))) {
+                return &item;
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST(MenuBar, TheFrameGrowsByTheBarAndTheClientKeepsItsSize)
+{
+    Bar bar;
+    ASSERT_TRUE(xtest::PumpUntil([&] { return xtest::Viewable(bar.frame->ClientWindow()); }));
+    auto client = xtest::GeometryOf(bar.frame->ClientWindow());
+    auto outer = xtest::GeometryOf(bar.frame->FrameXid());
+    EXPECT_EQ(client.width, 400);
+    EXPECT_EQ(client.height, 300);
+    EXPECT_EQ(outer.height, 300 + bar.frame->MenuHeight());
+    EXPECT_EQ(client.y, outer.y + bar.frame->MenuHeight());
+    EXPECT_GT(bar.frame->MenuHeight(), 0);
+}
+
+TEST(MenuBar, APickReachesTheOwnerAndTheModelAloneSaysWhatIsChecked)
+{
+    Bar bar;
+    ASSERT_TRUE(xtest::PumpUntil([&] { return xtest::Viewable(bar.frame->FrameXid()); }));
+    // Typed from outside while this loop runs; the popup runs a loop of its own.
+    ASSERT_EQ(std::system("(sleep 0.3; xdotool key alt+f; sleep 0.3; xdotool key o) &"), 0);
+    ASSERT_TRUE(xtest::PumpUntil([&] { return !bar.picked.empty(); }));
+    EXPECT_EQ(bar.picked, std::vector<int> {1});
+    EXPECT_GE(bar.opened, 1);
+    // The toolkit cleared the check of the picked item; the model still has it.
+    const Fl_Menu_Item* one = bar.Item(1);
+    ASSERT_NE(one, nullptr);
+    EXPECT_TRUE(one->value());
+    EXPECT_STREQ(one->label(), "&One @@home/x");  // no symbol, no path
+    const Fl_Menu_Item* two = bar.Item(2);
+    ASSERT_NE(two, nullptr);
+    EXPECT_FALSE(two->active());
+    EXPECT_EQ(two->labelfont(), FL_BOLD);
+    EXPECT_TRUE(one->flags & FL_MENU_DIVIDER);
+}
+
+TEST(MenuBar, ChangesWhileAPopupIsOpenShowAfterItCloses)
+{
+    Bar bar;
+    ASSERT_TRUE(xtest::PumpUntil([&] { return xtest::Viewable(bar.frame->FrameXid()); }));
+    // A timer changes the menu while the popup is open, as the host's tick
+    // does; the open popup must not lose the items it shows.
+    int changes = 0;
+    framework::MenuItem extra = framework::MenuItem::Command(3, "&Three");
+    bar.frame->SetMenuOpenHook([&](framework::Menu&) {
+        Fl::add_timeout(
+            0.1, [](void* data) { (*static_cast<std::function<void()>*>(data))(); }, new std::function<void()>([&] {
+                bar.file->SetChecked({2, true}, true);
+                bar.file->Append(extra);
+                ++changes;
+            }));
+    });
+    ASSERT_EQ(std::system("(sleep 0.3; xdotool key alt+f; sleep 0.6; xdotool key Escape) &"), 0);
+    ASSERT_TRUE(xtest::PumpUntil([&] { return changes == 1 && bar.Item(3); }));
+    EXPECT_TRUE(bar.Item(2)->value());
+}
+
+}  // namespace

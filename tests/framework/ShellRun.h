@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+// The framework's test program run as a user runs it, on the test's display,
+// with settings of its own.
+class ShellRun {
+public:
+    // settings: lines of the settings file after its header; script: the
+    // frame's test script (none when empty).
+    ShellRun(const std::string& settings, const std::string& script);
+    ~ShellRun();
+
+    // Waits until the output holds text; false after the time.
+    bool WaitFor(const std::string& text, double seconds = 10);
+    // Waits for the program to end; its exit status, -1 when it did not end.
+    int Wait(double seconds = 10);
+    std::string Output() const;
+    std::string Settings() const;
+    unsigned long Frame();
+    // xdotool with these arguments, for instance "key alt+f".
+    static void Xdotool(const std::string& arguments);
+    // A close request to the frame, as a window manager sends it.
+    void Close();
+    // Another window takes the keyboard focus.
+    void TakeFocusAway();
+
+private:
+    std::string folder_;
+    pid_t pid_ = -1;
+};

@@ -1,0 +1,157 @@
+// A small program on the window framework as the standalone host uses it: a
+// frame with the main menu and the recent files, a plain child window where
+// the editor would be, and a 5 ms view timer. It prints "ticks N seconds S"
+// when it ends, so that a test can tell the tick rate, and takes the frame
+// test script from Q9_FRAME_SCRIPT.
+//
+// Commands: Play (1155) and Loop (1156) toggle their check marks, Stop/Run
+// Audio (1200) alternates its text, Exit (24310) ends the program, Open
+// Session (1001) adds "/tmp/opened.q9s" to the recent files; Save Session
+// (1002) is greyed while Play is checked; Audio Settings (1203) opens a modal
+// window for ten seconds, running its own loop, and prints the ticks counted
+// meanwhile. Every command, key and focus loss is printed; so is the frame's
+// window id once it is shown.
+
+#include "Application.h"
+#include "DMenu.h"
+#include "DWnd.h"
+#include "Registry.h"
+#include "TApp.h"
+#include "TFileMenu.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+#include <FL/x.H>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+class ShellApp : public TApp {
+public:
+    ShellApp()
+    {
+        AddCmd(1001, &ShellApp::Open);
+        AddCmd(1002, &ShellApp::Nothing, &ShellApp::NotPlaying);
+        AddCmd(1155, &ShellApp::TogglePlay);
+        AddCmd(1156, &ShellApp::ToggleLoop);
+        AddCmd(1200, &ShellApp::ToggleAudio);
+        AddCmd(1203, &ShellApp::Modal);
+        AddCmd(24310, &ShellApp::Exit);
+    }
+    int IsOK() override { return 1; }
+    void PostInit() override
+    {
+        files_ = TFileMenu::Create();
+        files_->Attach(GetMainMenu());
+    }
+    void ShowAbout() override { }
+    void BeforeCommand(int id) override
+    {
+        std::printf("command %d\n", id);
+        std::fflush(stdout);
+    }
+    int TimerTick() override { return ++ticks, 1; }
+    void OnKey(int modifier, int scanCode, int down) override
+    {
+        std::printf("key %d %d %d\n", modifier, scanCode, down);
+        std::fflush(stdout);
+    }
+    void OnSpecialKey(int modifier, int keyCode) override
+    {
+        std::printf("special %d %d\n", modifier, keyCode);
+        std::fflush(stdout);
+    }
+    void OnFocusLost() override
+    {
+        std::printf("focus lost\n");
+        std::fflush(stdout);
+    }
+    ~ShellApp() noexcept(false) override
+    {
+        if (files_) {
+            files_->Destroy();
+        }
+    }
+
+    long ticks = 0;
+
+private:
+    void Nothing() { }
+    int NotPlaying() { return !playing_; }
+    void Open()
+    {
+        EPtr<IFileName> name;
+        name->SetFullPath("/tmp/opened.q9s");
+        files_->Add(name.Get());
+    }
+    void TogglePlay()
+    {
+        playing_ = !playing_;
+        GetMainMenu()->Check(1155, playing_, 1);
+    }
+    void ToggleLoop() { GetMainMenu()->Check(1156, !GetMainMenu()->IsChecked(1156, 1), 1); }
+    void ToggleAudio()
+    {
+        audio_ = !audio_;
+        GetMainMenu()->SetText(1200, audio_ ? "Stop &Audio" : "Run &Audio", 1);
+    }
+    void Exit() { Quit(); }
+    void Modal()
+    {
+        Fl_Window dialog(300, 100, "Audio Settings");
+        dialog.set_modal();
+        dialog.show();
+        long before = ticks;
+        auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+            Fl::wait(0.1);
+        }
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("modal ticks %ld seconds %.3f\n", ticks - before, seconds);
+        std::fflush(stdout);
+    }
+
+    IFileMenu* files_ = nullptr;
+    bool playing_ = false;
+    bool audio_ = true;
+};
+
+}  // namespace
+
+int main()
+{
+    if (!framework::OpenDisplay()) {
+        return 1;
+    }
+    OpenAppRegistryKey("Q9");
+    auto* app = new ShellApp;
+    DWnd frame(nullptr, 0);
+    frame.Create("StandHost");
+    SetMainWindow(&frame);
+    auto* menu = new DMenu(7000);
+    SetMainMenu(menu);
+    framework::FrameWindow* window = frame.Frame();
+    window->MoveTo(100, 100);
+    // Where the editor would be: a child window of its own, made before the
+    // frame is mapped, as the plug-in makes its editor.
+    Window editor = XCreateSimpleWindow(fl_display, window->ClientWindow(), 0, 0, 786, 493, 0, 0, 0x3a5f8f);
+    XMapWindow(fl_display, editor);
+    window->SetClientSize(786, 493);
+    app->PostInit();
+    app->StartTimer(5);
+    frame.SetWindowText("Q9");
+    frame.Show();
+    std::printf("frame %lu\n", window->FrameXid());
+    std::fflush(stdout);
+    auto start = std::chrono::steady_clock::now();
+    int status = framework::Run();
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    app->StopTimer();
+    std::printf("ticks %ld seconds %.3f\n", app->ticks, seconds);
+    app->Destroy();
+    SetMainMenu(nullptr);
+    menu->Destroy();
+    return status;
+}

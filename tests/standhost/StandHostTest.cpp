@@ -1,0 +1,155 @@
+#include "Registry.h"
+#include "TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+Lines ReadLines(const fs::path& path)
+{
+    Lines lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The program copied alone into a folder of its own, with the library the
+// test gives it as "Q9.001", run the way a user starts it.
+class StandHost : public ::testing::Test {
+protected:
+    void Install(const char* library)
+    {
+        fs::copy_file(Q9_STANDHOST, folder() / "standhost");
+        if (library)
+            fs::copy_file(library, folder() / "Q9.001");
+    }
+
+    // Runs the program with the trace plug-in's behaviour words and, when
+    // closer is set, closes its window from outside; answers its status.
+    int Run(const std::string& setup, const std::string& script = "", bool closer = false)
+    {
+        const fs::path dir = folder();
+        std::string command = "cd '" + dir.string() + "' || exit 1; Q9_CONFIG_DIR='" + (dir / "cfg").string() +
+            "' Q9_MSGBOX=stderr Q9_TRACE_LOG=trace.log Q9_TRACE_SETUP='" + setup + "' LSAN_OPTIONS=suppressions='" +
+            Q9_LEAK_SUPPRESSIONS + "'";
+        if (!script.empty())
+            command += " Q9_FRAME_SCRIPT='" + script + "'";
+        if (closer)
+            command += " ./standhost 2>stderr.txt & pid=$!; '" + std::string(Q9_CLOSE_WINDOW) +
+                "' Q9 || kill $pid; wait $pid; echo $? >status.txt";
+        else
+            command += " ./standhost 2>stderr.txt; echo $? >status.txt";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        Lines status = ReadLines(dir / "status.txt");
+        return status.empty() ? -1 : std::stoi(status[0]);
+    }
+
+    Lines Messages() { return ReadLines(folder() / "stderr.txt"); }
+
+    // The dispatcher calls the plug-in saw: the opcode, with the value for
+    // effMainsChanged.
+    Lines Trace()
+    {
+        Lines calls;
+        for (const std::string& line : ReadLines(folder() / "trace.log")) {
+            std::istringstream words(line);
+            int opcode = 0, index = 0;
+            long value = 0;
+            words >> opcode >> index >> value;
+            calls.push_back(opcode == 12 ? "12 " + std::to_string(value) : std::to_string(opcode));
+        }
+        return calls;
+    }
+
+    const fs::path& folder() const { return temporary.path(); }
+
+    TemporaryFolder temporary {"q9-standhost"};
+};
+
+bool Contains(const Lines& lines, const std::string& text)
+{
+    for (const std::string& line : lines)
+        if (line.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST_F(StandHost, AStartThatFailsSaysWhyAndEndsWithStatusOne)
+{
+    struct Case {
+        const char* what;
+        const char* library;
+        const char* setup;
+        bool notFound;
+    };
+    const Case cases[] = {
+        {"no Q9.001", nullptr, "", true},
+        {"no entry", Q9_NO_ENTRY_LIBRARY, "", false},
+        {"entry answers no effect", Q9_TRACE_PLUGIN, "null-entry", false},
+        {"no editor rectangle", Q9_TRACE_PLUGIN, "no-rect", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder());
+        fs::create_directories(folder());
+        Install(c.library);
+        EXPECT_EQ(Run(c.setup), 1);
+        const Lines messages = Messages();
+        EXPECT_EQ(Contains(messages, "Orvex Q9: Q9.001 not found !"), c.notFound);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back(), "Orvex Q9: Couldn't initialize the Q9 !");
+        // No editor was ever opened in a window.
+        EXPECT_FALSE(Contains(Trace(), "14"));
+    }
+}
+
+// Without a display the program says so and ends; the toolkit never gets
+// the chance to abort.
+TEST_F(StandHost, NoDisplayIsAClearMessage)
+{
+    Install(Q9_TRACE_PLUGIN);
+    const std::string command = "cd '" + folder().string() +
+        "' || exit 1; DISPLAY= Q9_CONFIG_DIR=cfg ./standhost 2>stderr.txt; echo $? >status.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(ReadLines(folder() / "status.txt"), (Lines {"1"}));
+    EXPECT_TRUE(Contains(Messages(), "cannot open the X display"));
+    EXPECT_TRUE(Trace().empty());
+}
+
+// From start to Exit: the plug-in is opened, its editor opened in the
+// frame, the frame sized to the editor again once the menu is on, the
+// silent port starts it and stops it, and it is closed.
+TEST_F(StandHost, ComesUpAndGoesDownInOrder)
+{
+    Install(Q9_TRACE_PLUGIN);
+    EXPECT_EQ(Run("", "24310"), 0);
+    EXPECT_EQ(Trace(), (Lines {"50", "0", "13", "14", "12 0", "13", "10", "12 1", "12 0", "50", "15", "1"}));
+    EXPECT_TRUE(Messages().empty()) << Messages()[0];
+
+    // "WorkDir" was missing: the program's folder, written at exit.
+    setenv("Q9_CONFIG_DIR", (folder() / "cfg").c_str(), 1);
+    OpenAppRegistryKey("Q9");
+    EXPECT_EQ(fs::path(ReadRegistryString("WorkDir", "").Text()), fs::canonical(folder()));
+}
+
+TEST_F(StandHost, TheCloseBoxEndsItWithStatusZero)
+{
+    Install(Q9_TRACE_PLUGIN);
+    EXPECT_EQ(Run("", "", true), 0);
+    const Lines trace = Trace();
+    ASSERT_GE(trace.size(), 3u);
+    EXPECT_EQ(Lines(trace.end() - 3, trace.end()), (Lines {"50", "15", "1"}));
+}
+
+}  // namespace
