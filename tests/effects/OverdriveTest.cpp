@@ -19,7 +19,7 @@ void driveWith(EffectsRig& rig, double gainDb)
     e.outputGainTarget = e.driveGain * kExpression;
     e.outputGainStep = (e.outputGainTarget - e.outputGainNow) * e.corePeriod * 100.0f;
     e.driveNormTarget = e.driveGain * 1.5f;
-    e.driveNormStep = (e.driveNormTarget - e.driveNormInput) * e.corePeriod * 100.0f;
+    e.startDriveNormRamp();
 }
 
 struct Driven {
