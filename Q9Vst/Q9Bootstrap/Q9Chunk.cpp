@@ -70,8 +70,9 @@ VstInt32 Q9::getChunk(void** data, bool isPreset)
     }
 }
 
+// Memory may run out anywhere on the way, also after the copy.
 VstInt32 Q9::setChunk(void* data, VstInt32 byteSize, bool isPreset)
-{
+try {
     if (!chunkFile.Get() || !chunkFileName.Get() || !audioData || !programs)
         return 0;
     // The host may hand back the very buffer the last getChunk gave it, which
@@ -115,4 +116,7 @@ VstInt32 Q9::setChunk(void* data, VstInt32 byteSize, bool isPreset)
     engine.loadTonewheelSet(settings.tonewheelSetId);
     setStateFlag(kIgnoreProgramZero);
     return 1;
+} catch (const std::bad_alloc&) {
+    ReportOutOfMemory();
+    return 0;
 }
