@@ -68,8 +68,9 @@ TEST(Notes, EachEventActsAtItsOwnFrame)
     EXPECT_LT(sound::rms(x.subspan(0, 200)), kSilent);
     EXPECT_GT(sound::rms(x.subspan(204, 196)), kSounding);
     EXPECT_LT(sound::rms(x.subspan(0, 200)) * 100.0, sound::rms(x.subspan(204, 196)));
+    // Once the output low-pass has let the note go (10 ms).
     const std::vector<float> after = rig.play(0.05);
-    EXPECT_LT(sound::rms(std::span<const float>(after).subspan(100)), kSilent);
+    EXPECT_LT(sound::rms(std::span<const float>(after).subspan(441)), kSilent);
 }
 
 struct Routing {
