@@ -214,6 +214,7 @@ TEST(SampleRate, PercussionDecaysInItsOwnTimeAtEveryRate)
         {28, 1.0f}, {29, 0.0f}, {30, 0.0f}, {31, 0.0f}, {34, 0.5f}, {37, 0.0f}, {33, 0.5f}};
     for (const auto& [index, value] : settings)
         rig.host.setParameter(index, value);
+    rig.host.render(512);  // the settings reach the engine at 44.1 kHz
     const double decayDb = 0.5 * 45.0 + 19.0;
     const double tau = std::pow(10.0, (decayDb - 60.0) / 20.0);
     for (const float rate : {48000.0f, 96000.0f}) {
