@@ -1,5 +1,6 @@
 #include "Q9AudioData.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -39,6 +40,11 @@ const HostRate* findRate(float rate)
 
 }  // namespace
 
+bool Q9AudioData::supportsHostRate(float rate)
+{
+    return findRate(rate) != nullptr;
+}
+
 bool Q9AudioData::setHostRate(float rate)
 {
     const HostRate* row = findRate(rate);
@@ -71,6 +77,7 @@ bool Q9AudioData::setHostRate(float rate)
     svfCoefficients(brightNote, 0.63f, brightF, brightQ);
     svfCoefficients(hornToneNote, 0.7f, hornToneF, hornToneQ);
     svfCoefficients(drumToneNote, 0.69f, drumToneF, drumToneQ);
+    updatePercussionRate();
     return true;
 }
 
@@ -88,4 +95,28 @@ void Q9AudioData::resetForSuspend()
     upsamplePhase = 0;
     hornPhase = 32.0f - rotorSpread / 2.0f;
     drumPhase = 32.0f + rotorSpread / 2.0f;
+    clearSignalStates();
+}
+
+void Q9AudioData::clearSignalStates()
+{
+    coreOut = corePrevOut = 0.0f;
+    vibPrev = 0.0f;
+    std::fill(std::begin(scannerRing), std::end(scannerRing), 0.0f);
+    percFilterState = 0.0f;
+    outputFilterState = 0.0f;
+    bodyBand = bodyLow = 0.0f;
+    driveState = driveMeter = 0.0f;
+    brightBand = brightLow = 0.0f;
+    xoverBand = xoverLow = 0.0f;
+    hornToneBand = hornToneLow = 0.0f;
+    drumToneBand = drumToneLow = 0.0f;
+    tap1Band = tap1Low = tap2Band = tap2Low = tap3Band = tap3Low = tap4Band = tap4Low = 0.0f;
+    std::fill(std::begin(hornRing), std::end(hornRing), 0.0f);
+    std::fill(std::begin(drumRing), std::end(drumRing), 0.0f);
+}
+
+void Q9AudioData::updatePercussionRate()
+{
+    percRate = expLookup(1200.0f + 9.96578428466f * (60.0f - percussionDecay)) * corePeriod;
 }

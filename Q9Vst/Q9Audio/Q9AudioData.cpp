@@ -23,6 +23,8 @@ Q9AudioData::Q9AudioData(Q9* owner)
         expTable[i] = float(std::exp2((i - 1200) / 60.0));
         expSlope[i - 1] = expTable[i] - expTable[i - 1];
     }
+    // The rate of a host that never sends one.
+    setHostRate(44100.0f);
 }
 
 Q9AudioData::~Q9AudioData() = default;

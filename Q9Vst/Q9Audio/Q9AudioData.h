@@ -116,12 +116,24 @@ public:
     void coreStep();
 
     // --- Rate and suspend ----------------------------------------------------
+    // One of the six host rates the organ plays at (22.05, 24, 44.1, 48,
+    // 88.2 and 96 kHz, 5 Hz either side).
+    static bool supportsHostRate(float rate);
     // Selects core rate, oversampling factor and every rate-dependent
-    // coefficient for a host rate; false (nothing changed) for a rate that is
-    // not one of the six accepted ones.
+    // coefficient for a host rate, also those that parameters set; false
+    // (nothing changed) for a rate that is not supported.
     bool setHostRate(float rate);
-    // The reset of a suspend: counters, key click, interpolation, rotor phases.
+    // The reset of a suspend: counters, key click, interpolation, rotor
+    // phases and every filter, drive and rotor state, so that a resume
+    // starts from silence.
     void resetForSuspend();
+    // Every state the signal keeps from one sample to the next, to silence.
+    void clearSignalStates();
+    // The percussion decay's per-core-sample rate, from its time and the
+    // core rate.
+    void updatePercussionRate();
+    // Starts the 10 ms ramp of the overdrive normalisation towards its target.
+    void startDriveNormRamp();
 
     // --- Effect stages, each called once at its place in the signal path ---
     // Vibrato scanner: takes the vibrato bus, returns its share of the core sum.
@@ -288,6 +300,7 @@ public:
     float driveNormInput = 0.01f;
     float driveNormTarget = 0.01f;
     float driveNormStep = 0.0f;
+    int32_t driveNormCount = 0;  // core samples left of its ramp
     int32_t mixRampCount = 0;
     int32_t rotorSwitch = 0;
     float bodyStep = 0.0f;
@@ -345,6 +358,7 @@ public:
 private:
     void mixBuses(float& vib, float& dry, float& perc) const;
     void outputGainRampStep();
+    void driveNormRampStep();
     void glideEnd();
     void publishDisplays();
 

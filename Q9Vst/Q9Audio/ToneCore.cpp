@@ -1,5 +1,6 @@
 #include "Q9AudioData.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -95,6 +96,7 @@ void Q9AudioData::coreStep()
 
     outputFilterState += (core - outputFilterState) * outputFilterCoef;
     outputGainRampStep();
+    driveNormRampStep();
     mixRampStep();
     corePrevOut = coreOut;
     coreOut = outputFilterState * outputGainNow;
@@ -105,16 +107,27 @@ void Q9AudioData::outputGainRampStep()
     if (outputGainStep == 0.0f)
         return;
     outputGainNow += outputGainStep;
-    if (driveNormStep != 0.0f) {
-        driveNormInput += driveNormStep;
-        driveNorm = 1.0f / (2.0f - expLookup(1260.0f - 43.2808512f * driveNormInput));
-    }
     if ((outputGainNow - outputGainTarget) * outputGainStep > 0.0f) {
         outputGainNow = outputGainTarget;
         outputGainStep = 0.0f;
-        driveNormInput = driveNormTarget;
-        driveNormStep = 0.0f;
     }
+}
+
+// Its own count: Express and Body restart the gain ramp, and the
+// normalisation input must never run on past its target towards the pole
+// at 0 of 1 / (2 (1 - e^(-x/2))).
+void Q9AudioData::driveNormRampStep()
+{
+    if (driveNormCount <= 0)
+        return;
+    driveNormInput = --driveNormCount == 0 ? driveNormTarget : driveNormInput + driveNormStep;
+    driveNorm = 1.0f / (2.0f - expLookup(1260.0f - 43.2808512f * driveNormInput));
+}
+
+void Q9AudioData::startDriveNormRamp()
+{
+    driveNormCount = std::max(int32_t(coreSamplesPerMs * 10.0f + 0.5f), int32_t(1));
+    driveNormStep = (driveNormTarget - driveNormInput) / float(driveNormCount);
 }
 
 void Q9AudioData::glideEnd()

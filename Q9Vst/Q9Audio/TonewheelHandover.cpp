@@ -40,6 +40,9 @@ void Q9AudioData::beginBlock()
             counters[k] = reload[k];
         activeLast = -1;
         markMixDirty();
+        // Nothing the old tables played carries over (a damaged set may have
+        // left states that are not even numbers).
+        clearSignalStates();
         // The scanner's delays come from the set's profiles.
         buildScannerTaps(vibratoDepth, coreSamplesPerMs);
     }

@@ -7,6 +7,30 @@
 
 namespace {
 
+// Our generator writes samples within +-3, contact levels within 0..16,
+// drawbar steps within 0..1 and loading constants up to about 17; these
+// bounds leave a wide margin. A value beyond them (a huge level, a sample with a flipped
+// exponent bit) would drive the filters into infinity and NaN, which stay.
+constexpr float kSampleBound = 4.0f;
+constexpr float kLevelBound = 64.0f;
+constexpr float kStepBound = 4.0f;
+constexpr float kLoadBound = 100.0f;
+
+bool within(float v, float bound)
+{
+    return std::fabs(v) <= bound;  // false for NaN
+}
+
+template <class T, std::size_t N> bool allWithin(const T (&values)[N], float bound)
+{
+    return std::all_of(std::begin(values), std::end(values), [bound](const auto& v) {
+        if constexpr (std::is_array_v<std::remove_cvref_t<decltype(v)>>)
+            return allWithin(v, bound);
+        else
+            return within(v, bound);
+    });
+}
+
 template <class T, std::size_t N> bool allFinite(const T (&values)[N])
 {
     return std::all_of(std::begin(values), std::end(values), [](const auto& v) {
@@ -49,9 +73,10 @@ bool TonewheelSet::isPlayable() const
     if (!wavesFit(*this, counterReload24k, wavePtr24k) || !wavesFit(*this, counterReload22k, wavePtr22k))
         return false;
     // A wheel's share of its contacts is load / (contacts - 1 + load).
-    if (!std::all_of(std::begin(wheelLoad), std::end(wheelLoad), [](float load) { return load > 0.0f; }))
+    if (!std::all_of(
+            std::begin(wheelLoad), std::end(wheelLoad), [](float load) { return load > 0.0f && load <= kLoadBound; }))
         return false;
-    return allFinite(manualKeyLevel) && allFinite(pedalKeyLevel) && allFinite(wheelLoad) && allFinite(drawbarSteps) &&
-        allFinite(rotorTable) && allFinite(scannerProfile) &&
-        std::all_of(sampleArea, sampleArea + sampleCount, [](float s) { return std::isfinite(s); });
+    return allWithin(manualKeyLevel, kLevelBound) && allWithin(pedalKeyLevel, kLevelBound) &&
+        allWithin(drawbarSteps, kStepBound) && allFinite(rotorTable) && allFinite(scannerProfile) &&
+        std::all_of(sampleArea, sampleArea + sampleCount, [](float s) { return within(s, kSampleBound); });
 }

@@ -48,7 +48,8 @@ struct TonewheelSet {
     // True when the engine can play the set without reading outside it: every
     // wheel and counter index in range, reloads not negative, every wave of
     // either rate long enough for its counter's reload (positions 0 to reload),
-    // `sampleCount` within the area, every loading constant above 0 and every
-    // number finite.
+    // `sampleCount` within the area, every loading constant above 0, every
+    // number finite, and samples, levels, loads and drawbar steps within
+    // bounds well beyond what a set of ours holds.
     bool isPlayable() const;
 };

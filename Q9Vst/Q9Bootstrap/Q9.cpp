@@ -36,6 +36,7 @@ Q9::Q9(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, kProgramCoun
     InstallPluginFileServices();
     try {
         announceProperties();
+        tonewheelRequests.start();
         findPresetFolder();
         findTonewheelFolder();
         audioData = allocateOrReport([this] { return std::make_unique<Q9AudioData>(this); });
@@ -116,6 +117,8 @@ void Q9::setProgramName(char* name)
 
 void Q9::getProgramName(char* name)
 {
+    if (!name)
+        return;
     if (programs)
         programs[Q9Program::kEditBuffer].getName(name);
     else
@@ -124,7 +127,7 @@ void Q9::getProgramName(char* name)
 
 bool Q9::getOutputProperties(VstInt32 index, VstPinProperties* properties)
 {
-    if (index >= 2)
+    if (index < 0 || index >= 2 || !properties)
         return false;
     copyVstText(properties->label, index % 2 == 0 ? " Q9 L" : " Q9 R", kVstMaxLabelLen - 1);
     properties->flags = kVstPinIsActive | kVstPinIsStereo;

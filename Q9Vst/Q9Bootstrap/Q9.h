@@ -49,6 +49,9 @@ public:
     static thread_local bool startupFailed;
 
     // --- Properties and small answers (Q9.cpp) ------------------------------
+    // effEditIdle also tells the host of a display change the audio thread
+    // asked for.
+    VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) override;
     float getParameter(VstInt32 index) override;
     void setProgramName(char* name) override;
     void getProgramName(char* name) override;
@@ -67,7 +70,18 @@ public:
     // --- Engine, sample rate, resume and suspend, block processing ----------
     std::atomic<int> active {0};  // 1 after resume, 0 after suspend
     std::unique_ptr<Q9AudioData> audioData;  // null only while constructing
-    int integerSampleRate = 0;
+    // Who has the engine now (Q9EngineTurn).
+    std::atomic<int> engineHolder {0};
+    // The rate the engine plays until the host sends one.
+    int integerSampleRate = 44100;
+    // A rate the organ refused: it is silent until a supported one comes.
+    std::atomic<bool> rateRefused {false};
+    // A rate and a suspend's reset that wait for the audio thread (0: none).
+    std::atomic<float> pendingRate {0.0f};
+    std::atomic<int> resetPending {0};
+    // Counts suspends, so that the audio thread can tell an event block
+    // kept from before one.
+    std::atomic<unsigned> suspensions {0};
     std::unique_ptr<float[]> scratch[2];  // kScratchFrames each, for process
     // Q9SampleRate.cpp: one of the six supported rates, or the message.
     void setSampleRate(float rate) override;
@@ -98,12 +112,26 @@ public:
     void noteEvent(int note, int velocity, int manual);
     // Stops every sound at once; the organ stays ready to play.
     void allSoundOff();
+    // The host's event block lives only for the audio block that follows
+    // it; these belong to the audio thread and are cleared at every end of
+    // a block.
     VstEvents* hostEvents = nullptr;  // not owned
+    unsigned hostEventsSuspension = 0;  // `suspensions` when they came
     int eventIndex = 0;
     int nextEventFrame = kNoEventFrame;
     int eventPending = 0;
     // Tonewheel sets chosen by MIDI, loaded off the audio thread.
-    Q9TonewheelRequests tonewheelRequests {[this](int position) { loadTonewheelSetAt(position); }};
+    // Started by the constructor, inside its failure handling.
+    Q9TonewheelRequests tonewheelRequests {
+        [this](int position) { loadTonewheelSetAt(position); }, [this] { updateDisplayIfWanted(); }};
+
+    // --- Display changes -------------------------------------------------------
+    // Hosts redraw their windows when told of a change, so the audio thread
+    // only asks; the editor's idle or, without an open editor, the worker
+    // tells the host.
+    void requestDisplayUpdate();
+    void updateDisplayIfWanted();
+    std::atomic<bool> displayWanted {false};
 
     // --- MIDI output (Q9MidiOut.cpp) ------------------------------------------
     // Any thread: one event for the host, its data bytes limited to 0..127.
@@ -225,6 +253,12 @@ public:
 
 private:
     void renderBlock(float** outputs, VstInt32 frames, bool accumulate);
+    void playBlock(float** outputs, VstInt32 frames, bool accumulate);
+    void forgetHostEvents();
+    // The engine's side of a rate change and of a suspend, on the thread
+    // that holds the engine.
+    void adoptPendingRate();
+    void resetIfPending();
     void renderSegment(float** outputs, int from, int to, bool accumulate);
     void announceProperties();
     void allocateScratchBuffers();

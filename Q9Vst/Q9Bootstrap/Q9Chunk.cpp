@@ -70,21 +70,16 @@ VstInt32 Q9::getChunk(void** data, bool isPreset)
     }
 }
 
+// Memory may run out anywhere on the way, also after the copy.
 VstInt32 Q9::setChunk(void* data, VstInt32 byteSize, bool isPreset)
-{
+try {
     if (!chunkFile.Get() || !chunkFileName.Get() || !audioData || !programs)
         return 0;
     // The host may hand back the very buffer the last getChunk gave it, which
     // reopening the memory file frees; the bytes are read from a copy.
     std::vector<char> bytes;
-    if (data && byteSize > 0) {
-        try {
-            bytes.assign(static_cast<const char*>(data), static_cast<const char*>(data) + byteSize);
-        } catch (const std::bad_alloc&) {
-            ReportOutOfMemory();
-            return 0;
-        }
-    }
+    if (data && byteSize > 0)
+        bytes.assign(static_cast<const char*>(data), static_cast<const char*>(data) + byteSize);
     ProgramStreamImage image;
     Q9PerformanceSettings settings;
     ProgramStreamVerdict verdict = ProgramStreamVerdict::badTag;
@@ -121,4 +116,7 @@ VstInt32 Q9::setChunk(void* data, VstInt32 byteSize, bool isPreset)
     // The programs are taken; the host still learns that the organ does not
     // sound with the set the chunk was saved with.
     return setLoaded ? 1 : 0;
+} catch (const std::bad_alloc&) {
+    ReportOutOfMemory();
+    return 0;
 }

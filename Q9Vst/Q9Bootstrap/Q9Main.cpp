@@ -12,7 +12,9 @@ namespace {
 
 AEffect* startQ9(audioMasterCallback audioMaster)
 {
-    DenormalGuard::enableOnThisThread();
+    // Start-up runs flushed like every audio entry; the host's thread gets
+    // its own mode back.
+    DenormalGuard guard;
     Q9::startupFailed = false;
     OpenAppRegistryKey("Q9");
     if (audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)

@@ -1,7 +1,7 @@
 #include "Q9.h"
 
 #include "Q9AudioData.h"
-#include "Q9AudioEntry.h"
+#include "Q9EngineTurn.h"
 #include "Q9ParameterTable.h"
 #include "Q9Program.h"
 
@@ -48,11 +48,13 @@ int channelController(int channel, int controller)
 
 VstInt32 Q9::processEvents(VstEvents* events)
 {
-    Q9AudioEntry entry;
-    // A suspended organ plays nothing, and its settings belong to the thread
-    // that changes them then.
-    const bool running = audioData && active.load(std::memory_order_acquire) != 0;
+    Q9EngineTurn turn(engineHolder, active, Q9EngineTurn::kAudio);
+    // A suspended or silent organ plays nothing, and its settings belong to
+    // the thread that changes them then.
+    const bool running = turn && audioData && active.load(std::memory_order_acquire) != 0 &&
+        !rateRefused.load(std::memory_order_acquire);
     hostEvents = running ? events : nullptr;
+    hostEventsSuspension = suspensions.load(std::memory_order_acquire);
     eventIndex = 0;
     if (findNextMidiEvent() == 0)
         dispatchEventsUntil(0);

@@ -45,7 +45,7 @@ constexpr float kDriveOffDb = -25.0f;
 // A corner frequency in Hz times 6.283 × 9.0789 ms: the coefficient of a
 // one-pole smoother updated once per scanner step.
 constexpr float kPerScannerStep = 0.05704298878750738f;
-// Output gain and overdrive normalisation reach their targets in 10 ms.
+// The output gain reaches its target in 10 ms.
 constexpr float kTenMsRamp = 100.0f;
 
 float decibels(const Q9AudioData& d, float db)
@@ -86,7 +86,7 @@ void switchOverdrive(Q9AudioData& d, float on)
     }
     rampOutputGain(d);
     d.driveNormTarget = d.driveGain * 1.5f;
-    d.driveNormStep = (d.driveNormTarget - d.driveNormInput) * d.corePeriod * kTenMsRamp;
+    d.startDriveNormRamp();
 }
 
 void setPercussionLevel(Q9AudioData& d)
@@ -167,7 +167,7 @@ void applyParameterToEngine(Q9AudioData& d, int index, float v)
     case kPercussionDecay:
         d.percussionDecay = v * 45.0f + 19.0f;
         setPercussionLevel(d);
-        d.percRate = decibels(d, 60.0f - d.percussionDecay) * d.corePeriod;
+        d.updatePercussionRate();
         break;
     case kPercussionHarmonic:
         if (const int n = drawbarPosition(v); n != d.percussionHarmonic) {

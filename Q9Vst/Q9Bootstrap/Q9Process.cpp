@@ -1,7 +1,7 @@
 #include "Q9.h"
 
 #include "Q9AudioData.h"
-#include "Q9AudioEntry.h"
+#include "Q9EngineTurn.h"
 
 #include <algorithm>
 
@@ -23,25 +23,35 @@ void Q9::process(float** inputs, float** outputs, VstInt32 sampleFrames)
     renderBlock(outputs, sampleFrames, true);
 }
 
-// The block in segments that end at the frames of the host's MIDI events,
-// so that every event acts at its own sample.
 void Q9::renderBlock(float** outputs, VstInt32 frames, bool accumulate)
 {
-    Q9AudioEntry entry;
-    if (frames <= 0 || !outputs || !outputs[0] || !outputs[1])
-        return;
-    if (!audioData || active.load(std::memory_order_acquire) == 0) {
-        if (!accumulate) {
-            std::fill_n(outputs[0], frames, 0.0f);
-            std::fill_n(outputs[1], frames, 0.0f);
-        }
-        return;
+    Q9EngineTurn turn(engineHolder, active, Q9EngineTurn::kAudio);
+    const bool outputsValid = outputs && outputs[0] && outputs[1];
+    // A block kept from before a suspend is the host's no longer.
+    if (hostEventsSuspension != suspensions.load(std::memory_order_acquire))
+        forgetHostEvents();
+    if (turn && outputsValid && audioData && active.load(std::memory_order_acquire) != 0 &&
+        !rateRefused.load(std::memory_order_acquire)) {
+        playBlock(outputs, frames, accumulate);
+    } else if (outputsValid && frames > 0 && !accumulate) {
+        std::fill_n(outputs[0], frames, 0.0f);
+        std::fill_n(outputs[1], frames, 0.0f);
     }
+    forgetHostEvents();
+}
+
+// The block in segments that end at the frames of the host's MIDI events,
+// so that every event acts at its own sample.
+void Q9::playBlock(float** outputs, VstInt32 frames, bool accumulate)
+{
+    adoptPendingRate();
+    resetIfPending();
     applyPendingParameters();
     audioData->beginBlock();
+    const int length = std::max(int(frames), 0);
     int frame = 0;
-    while (frame < frames) {
-        const int end = eventPending != 0 ? std::clamp(nextEventFrame, frame, int(frames)) : int(frames);
+    while (frame < length) {
+        const int end = eventPending != 0 ? std::clamp(nextEventFrame, frame, length) : length;
         renderSegment(outputs, frame, end, accumulate);
         frame = end;
         if (eventPending != 0)
@@ -52,6 +62,14 @@ void Q9::renderBlock(float** outputs, VstInt32 frames, bool accumulate)
         dispatchEventsUntil(kNoEventFrame);
     audioData->endBlock();
     sendQueuedMidi();
+}
+
+void Q9::forgetHostEvents()
+{
+    hostEvents = nullptr;
+    eventIndex = 0;
+    eventPending = 0;
+    nextEventFrame = kNoEventFrame;
 }
 
 void Q9::renderSegment(float** outputs, int from, int to, bool accumulate)

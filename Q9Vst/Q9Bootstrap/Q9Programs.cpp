@@ -61,7 +61,7 @@ void Q9::selectProgram(int program, bool onlyIfChanged)
     for (int i = 0; i < kParameterCount; ++i)
         if (recalled(i))
             setParameter(i, chosen.value(i));
-    updateDisplay();
+    requestDisplayUpdate();
 }
 
 void Q9::selectBank(int bank)

@@ -2,6 +2,7 @@
 
 #include "MessageBox.h"
 #include "Q9AudioData.h"
+#include "Q9EngineTurn.h"
 
 #include <cmath>
 
@@ -17,6 +18,10 @@ int integerRateOf(float rate)
 
 }  // namespace
 
+// The engine takes a new rate at the audio thread's next block start, or at
+// once while the organ is suspended. A refused rate keeps the organ silent
+// until a supported one comes: the tables of the previous rate would play
+// at the wrong pitch.
 void Q9::setSampleRate(float rate)
 {
     if (rate == float(integerSampleRate) || !audioData)
@@ -24,10 +29,23 @@ void Q9::setSampleRate(float rate)
     // Stored before the test, so that repeating a refused rate stays quiet.
     integerSampleRate = integerRateOf(rate);
     AudioEffectX::setSampleRate(rate);
-    if (!audioData->setHostRate(rate)) {
+    if (!Q9AudioData::supportsHostRate(rate)) {
+        rateRefused.store(true, std::memory_order_release);
         TMessage refused("This Samplerate is not supported!");
         ShowMessage(refused, kPlainOk);
+        return;
     }
+    pendingRate.store(rate, std::memory_order_release);
+    rateRefused.store(false, std::memory_order_release);
+    if (const Q9EngineTurn turn(engineHolder, active, Q9EngineTurn::kSuspended); turn)
+        adoptPendingRate();
+}
+
+void Q9::adoptPendingRate()
+{
+    const float rate = pendingRate.exchange(0.0f, std::memory_order_acquire);
+    if (rate > 0.0f)
+        audioData->setHostRate(rate);
 }
 
 void Q9::resume()
@@ -36,12 +54,22 @@ void Q9::resume()
     active.store(1, std::memory_order_release);
 }
 
+// Keys stop at once; the reset of the tone generation happens now, or at the
+// next block start when a resume came first.
 void Q9::suspend()
 {
     active.store(0, std::memory_order_release);
+    suspensions.fetch_add(1, std::memory_order_acq_rel);
     if (!audioData)
         return;
-    // The wheel list empties at the next block start, before anything sounds.
     audioData->allNotesOff();
-    audioData->resetForSuspend();
+    resetPending.store(1, std::memory_order_release);
+    if (const Q9EngineTurn turn(engineHolder, active, Q9EngineTurn::kSuspended); turn)
+        resetIfPending();
+}
+
+void Q9::resetIfPending()
+{
+    if (resetPending.exchange(0, std::memory_order_acquire) != 0)
+        audioData->resetForSuspend();
 }

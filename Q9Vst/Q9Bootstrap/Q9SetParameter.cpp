@@ -1,7 +1,7 @@
 #include "Q9.h"
 
 #include "Q9AudioData.h"
-#include "Q9AudioEntry.h"
+#include "Q9EngineTurn.h"
 #include "Q9ParameterTable.h"
 #include "Q9ParameterUnits.h"
 #include "Q9Program.h"
@@ -34,7 +34,7 @@ void Q9::setParameter(VstInt32 index, float value)
     if (!audioData || std::isnan(value))
         return;
     value = std::clamp(value, 0.0f, 1.0f);
-    if (Q9AudioEntry::onAudioThread() || active.load(std::memory_order_acquire) == 0) {
+    if (const Q9EngineTurn turn(engineHolder, active, Q9EngineTurn::kSuspended); turn) {
         applyParameter(index, value);
         return;
     }
@@ -72,7 +72,7 @@ void Q9::applyParameter(int index, float value)
         syncVibratoMode();
     // The wheel list belongs to the audio thread; elsewhere the next block
     // start rebuilds it.
-    if (Q9AudioEntry::onAudioThread())
+    if (Q9EngineTurn::onAudioThread())
         audioData->rebuildIfDirty();
 }
 

@@ -3,6 +3,7 @@
 #include "DenormalGuard.h"
 #include "VstOpcodes.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -12,10 +13,44 @@ AudioEffect* owner(AEffect* effect)
     return static_cast<AudioEffect*>(effect->object);
 }
 
+// Requests whose ptr is the place the answer goes, or the text to read: a
+// null ptr is answered 0 and nothing is written.
+bool needsPointer(VstInt32 opcode)
+{
+    switch (opcode) {
+    case effSetProgramName:
+    case effGetProgramName:
+    case effGetParamLabel:
+    case effGetParamDisplay:
+    case effGetParamName:
+    case effEditGetRect:
+    case effGetChunk:
+    case effGetProgramNameIndexed:
+    case effGetInputProperties:
+    case effGetOutputProperties:
+    case effGetEffectName:
+    case effGetVendorString:
+    case effGetProductString:
+    case effCanDo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// No C++ exception may cross into the host, which is not C++ or not ours:
+// every trampoline ends one as a call that did nothing.
 VstIntPtr dispatchEffect(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
 {
     AudioEffect* plugin = owner(effect);
-    const VstIntPtr result = plugin->dispatcher(opcode, index, value, ptr, opt);
+    VstIntPtr result = 0;
+    if (!ptr && needsPointer(opcode))
+        return 0;
+    try {
+        result = plugin->dispatcher(opcode, index, value, ptr, opt);
+    } catch (...) {
+        result = 0;
+    }
     // After effClose the host never touches the effect again: the plug-in
     // goes with it, so that hosts that add and remove instances lose nothing.
     if (opcode == effClose) {
@@ -25,32 +60,61 @@ VstIntPtr dispatchEffect(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIn
     return result;
 }
 
-void processEffect(AEffect* effect, float** inputs, float** outputs, VstInt32 sampleFrames)
+template <class Sample> void clearOutputs(AEffect* effect, Sample** outputs, VstInt32 sampleFrames, bool replacing)
+{
+    if (!replacing || !outputs || sampleFrames <= 0)
+        return;
+    for (VstInt32 i = 0; i < effect->numOutputs; ++i)
+        if (outputs[i])
+            std::fill_n(outputs[i], sampleFrames, Sample(0));
+}
+
+// An audio call that fails leaves silence in replacing buffers and the
+// host's audio untouched in adding ones.
+template <class Sample, class Call>
+void guardedAudio(AEffect* effect, Sample** outputs, VstInt32 sampleFrames, bool replacing, Call call)
 {
     DenormalGuard guard;
-    owner(effect)->process(inputs, outputs, sampleFrames);
+    try {
+        call(owner(effect));
+    } catch (...) {
+        clearOutputs(effect, outputs, sampleFrames, replacing);
+    }
+}
+
+void processEffect(AEffect* effect, float** inputs, float** outputs, VstInt32 sampleFrames)
+{
+    guardedAudio(effect, outputs, sampleFrames, false,
+        [&](AudioEffect* plugin) { plugin->process(inputs, outputs, sampleFrames); });
 }
 
 void processReplacingEffect(AEffect* effect, float** inputs, float** outputs, VstInt32 sampleFrames)
 {
-    DenormalGuard guard;
-    owner(effect)->processReplacing(inputs, outputs, sampleFrames);
+    guardedAudio(effect, outputs, sampleFrames, true,
+        [&](AudioEffect* plugin) { plugin->processReplacing(inputs, outputs, sampleFrames); });
 }
 
 void processDoubleReplacingEffect(AEffect* effect, double** inputs, double** outputs, VstInt32 sampleFrames)
 {
-    DenormalGuard guard;
-    owner(effect)->processDoubleReplacing(inputs, outputs, sampleFrames);
+    guardedAudio(effect, outputs, sampleFrames, true,
+        [&](AudioEffect* plugin) { plugin->processDoubleReplacing(inputs, outputs, sampleFrames); });
 }
 
 void setParameterEffect(AEffect* effect, VstInt32 index, float value)
 {
-    owner(effect)->setParameter(index, value);
+    try {
+        owner(effect)->setParameter(index, value);
+    } catch (...) {
+    }
 }
 
 float getParameterEffect(AEffect* effect, VstInt32 index)
 {
-    return owner(effect)->getParameter(index);
+    try {
+        return owner(effect)->getParameter(index);
+    } catch (...) {
+        return 0.0f;
+    }
 }
 
 }  // namespace

@@ -18,9 +18,6 @@ public:
     DenormalGuard(const DenormalGuard&) = delete;
     DenormalGuard& operator=(const DenormalGuard&) = delete;
 
-    // Sets the bits on the calling thread for good.
-    static void enableOnThisThread() { write(read() | kFlushToZero | kDenormalsAreZero); }
-
     // The control and status word of the calling thread (0 without SSE).
     static unsigned read()
     {

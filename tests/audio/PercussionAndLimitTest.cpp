@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "EngineRig.h"
+#include "Q9ParameterUnits.h"
 #include "SineTonewheelSet.h"
 #include "SoundAnalysis.h"
 
@@ -29,11 +30,11 @@ TEST(Percussion, DecaysWithTheTimeOfItsDecaySetting)
     for (float decay : {30.0f, 40.0f, 50.0f}) {
         EngineRig rig(rate);
         Q9AudioData& e = *rig.engine;
+        applyParameterToEngine(e, 33, (decay - 19.0f) / 45.0f);  // "PercDcy"
         e.percussionOn = 1;
         e.percussionHarmonic = 4;
         e.percussionLevel = 1.0f;
         e.percEnvelope = 1.0f;  // fully charged while no key was down
-        e.percRate = std::pow(10.0f, (60.0f - decay) / 20.0f) * e.corePeriod;
         const double tau = std::pow(10.0, (decay - 60.0) / 20.0);
         const std::vector<float> out = rig.render(framesOf(3.5 * tau + 0.03, rate), {{0, 0, 60, 100}});
         const std::size_t window = std::size_t(framesOf(0.005, rate));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Q9ParameterUnits.h"
 #include "SineTonewheelSet.h"
 
 EffectsRig::EffectsRig(float hostRate) : rate(hostRate), engine(std::make_unique<Q9AudioData>(nullptr))
@@ -43,14 +44,17 @@ Stereo EffectsRig::render(double seconds)
     return out;
 }
 
+void EffectsRig::set(int index, float value)
+{
+    applyParameterToEngine(*engine, index, value);
+}
+
 void EffectsRig::setVibrato(float depth, float mix)
 {
-    engine->upperVibrato = 1.0f;
-    engine->markMixDirty();
-    engine->vibratoDepth = depth;
-    engine->buildScannerTaps(depth, engine->coreSamplesPerMs);
-    engine->vibWetGain = mix;
-    engine->vibDryGain = (1.0f - mix) * 1.2589f;
+    constexpr int kUpperVibrato = 27, kVibratoMix = 35, kVibratoDepth = 36;
+    set(kUpperVibrato, 1.0f);
+    set(kVibratoDepth, depth / 4.0f);
+    set(kVibratoMix, mix);
 }
 
 void EffectsRig::setRotary(float balance, float pan, float distance, float spread, bool inPath)

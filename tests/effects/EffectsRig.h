@@ -7,7 +7,8 @@
 
 // The tone engine on the in-memory sine set at one host rate, for measuring
 // the effect stages: keys held from the start, stereo rendered in blocks,
-// effect settings made in engine units.
+// effect settings made as parameter values (0..1) through the door every
+// parameter change of the plug-in takes into the engine.
 struct Stereo {
     std::vector<float> left, right;
 };
@@ -26,7 +27,9 @@ struct EffectsRig {
     Stereo render(double seconds);
     int frames(double seconds) const;
 
-    // Depth 0 to 4 and the "Vib Mix" value, as the parameters set them.
+    // One parameter, index 0..53, as the plug-in applies it.
+    void set(int index, float value);
+    // Depth 0 to 4 and the "Vib Mix" value, through their parameters.
     void setVibrato(float depth, float mix);
     // Sets the rotary speaker and lets the mix ramps settle with the speaker
     // out of the path (its delay lines stay silent), then puts it in the path

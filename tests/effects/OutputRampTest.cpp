@@ -15,7 +15,7 @@ constexpr std::size_t kPeriod = 96;
 
 struct RampCase {
     std::string name;
-    std::function<void(Q9AudioData&)> change;  // as the parameter sets it
+    std::function<void(EffectsRig&)> change;
     double seconds;  // length of the ramp
 };
 
@@ -24,31 +24,26 @@ struct RampCase {
 TEST(OutputRamps, LevelChangesRampWithoutClicks)
 {
     const RampCase cases[] = {
-        {"volume",
-            [](Q9AudioData& e) {
-                e.volumeTarget = 0.08f;
-                e.startMixRamps();
-            },
-            0.020},
+        {"volume", [](EffectsRig& rig) { rig.set(39, 0.08f / 0.327f); }, 0.020},
+        // The body filter's own ramp, the output gain's compensation held.
         {"body",
-            [](Q9AudioData& e) {
-                e.bodyGain = 6.94f;
-                e.startMixRamps();
+            [](EffectsRig& rig) {
+                rig.engine->bodyGain = 6.94f;
+                rig.engine->startMixRamps();
             },
             0.020},
-        {"expression",
-            [](Q9AudioData& e) {
-                e.outputGainTarget = 3.0f * e.outputGainNow;
-                e.outputGainStep = (e.outputGainTarget - e.outputGainNow) * e.corePeriod * 100.0f;
-            },
-            0.010},
+        {"expression", [](EffectsRig& rig) { rig.set(25, 0.3f); }, 0.010},
     };
     for (const RampCase& c : cases) {
         EffectsRig rig;
+        // A flat body, the overdrive off and a tenth of the expression.
+        rig.set(40, 10.0f / 28.0f);
+        rig.set(29, 0.0f);
+        rig.set(25, 0.1f);
         rig.hold(kKey);
         rig.render(0.2);
         const Stereo before = rig.render(0.1);
-        c.change(*rig.engine);
+        c.change(rig);
         const Stereo after = rig.render(0.2);
 
         const std::span<const float> old(before.left), now = std::span(after.left).last(4800);

@@ -8,18 +8,21 @@
 namespace {
 
 constexpr int kKey = 48;  // 125 Hz
-constexpr float kExpression = 0.01f;
+constexpr int kExpression = 25, kDriveOn = 29, kDrive = 38, kBody = 40;
+constexpr double kDriveOffDb = -25.0;
 
-// What the overdrive switch and "Drive" set, in engine units: the output
-// gain carries the drive gain, and the normalisation ramps with it.
+// The overdrive switch and "Drive" (-15 to +15 dB) at half expression and a
+// flat body; -25 dB is the gain with the overdrive off.
 void driveWith(EffectsRig& rig, double gainDb)
 {
-    Q9AudioData& e = *rig.engine;
-    e.driveGain = float(std::pow(10.0, gainDb / 20.0));
-    e.outputGainTarget = e.driveGain * kExpression;
-    e.outputGainStep = (e.outputGainTarget - e.outputGainNow) * e.corePeriod * 100.0f;
-    e.driveNormTarget = e.driveGain * 1.5f;
-    e.driveNormStep = (e.driveNormTarget - e.driveNormInput) * e.corePeriod * 100.0f;
+    rig.set(kBody, 10.0f / 28.0f);
+    rig.set(kExpression, 0.5f);
+    if (gainDb <= kDriveOffDb) {
+        rig.set(kDriveOn, 0.0f);
+        return;
+    }
+    rig.set(kDrive, float((gainDb + 15.0) / 30.0));
+    rig.set(kDriveOn, 1.0f);
 }
 
 struct Driven {

@@ -13,12 +13,11 @@ constexpr int kKey = 71;  // 500 Hz: 96 samples a period at 48 kHz
 constexpr std::size_t kPeriod = 96;
 constexpr double kFade = 0.020;
 
-// What "Rot  On" does: fade out, switch at silence, fade back in.
+// "Rot  On": fade out, switch at silence, fade back in.
 void switchRotary(EffectsRig& rig, bool on)
 {
-    rig.engine->volumeTarget = 0.0f;
-    rig.engine->startMixRamps();
-    rig.engine->rotorSwitch = on ? 1 : 2;
+    constexpr int kRotaryOn = 30;
+    rig.set(kRotaryOn, on ? 1.0f : 0.0f);
 }
 
 TEST(RotarySwitch, FadesOutSwitchesAtSilenceAndFadesBackIn)

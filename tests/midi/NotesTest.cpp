@@ -68,8 +68,9 @@ TEST(Notes, EachEventActsAtItsOwnFrame)
     EXPECT_LT(sound::rms(x.subspan(0, 200)), kSilent);
     EXPECT_GT(sound::rms(x.subspan(204, 196)), kSounding);
     EXPECT_LT(sound::rms(x.subspan(0, 200)) * 100.0, sound::rms(x.subspan(204, 196)));
+    // Once the output low-pass has let the note go (10 ms).
     const std::vector<float> after = rig.play(0.05);
-    EXPECT_LT(sound::rms(std::span<const float>(after).subspan(100)), kSilent);
+    EXPECT_LT(sound::rms(std::span<const float>(after).subspan(441)), kSilent);
 }
 
 struct Routing {
@@ -217,6 +218,35 @@ TEST(Notes, TheVelocitySwitchDecidesWhetherTouchCounts)
     // The level follows the velocity that counts.
     for (double level : levelPerVelocity)
         EXPECT_NEAR(level / levelPerVelocity[0], 1.0, 0.05);
+}
+
+// With the velocity switch on, a hard touch clicks louder than a soft one,
+// also against the tone it starts: the click's share of the onset's
+// brightness (its first difference) over the tone's own.
+TEST(Notes, AHardTouchClicksLouderThanASoftOne)
+{
+    constexpr int kKeyClick = 37;
+    double excess[2] = {};
+    const int velocities[2] = {127, 40};
+    for (int i = 0; i < 2; ++i) {
+        OrganRig rig;
+        rig.host.setParameter(kVelocitySwitch, 1.0f);
+        rig.host.setParameter(kKeyClick, 1.0f);
+        rig.host.setParameter(kEightFoot[kUpper], 1.0f);
+        rig.play(0.01);
+        rig.host.noteOn(kUpper, 60, velocities[i]);
+        const std::vector<float> x = rig.play(0.2);
+        std::vector<float> slope(x.size());
+        for (std::size_t k = 1; k < x.size(); ++k)
+            slope[k] = x[k] - x[k - 1];
+        const std::span<const float> all(slope);
+        const double onset = sound::rms(all.subspan(1, std::size_t(0.004 * OrganRig::kRate)));
+        const double steady = sound::rms(all.subspan(std::size_t(0.1 * OrganRig::kRate)));
+        ASSERT_GT(steady, 0.0);
+        excess[i] = onset / steady;
+    }
+    EXPECT_GT(excess[0], 2.0) << "a hard touch clicks";
+    EXPECT_GT(excess[0], 1.5 * excess[1]) << "a soft touch clicks less";
 }
 
 }  // namespace

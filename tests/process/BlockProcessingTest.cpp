@@ -90,6 +90,28 @@ TEST(BlockProcessing, ProcessAddsTheOrganToTheHostsAudio)
     EXPECT_LT(worst, 1e-6);
 }
 
+// Without the scratch buffers (their allocation failed at start-up) the
+// accumulating entry renders in short pieces on the stack, to the same sum.
+TEST(BlockProcessing, ProcessAddsTheOrganAlsoWithoutScratchBuffers)
+{
+    constexpr int kFrames = 3000;
+    constexpr float kHostAudio = -0.125f;
+    PluginRig replacing, adding;
+    ASSERT_NE(replacing.host.effect(), nullptr);
+    adding.plugin->scratch[0].reset();
+    adding.plugin->scratch[1].reset();
+    for (PluginRig* rig : {&replacing, &adding})
+        rig->host.noteOn(0, 64, 100);
+    const StereoBuffer organ = replacing.host.render(kFrames);
+    const StereoBuffer sum =
+        adding.host.accumulate({std::vector<float>(kFrames, kHostAudio), std::vector<float>(kFrames, kHostAudio)});
+    ASSERT_GT(organ.rms(), 1e-3);
+    double worst = 0.0;
+    for (int i = 0; i < kFrames; ++i)
+        worst = std::max(worst, double(std::fabs(sum.right[i] - kHostAudio - organ.right[i])));
+    EXPECT_LT(worst, 1e-6);
+}
+
 TEST(SampleRate, AnUnsupportedRateIsRefusedOnceWithItsMessage)
 {
     PluginRig rig;

@@ -74,8 +74,12 @@ TEST(Chunk, ASavedOrganComesBackAsItWas)
     // The live expression comes back with the project: the same level, well
     // below that of an organ that was not restored.
     EXPECT_NEAR(chordLevel(*restored), savedLevel, 0.1 * savedLevel);
+    // (The registrations differ in Volume: the fresh organ takes the saved
+    // one's parameters but the expression.)
     auto fresh = loadedOrgan();
-    fresh->setParameter(30, 0.0f);
+    for (int i = 0; i < 54; ++i)
+        if (i != 25)
+            fresh->setParameter(i, saved->getParameter(i));
     EXPECT_GT(chordLevel(*fresh), 2.0 * savedLevel);
 }
 

@@ -227,8 +227,15 @@ VstIntPtr VstTestHost::setChunk(std::vector<char> data, bool isPreset)
     return dispatch(effSetChunk, isPreset ? 1 : 0, static_cast<VstIntPtr>(data.size()), data.data());
 }
 
+std::vector<VstTestHost::Call> VstTestHost::calls() const
+{
+    const std::lock_guard<std::mutex> lock(logLock);
+    return log;
+}
+
 std::vector<VstTestHost::Call> VstTestHost::callsOf(VstInt32 opcode) const
 {
+    const std::lock_guard<std::mutex> lock(logLock);
     std::vector<Call> found;
     std::copy_if(log.begin(), log.end(), std::back_inserter(found),
         [opcode](const Call& call) { return call.opcode == opcode; });
@@ -243,7 +250,10 @@ VstIntPtr VstTestHost::callback(AEffect* effect, VstInt32 opcode, VstInt32 index
 
 VstIntPtr VstTestHost::answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
 {
-    log.push_back({opcode, index, value, opt});
+    {
+        const std::lock_guard<std::mutex> lock(logLock);
+        log.push_back({opcode, index, value, opt, std::this_thread::get_id()});
+    }
     switch (opcode) {
     case audioMasterVersion:
         return answers.version;

@@ -9,8 +9,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct StereoBuffer {
@@ -38,6 +40,7 @@ struct VstHostCall {
     VstInt32 index;
     VstIntPtr value;
     float opt;
+    std::thread::id thread;  // the plug-in's thread that called
 };
 
 class VstTestHost {
@@ -88,8 +91,9 @@ public:
     std::vector<char> getChunk(bool isPreset = false);
     VstIntPtr setChunk(std::vector<char> data, bool isPreset = false);
 
-    // Every audioMaster call so far, and those of one opcode.
-    const std::vector<Call>& calls() const { return log; }
+    // Every audioMaster call so far, and those of one opcode (the plug-in
+    // may call from any of its threads).
+    std::vector<Call> calls() const;
     std::vector<Call> callsOf(VstInt32 opcode) const;
     // Copies of the MIDI events the plug-in sent with audioMasterProcessEvents.
     const std::vector<VstMidiEvent>& eventsFromPlugin() const { return sent; }
@@ -109,6 +113,7 @@ private:
     bool unloadAtEnd = true;
     AEffect* plugin = nullptr;
     std::string error;
+    mutable std::mutex logLock;
     std::vector<Call> log;
     std::vector<VstMidiEvent> sent;
     std::vector<VstMidiEvent> queued;

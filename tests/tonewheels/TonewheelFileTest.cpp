@@ -71,6 +71,12 @@ const Damage kDamages[] = {
         Verdict::damaged},
     {"NaN sample", [](Bytes& b) { putFloat(b, kSamples + 4 * 1234, std::numeric_limits<float>::quiet_NaN()); },
         Verdict::damaged},
+    // Finite but far beyond anything a set holds.
+    {"huge level", [](Bytes& b) { putFloat(b, kManualLevels + 4 * 500, 3e38f); }, Verdict::damaged},
+    {"huge pedal level", [](Bytes& b) { putFloat(b, kPedalLevels + 4 * 20, -3e38f); }, Verdict::damaged},
+    {"huge wheel load", [](Bytes& b) { putFloat(b, kWheelLoads + 4 * 3, 1e30f); }, Verdict::damaged},
+    {"huge drawbar step", [](Bytes& b) { putFloat(b, kDrawbarSteps + 4 * 8, 1e20f); }, Verdict::damaged},
+    {"sample with a flipped exponent bit", [](Bytes& b) { b[kSamples + 4 * 2000 + 3] ^= 0x40; }, Verdict::damaged},
 };
 
 TEST(TonewheelFile, RefusesWrongAndDamagedFiles)

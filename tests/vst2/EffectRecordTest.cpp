@@ -8,7 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
+#include <stdexcept>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -82,6 +86,35 @@ TEST(EffectRecord, ProgramsOutsideTheRangeNeverArrive)
         effect->dispatcher(effect, effSetProgram, 0, program, nullptr, 0.0f);
     EXPECT_EQ(probe.programCalls, 2);
     EXPECT_EQ(effect->dispatcher(effect, effGetProgram, 0, 0, nullptr, 0.0f), 0);
+}
+
+// A plug-in whose every operation fails with a C++ exception.
+class Thrower : public AudioEffectX {
+public:
+    Thrower() : AudioEffectX(nullptr, 4, 1) { }
+    VstIntPtr dispatcher(VstInt32, VstInt32, VstIntPtr, void*, float) override { throw std::bad_alloc(); }
+    void process(float**, float**, VstInt32) override { throw std::runtime_error("process"); }
+    void processReplacing(float**, float**, VstInt32) override { throw std::runtime_error("replacing"); }
+    void setParameter(VstInt32, float) override { throw 1; }
+    float getParameter(VstInt32) override { throw std::system_error(std::make_error_code(std::errc::io_error)); }
+};
+
+TEST(EffectRecord, NoExceptionReachesTheHost)
+{
+    Thrower thrower;
+    AEffect* effect = thrower.getAeffect();
+    char text[64] = {};
+    EXPECT_EQ(effect->dispatcher(effect, effGetEffectName, 0, 0, text, 0.0f), 0);
+    EXPECT_EQ(effect->dispatcher(effect, effMainsChanged, 0, 1, nullptr, 0.0f), 0);
+    effect->setParameter(effect, 0, 0.5f);
+    EXPECT_EQ(effect->getParameter(effect, 0), 0.0f);
+    std::vector<float> left(64, 0.5f), right(64, 0.5f);
+    float* outputs[2] = {left.data(), right.data()};
+    effect->process(effect, nullptr, outputs, 64);
+    EXPECT_EQ(left[0], 0.5f) << "the host's audio stays in an adding call";
+    effect->processReplacing(effect, nullptr, outputs, 64);
+    EXPECT_EQ(left[0], 0.0f) << "a replacing call leaves silence";
+    EXPECT_EQ(right[63], 0.0f);
 }
 
 }  // namespace

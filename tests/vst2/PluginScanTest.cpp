@@ -123,17 +123,22 @@ TEST(PluginScan, ExportsOnlyItsEntries)
     EXPECT_EQ(exported, (std::set<std::string> {"VSTPluginMain", "main"}));
 }
 
-TEST(PluginScan, EntrySetsFlushToZeroOnTheLoadingThread)
+// The host's loading thread keeps its own float mode, whichever it is: the
+// audio entries set theirs for each call.
+TEST(PluginScan, EntryGivesTheLoadingThreadItsFloatModeBack)
 {
-    unsigned afterLoad = 0;
-    std::thread loader([&] {
-        DenormalGuard::write(DenormalGuard::read() & ~(DenormalGuard::kFlushToZero | DenormalGuard::kDenormalsAreZero));
-        VstTestHost host;
-        host.load(Q9_PLUGIN_PATH);
-        afterLoad = DenormalGuard::read();
-    });
-    loader.join();
-    EXPECT_TRUE(afterLoad & DenormalGuard::kFlushToZero);
+    constexpr unsigned kFlushBits = DenormalGuard::kFlushToZero | DenormalGuard::kDenormalsAreZero;
+    for (const unsigned before : {0u, kFlushBits}) {
+        unsigned afterLoad = 0;
+        std::thread loader([&] {
+            DenormalGuard::write((DenormalGuard::read() & ~kFlushBits) | before);
+            VstTestHost host;
+            host.load(Q9_PLUGIN_PATH);
+            afterLoad = DenormalGuard::read();
+        });
+        loader.join();
+        EXPECT_EQ(afterLoad & kFlushBits, before);
+    }
 }
 
 }  // namespace

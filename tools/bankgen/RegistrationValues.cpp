@@ -45,7 +45,6 @@ constexpr struct {
 } kVoicing[] = {
     {kExpression, 1.0f},
     {kVelocityOn, 0.0f},
-    {kVolume, 0.75f},
     {kBody, 0.4f},
     {kBright, 0.7f},
     {kHornSlow, 0.55f},
@@ -108,6 +107,7 @@ Q9Program programFor(const Registration& registration)
     program.setValue(kRotaryOn, registration.rotary == Rotary::off ? 0.0f : 1.0f);
     program.setValue(kRotorSpeed, registration.rotary == Rotary::fast ? 1.0f : 0.0f);
     program.setValue(kKeyClick, float(registration.click) / 10.0f);
+    program.setValue(kVolume, volumeFor(registration));
     for (const auto& setting : kVoicing)
         program.setValue(setting.index, setting.value);
     return program;

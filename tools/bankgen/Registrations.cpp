@@ -135,10 +135,10 @@ const std::array<Registration, Q9Program::kRecordCount> kBank {{
     {"Deep Sub Bass", "800000000", "800000000", "808000", P::off, S::off, 0, R::off, 0},
     {"Pure Sine", "008000000", "008000000", "808000", P::off, S::off, 0, R::off, 0},
     {"Wind Chimes", "000000888", "004400000", "403000", P::thirdSlow, S::v3, 0, R::fast, 0},
-    {"Broken Radio", "888888888", "008800000", "806000", P::off, S::v1, 10, R::off, 4},
+    {"Broken Radio", "888888888", "008800000", "806000", P::off, S::v1, 3, R::off, 4},
     {"Last Call", "888000000", "008800000", "806000", P::third, S::c3, 3, R::fast, 5},
     // The start-up sound
-    {"Start Up Organ", "888000000", "008800000", "806000", P::third, S::c3, 1, R::slow, 4},
+    {"Start Up Organ", "888000000", "004400000", "503000", P::third, S::c3, 1, R::slow, 4},
 }};
 }  // namespace
 

@@ -26,5 +26,8 @@ struct Registration {
 // 120 programs in 10 banks of 12, then the start-up sound (the edit buffer).
 const std::array<Registration, Q9Program::kRecordCount>& defaultRegistrations();
 
+// The Volume that makes a registration about as loud as every other one.
+float volumeFor(const Registration& registration);
+
 // The parameter values a registration stands for, as the plug-in stores them.
 Q9Program programFor(const Registration& registration);

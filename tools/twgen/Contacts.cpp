@@ -11,8 +11,8 @@ namespace {
 // Semitones above the key of 16', 5 1/3', 8', 4', 2 2/3', 2', 1 3/5',
 // 1 1/3' and 1'; the pedal has the first six.
 constexpr int kFootage[TonewheelSet::kManualDrawbars] = {-12, 7, 0, 12, 19, 24, 28, 31, 36};
-constexpr float kManualLevel = 0.35f;
-constexpr float kPedalLevel[TonewheelSet::kPedalDrawbars] = {0.5f, 0.3f, 0.45f, 0.3f, 0.25f, 0.25f};
+constexpr float kManualLevel = 0.7f;
+constexpr float kPedalLevel[TonewheelSet::kPedalDrawbars] = {0.8f, 0.5f, 0.7f, 0.5f, 0.4f, 0.4f};
 
 constexpr int kLowestNote = WheelModel::kFirstNote;
 constexpr int kHighestNote = WheelModel::kFirstNote + WheelModel::kWheels - 1;
@@ -49,7 +49,7 @@ void wire(const SetRecipe& recipe, uint32_t part, int32_t (&wheels)[Drawbars][To
             const int wheel = foldedWheel(key + kFootage[d]);
             const double db = taperDb(WheelModel::note(wheel)) + recipe.contactScatterDb * scatter.next();
             wheels[d][key] = wheel;
-            levels[d][key] = float(baseLevel[d] * std::pow(10.0, db / 20.0));
+            levels[d][key] = float(baseLevel[d] * WheelModel::kWaveHeadroom * std::pow(10.0, db / 20.0));
         }
 }
 

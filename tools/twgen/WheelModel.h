@@ -13,6 +13,10 @@ constexpr int kPitchClasses = 12;
 constexpr int kFirstNote = 24;  // MIDI note of wheel 0
 constexpr int kLowestTeeth = 2;
 constexpr double kMotorTurnsPerSecond = 20.0;
+// The waves are lifted against the engine's core low-pass, up to some 40
+// times at the top; they are written this much smaller, within the loader's
+// bound on samples, and the contact levels carry the gain.
+constexpr double kWaveHeadroom = 16.0;
 
 struct GearPair {
     int driving;  // teeth on the motor side

@@ -104,7 +104,7 @@ std::vector<float> wheelLoop(const SetRecipe& recipe, int wheel, int loopSamples
         const double step = kTwoPi * p.turnHarmonic / loopSamples;
         // The inverse of y += c * (x - y) at this frequency.
         const std::complex<double> lift = (1.0 - (1.0 - c) * std::polar(1.0, -step)) / c;
-        const double amplitude = p.amplitude * std::abs(lift);
+        const double amplitude = p.amplitude * std::abs(lift) / WheelModel::kWaveHeadroom;
         const double phase = p.phase + std::arg(lift);
         for (int t = 0; t < loopSamples; ++t)
             loop[std::size_t(t)] += amplitude * std::sin(step * t + phase);

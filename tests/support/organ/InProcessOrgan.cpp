@@ -22,12 +22,17 @@ std::unique_ptr<Q9> newOrgan(audioMasterCallback audioMaster, bool& failed)
     return organ;
 }
 
-Q9* startOrgan(VstTestHost& host, float sampleRate, VstInt32 blockSize)
+Q9* adoptOrgan(VstTestHost& host)
 {
     testFolders();
     AEffect* effect = host.adopt(organEntry);
-    if (!effect)
-        return nullptr;
-    host.start(sampleRate, blockSize);
-    return static_cast<Q9*>(static_cast<AudioEffect*>(effect->object));
+    return effect ? static_cast<Q9*>(static_cast<AudioEffect*>(effect->object)) : nullptr;
+}
+
+Q9* startOrgan(VstTestHost& host, float sampleRate, VstInt32 blockSize)
+{
+    Q9* organ = adoptOrgan(host);
+    if (organ)
+        host.start(sampleRate, blockSize);
+    return organ;
 }

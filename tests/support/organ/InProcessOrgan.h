@@ -14,3 +14,5 @@ std::unique_ptr<Q9> newOrgan(audioMasterCallback audioMaster, bool& failed);
 // starts it. The object behind the effect, or null when its start failed
 // (the host's loadError tells so).
 Q9* startOrgan(VstTestHost& host, float sampleRate = 44100.0f, VstInt32 blockSize = 512);
+// The same, only handed to the host: not opened, no rate, not resumed.
+Q9* adoptOrgan(VstTestHost& host);

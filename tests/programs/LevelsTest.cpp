@@ -1,0 +1,93 @@
+// How loud our data plays: every program of the shipped default bank on
+// each shipped tonewheel set, at the bank's own Volume, Express and Body.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <iostream>
+#include <thread>
+
+#include "InProcessOrgan.h"
+#include "VstOpcodes.h"
+
+namespace {
+
+constexpr float kRate = 48000.0f;
+
+struct Level {
+    double peakDb;
+    double rmsDb;
+};
+
+double dbOf(double x)
+{
+    return 20.0 * std::log10(std::max(x, 1e-12));
+}
+
+// Holds the keys (channel, note) at velocity 100 for a second; the peak
+// over both channels from the first frame, the RMS of the steady part.
+Level levelOf(VstTestHost& host, const std::vector<std::pair<int, int>>& keys)
+{
+    for (const auto& [channel, note] : keys)
+        host.noteOn(channel, note, 100);
+    double peak = 0.0, sum = 0.0;
+    std::size_t count = 0;
+    for (int block = 0; block < 94; ++block) {
+        const StereoBuffer out = host.render(512);
+        for (std::size_t i = 0; i < out.left.size(); ++i) {
+            peak = std::max({peak, double(std::fabs(out.left[i])), double(std::fabs(out.right[i]))});
+            if (block >= 20) {
+                sum += double(out.left[i]) * out.left[i] + double(out.right[i]) * out.right[i];
+                count += 2;
+            }
+        }
+    }
+    for (const auto& [channel, note] : keys)
+        host.noteOff(channel, note);
+    for (int block = 0; block < 40; ++block)
+        host.render(512);
+    return {dbOf(peak), dbOf(std::sqrt(sum / double(count)))};
+}
+
+TEST(Levels, EveryProgramPlaysInsideTheRangeAndEvenlyOnEverySet)
+{
+    const std::vector<std::pair<int, int>> chord = {{0, 60}, {0, 64}, {0, 67}, {0, 72}};
+    const std::vector<std::pair<int, int>> tenNotes = {
+        {0, 60}, {0, 64}, {0, 67}, {0, 72}, {0, 76}, {1, 48}, {1, 52}, {1, 55}, {1, 59}, {1, 62}, {2, 36}};
+    VstTestHost host;
+    ASSERT_NE(startOrgan(host, kRate), nullptr);
+    // Every position of the set menu that holds a set.
+    for (int position = 0; position < 60; ++position) {
+        const int setId = static_cast<Q9*>(static_cast<AudioEffect*>(host.effect()->object))->tonewheelIdAt(position);
+        if (setId == 0)
+            continue;
+        host.controlChange(0, 100, position);
+        host.render(512);
+        for (int tries = 0; tries < 500 &&
+             static_cast<Q9*>(static_cast<AudioEffect*>(host.effect()->object))->getTonewheelSetId() != setId;
+             ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        double lowest = 1e9, highest = -1e9, quietest = 1e9, loudest = -1e9, fullest = -1e9;
+        for (int p = 0; p < Q9::kProgramCount; ++p) {
+            host.dispatch(effSetProgram, 0, p);
+            host.render(512);
+            const std::string name = host.text(effGetProgramNameIndexed, p);
+            const Level four = levelOf(host, chord);
+            const Level ten = levelOf(host, tenNotes);
+            EXPECT_GE(four.peakDb, -18.0) << "set " << setId << " program " << p << " " << name;
+            EXPECT_LE(four.peakDb, -3.0) << "set " << setId << " program " << p << " " << name;
+            EXPECT_LE(ten.peakDb, 0.0) << "set " << setId << " program " << p << " " << name;
+            lowest = std::min(lowest, four.peakDb);
+            highest = std::max(highest, four.peakDb);
+            quietest = std::min(quietest, four.rmsDb);
+            loudest = std::max(loudest, four.rmsDb);
+            fullest = std::max(fullest, ten.peakDb);
+        }
+        EXPECT_LE(loudest - quietest, 6.5) << "set " << setId;
+        std::cout << "set " << setId << ": four-note peaks " << lowest << " to " << highest << " dBFS, RMS " << quietest
+                  << " to " << loudest << " dBFS; ten notes and pedal peak at most " << fullest << " dBFS\n";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#include "Registrations.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// What each upper drawbar, 16' to 1', adds to the power of a four-note chord
+// in the middle of the keyboard, relative, as our engine plays our sets; the
+// high footages sound louder than their steps, through the body and the
+// speaker.
+constexpr double kDrawbarPower[9] = {11.1, 15.3, 11.0, 6.0, 11.0, 12.1, 26.7, 11.5, 16.7};
+
+// The overdrive, normalised, compresses: a fuller registration gains less,
+// and more drive loses a little.
+double overdriveDb(double drawbarsDb, int drive)
+{
+    return drive == 0 ? 0.0 : 2.1 - 0.42 * drive - 0.13 * drawbarsDb;
+}
+
+// Our sets' drawbar steps: 3 dB each, silent at 0.
+double stepGain(char digit)
+{
+    const int position = digit - '0';
+    return position == 0 ? 0.0 : std::pow(10.0, -3.0 * (8 - position) / 20.0);
+}
+
+double loudnessDb(const Registration& registration)
+{
+    double power = 0.0;
+    for (int d = 0; d < 9; ++d)
+        power += kDrawbarPower[d] * std::pow(stepGain(registration.upper[d]), 2.0);
+    const double drawbarsDb = 10.0 * std::log10(std::max(power, 1e-9));
+    return drawbarsDb + overdriveDb(drawbarsDb, registration.drive);
+}
+
+}  // namespace
+
+// Every registration as loud as the softest one of the bank at full Volume.
+float volumeFor(const Registration& registration)
+{
+    const auto& bank = defaultRegistrations();
+    double softest = loudnessDb(bank.front());
+    for (const Registration& r : bank)
+        softest = std::min(softest, loudnessDb(r));
+    return float(std::pow(10.0, (softest - loudnessDb(registration)) / 20.0));
+}
