@@ -9,6 +9,7 @@
 #include <X11/XKBlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 namespace framework {
@@ -140,7 +141,38 @@ void FrameWindow::Show()
     shell_->show();
     XReparentWindow(fl_display, client_, fl_xid(shell_.get()), 0, MenuHeight());
     XMapWindow(fl_display, client_);
+    GrabMnemonics();
     XFlush(fl_display);
+}
+
+void FrameWindow::GrabMnemonics()
+{
+    if (!shell_->shown() || !menu_) {
+        return;
+    }
+    // Alt and a popup's mnemonic open the popup wherever in the frame the
+    // keyboard is, also inside the editor, which would otherwise take every
+    // key for itself. With Caps Lock and Num Lock in every state.
+    Window frame = fl_xid(shell_.get());
+    XUngrabKey(fl_display, AnyKey, AnyModifier, frame);
+    for (int i = 0; i < menu_->Count(); ++i) {
+        const std::string& text = menu_->At(i).text;
+        std::size_t amp = text.find('&');
+        while (amp != std::string::npos && amp + 1 < text.size() && text[amp + 1] == '&') {
+            amp = text.find('&', amp + 2);
+        }
+        if (amp == std::string::npos || amp + 1 >= text.size()) {
+            continue;
+        }
+        KeySym letter = XStringToKeysym(std::string(1, static_cast<char>(std::tolower(text[amp + 1]))).c_str());
+        KeyCode code = letter == NoSymbol ? 0 : XKeysymToKeycode(fl_display, letter);
+        if (code == 0) {
+            continue;
+        }
+        for (unsigned locks : {0u, unsigned(LockMask), unsigned(Mod2Mask), unsigned(LockMask | Mod2Mask)}) {
+            XGrabKey(fl_display, code, Mod1Mask | locks, frame, True, GrabModeAsync, GrabModeAsync);
+        }
+    }
 }
 
 bool FrameWindow::IsShown() const
@@ -168,6 +200,7 @@ void FrameWindow::SetMenu(std::shared_ptr<Menu> menu)
     }
     menuBar_->SetModel(menu_);
     Layout();
+    GrabMnemonics();
 }
 
 void FrameWindow::SetCommandHandler(std::function<void(int)> handler)
@@ -225,11 +258,18 @@ bool FrameWindow::XEventSeen(const void* raw)
             }
         }
         return false;
-    case MapNotify:
+    case MapNotify: {
         // Like a newly shown window elsewhere, the frame starts with the
-        // keyboard; without a window manager nobody else would give it.
-        XSetInputFocus(fl_display, event->xmap.window, RevertToParent, CurrentTime);
+        // keyboard when nobody has it (without a window manager nobody would
+        // give it); a window that took it meanwhile, the editor, keeps it.
+        Window focus = None;
+        int revert = 0;
+        XGetInputFocus(fl_display, &focus, &revert);
+        if (focus == None || focus == PointerRoot) {
+            XSetInputFocus(fl_display, event->xmap.window, RevertToParent, CurrentTime);
+        }
         return false;
+    }
     default:
         return false;
     }

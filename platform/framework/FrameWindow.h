@@ -30,9 +30,10 @@
 // frame grows by the bar, the client area keeps its size. Keys that reach
 // the frame (typed into it, or into a child window that does not take them)
 // go to the key handler translated; keys with Alt and F10 go to the menu
-// bar. Losing the keyboard focus calls the focus-lost handler, so that keys
+// bar, and Alt with a popup's mnemonic reaches it even from inside a child
+// window that takes keys itself. Losing the keyboard focus calls the focus-lost handler, so that keys
 // held down at that moment can be let go. When shown, the frame takes the
-// keyboard focus.
+// keyboard focus unless a window (the editor) has it already.
 namespace framework {
 
 class FrameShell;
@@ -88,6 +89,7 @@ private:
     FrameWindow() = default;
     void Close();
     void Layout();
+    void GrabMnemonics();
     // Raw X events of this frame: keys, focus, mapping. Answers whether the
     // toolkit must not see the event.
     bool XEventSeen(const void* event);

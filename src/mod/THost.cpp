@@ -4,6 +4,7 @@
 #include "DestructorBracket.h"
 #include "OutOfMemory.h"
 #include "Registry.h"
+#include "TFileMenu.h"
 #include "TVSTPlug.h"
 #include "TVSTWnd.h"
 #include "WorkingFolder.h"
@@ -57,6 +58,9 @@ THost::~THost() noexcept(false)
         KEnsemble* document = document_;
         document_ = nullptr;
         delete document;
+        // Writes the recent files back.
+        if (recentFiles_)
+            recentFiles_->Destroy();
     });
 }
 
@@ -67,6 +71,9 @@ int THost::IsOK()
 
 void THost::PostInit()
 {
+    recentFiles_ = TFileMenu::Create();
+    if (recentFiles_)
+        recentFiles_->Attach(GetMainMenu());
     document_->StartAudio();
     document_->ResetUndo();
     document_->ResumeMidi();

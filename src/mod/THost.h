@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EPtr.h"
+#include "IFileMenu.h"
 #include "IFileName.h"
 #include "IHost.h"
 #include "KEnsemble.h"
@@ -37,6 +38,7 @@ private:
     int converterFlag_ = 1;
     EPtr<IFileName> untitled_;
     EPtr<IFileName> session_;
+    IFileMenu* recentFiles_ = nullptr;
 };
 
 // Opens the settings key "Q9" and makes the application; null after the

@@ -7,6 +7,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Window.H>
+#include <FL/x.H>
 
 #include <cstdint>
 #include <cstdlib>
@@ -74,7 +75,8 @@ TEST(MenuBar, APickReachesTheOwnerAndTheModelAloneSaysWhatIsChecked)
     Bar bar;
     ASSERT_TRUE(xtest::PumpUntil([&] { return xtest::Viewable(bar.frame->FrameXid()); }));
     // Typed from outside while this loop runs; the popup runs a loop of its own.
-    ASSERT_EQ(std::system("(sleep 0.3; xdotool key alt+f; sleep 0.3; xdotool key o) &"), 0);
+    ASSERT_EQ(
+        std::system("(sleep 0.3; xdotool key alt+f; sleep 0.3; xdotool key o; sleep 1; xdotool key Escape) &"), 0);
     ASSERT_TRUE(xtest::PumpUntil([&] { return !bar.picked.empty(); }));
     EXPECT_EQ(bar.picked, std::vector<int> {1});
     EXPECT_GE(bar.opened, 1);
@@ -88,6 +90,28 @@ TEST(MenuBar, APickReachesTheOwnerAndTheModelAloneSaysWhatIsChecked)
     EXPECT_FALSE(two->active());
     EXPECT_EQ(two->labelfont(), FL_BOLD);
     EXPECT_TRUE(one->flags & FL_MENU_DIVIDER);
+}
+
+// A plug-in's editor, on its own connection to the display, takes every key
+// typed into it; Alt and a mnemonic still open the menu, as they do from any
+// child window.
+TEST(MenuBar, AltMnemonicsReachTheBarFromAnEditorThatTakesKeys)
+{
+    Bar bar;
+    Display* plugIn = XOpenDisplay(nullptr);
+    ASSERT_NE(plugIn, nullptr);
+    Window editor = XCreateSimpleWindow(plugIn, bar.frame->ClientWindow(), 0, 0, 400, 300, 0, 0, 0);
+    XSelectInput(plugIn, editor, KeyPressMask | KeyReleaseMask);
+    XMapWindow(plugIn, editor);
+    XSync(plugIn, False);
+    ASSERT_TRUE(xtest::PumpUntil([&] { return xtest::Viewable(editor); }));
+    XSetInputFocus(plugIn, editor, RevertToParent, CurrentTime);
+    XSync(plugIn, False);
+    ASSERT_EQ(
+        std::system("(sleep 0.3; xdotool key alt+f; sleep 0.3; xdotool key o; sleep 1; xdotool key Escape) &"), 0);
+    EXPECT_TRUE(xtest::PumpUntil([&] { return bar.opened > 0 && !bar.picked.empty(); }));
+    EXPECT_EQ(bar.picked, std::vector<int> {1});
+    XCloseDisplay(plugIn);
 }
 
 TEST(MenuBar, ChangesWhileAPopupIsOpenShowAfterItCloses)
