@@ -59,6 +59,7 @@ VstInt32 Q9::getChunk(void** data, bool isPreset)
         settings.pedalTranspose = load(engine.pedalTranspose);
         settings.maxTones = load(engine.maxTones);
         settings.tonewheelSetId = tonewheelSetId;
+        settings.pageIndex = editorViewIndex();
         writePerformanceSettings(*chunkFile.Get(), settings);
         std::intptr_t buffer = 0, size = 0;
         if (chunkFile->Failed() || !chunkFile->GetName()->GetCodes(buffer, size))
@@ -114,5 +115,6 @@ VstInt32 Q9::setChunk(void* data, VstInt32 byteSize, bool isPreset)
     engine.markMixDirty();
     engine.loadTonewheelSet(settings.tonewheelSetId);
     setStateFlag(kIgnoreProgramZero);
+    showEditorView(settings.pageIndex);
     return 1;
 }
