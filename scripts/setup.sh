@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(build-essential clang-format cmake ninja-build pkg-config clang libclang-rt-14-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           libcairo2-dev libx11-dev libfltk1.3-dev libasound2-dev libjack-jackd2-dev
-          jackd2 xvfb amsynth)
+          jackd2 xvfb xauth xdotool imagemagick amsynth)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

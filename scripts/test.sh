@@ -8,15 +8,19 @@ cd "$root"
 bash scripts/setup.sh
 bash scripts/format-check.sh
 jobs=$(nproc)
+# The editor's window tests need a display: each suite runs on a virtual one,
+# where no test may wait for someone to answer a real file dialog.
+onDisplay=(xvfb-run -a -s "-screen 0 1280x1024x24")
+export Q9_FILEDIALOG=cancel
 
 bash scripts/build.sh build
-ctest --test-dir build --output-on-failure -j "$jobs"
+"${onDisplay[@]}" ctest --test-dir build --output-on-failure -j "$jobs"
 
 bash scripts/build.sh build-asan -DQ9_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+  "${onDisplay[@]}" ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 bash scripts/build.sh build-tsan -DQ9_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
-TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L realtime
+TSAN_OPTIONS=halt_on_error=1 "${onDisplay[@]}" ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L realtime
 
 bash scripts/fuzz.sh
