@@ -16,4 +16,12 @@ public:
     // Where the program is: next to the binary that holds this code, else
     // where the build put it. Empty when neither exists.
     static std::string Location();
+
+    // A message box shown by the program's message mode (the message sink's
+    // dialog): the button pressed, or -1 without a display or the program.
+    static int ShowMessage(const char* text, const char* caption, int kind);
+
+private:
+    // Runs the program with arguments; its output is the answer's path.
+    static FileDialogAnswer Spawn(std::vector<std::string> arguments);
 };
