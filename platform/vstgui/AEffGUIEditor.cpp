@@ -8,8 +8,14 @@ AEffGUIEditor::AEffGUIEditor(AudioEffectX* effect) : AEffEditor(effect), effectX
 AEffGUIEditor::~AEffGUIEditor()
 {
     destroyFrame();
-    for (CFrame* closedFrame : closedFrames)
-        delete closedFrame;
+    // Frames whose tracking loops still run (a host that deletes the plug-in
+    // from inside its idle) are left to those loops rather than freed under
+    // them.
+    for (CFrame* closedFrame : closedFrames) {
+        closedFrame->detachEditor();
+        if (running == 0 && !closedFrame->isTracking())
+            delete closedFrame;
+    }
 }
 
 bool AEffGUIEditor::getRect(ERect** out)

@@ -165,12 +165,6 @@ void CFrame::mouseDown(CPoint where, int buttons)
     }
 }
 
-void CFrame::close()
-{
-    closed = true;
-    editor = nullptr;
-}
-
 void CFrame::beginEdit(int tag)
 {
     if (editor)

@@ -50,9 +50,11 @@ public:
     void mouseDown(CPoint where, int buttons);
     bool isTracking() const { return tracking > 0; }
 
-    // Ends every tracking loop: the frame draws nothing more and tells the
-    // host of no more gestures.
-    void close();
+    // Ends every tracking loop: the frame draws nothing more; a gesture in
+    // progress still ends with its end edit.
+    void close() { closed = true; }
+    // The editor is going: nothing more reaches it.
+    void detachEditor() { editor = nullptr; }
     bool isClosed() const { return closed; }
 
     void beginEdit(int tag);

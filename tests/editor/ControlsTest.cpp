@@ -166,3 +166,38 @@ TEST(Controls, SwitchFlashesPressedThenShowsOnAndChangesAfter60Ms)
     EXPECT_FLOAT_EQ(rig.host.getParameter(28), 0.0f);
     EXPECT_TRUE(showsImage(rig.window(), perc->getViewSize(), images, 0, imageHeight));
 }
+
+TEST(Controls, AHostThatIdlesAndClosesTheEditorInsideADragEndsItCleanly)
+{
+    EditorRig rig;
+    ASSERT_NE(rig.q9, nullptr);
+    rig.host.setParameter(17, 0.0f);
+    ASSERT_EQ(rig.open(), 1);
+    rig.idle();
+    int polls = 0;
+    bool inside = false;
+    rig.window().onPoll = [&](OffscreenBackend&) {
+        if (inside)
+            return;
+        inside = true;
+        ++polls;
+        // What a host may do while the editor asks it for idle time.
+        rig.idle();
+        if (polls == 10)
+            rig.host.dispatch(effEditClose);
+        inside = false;
+    };
+    drag(rig.window(), 498, 80, 40, kLButton);
+    rig.idle();
+    EXPECT_FALSE(rig.editor->isOpen());
+    EXPECT_EQ(rig.q9->currentView.load(), nullptr);
+    // The gesture ended when the window went, with its end edit.
+    EXPECT_EQ(rig.callsFor(audioMasterBeginEdit, 17).size(), 1u);
+    EXPECT_EQ(rig.callsFor(audioMasterEndEdit, 17).size(), 1u);
+    const float reached = rig.host.getParameter(17);
+    EXPECT_GT(reached, 0.0f);
+    EXPECT_LT(reached, 0.8f);
+    ASSERT_EQ(rig.open(), 1);
+    rig.idle();
+    EXPECT_FLOAT_EQ(rig.editor->getPage()->getControl(17)->getValue(), reached);
+}
