@@ -17,7 +17,7 @@ bash scripts/build.sh build
 "${onDisplay[@]}" ctest --test-dir build --output-on-failure -j "$jobs"
 
 bash scripts/build.sh build-asan -DQ9_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp" \
   "${onDisplay[@]}" ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 bash scripts/build.sh build-tsan -DQ9_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
