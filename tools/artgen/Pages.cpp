@@ -139,9 +139,9 @@ void paintAbout(cairo_t* cr, double w, double h)
 {
     wood(cr, 0, 0, w, h, kWood, 9);
     consoleSurface(cr, 10, 10, w - 20, h - 20, 10);
-    label(cr, "ORVEX", w / 2, 50, 22, kGroup);
-    label(cr, "Q9 Tonewheel Organ", w / 2, 90, 18, kLabel);
-    label(cr, "Version", 370, 83, 12, kLabel, false);
+    label(cr, "ORVEX", 200, 40, 22, kGroup);
+    label(cr, "Q9 Tonewheel Organ", 200, 83, 18, kLabel);
+    label(cr, "Version", 460, 56, 11, kLabel, false);
     // The version number is written into this box by the editor.
     shadedRect(cr, 410, 67, 100, 32, rgb(236, 228, 204), 3);
     label(cr, "Two manuals, pedals, percussion, vibrato and chorus,", w / 2, 150, 11, kLabel, false);
