@@ -29,6 +29,8 @@ struct HostWindow {
         if (!display)
             return;
         XDestroyWindow(display, window);
+        // Gone for every client once this returns.
+        XSync(display, False);
         XCloseDisplay(display);
     }
     void* parent() const { return reinterpret_cast<void*>(window); }
@@ -57,19 +59,28 @@ TEST(X11Window, ShowsWhatTheOffscreenFrameDraws)
     shown.idle();
     auto* backend = dynamic_cast<X11Backend*>(shown.editor->getFrame()->getBackend());
     ASSERT_NE(backend, nullptr);
-    // The window may map after the first drawing; its exposure redraws it.
-    for (int i = 0; i < 20; ++i)
-        shown.editor->doIdleStuff();
-    XImage* image = XGetImage(backend->display(), backend->window(), 0, 0, 786, 493, AllPlanes, ZPixmap);
-    ASSERT_NE(image, nullptr);
-    int differing = 0;
-    for (int y = 0; y < 493; ++y) {
-        for (int x = 0; x < 786; ++x) {
-            if ((XGetPixel(image, x, y) & 0xFFFFFF) != reference.window().pixel(x, y))
-                ++differing;
+    // The window may map after the first drawing; its exposure redraws it,
+    // which on a loaded machine can take a while.
+    const auto differingPixels = [&] {
+        XImage* image = XGetImage(backend->display(), backend->window(), 0, 0, 786, 493, AllPlanes, ZPixmap);
+        if (!image)
+            return -1;
+        int differing = 0;
+        for (int y = 0; y < 493; ++y) {
+            for (int x = 0; x < 786; ++x) {
+                if ((XGetPixel(image, x, y) & 0xFFFFFF) != reference.window().pixel(x, y))
+                    ++differing;
+            }
         }
+        XDestroyImage(image);
+        return differing;
+    };
+    int differing = -1;
+    for (int turn = 0; turn < 100 && differing != 0; ++turn) {
+        for (int i = 0; i < 5; ++i)
+            shown.editor->doIdleStuff();
+        differing = differingPixels();
     }
-    XDestroyImage(image);
     EXPECT_EQ(differing, 0);
     shown.host.dispatch(effEditClose);
 }
