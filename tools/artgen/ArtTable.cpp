@@ -72,9 +72,11 @@ std::vector<ArtPiece> artTable()
     table.push_back({10031, 128, 228, 3, paintRotorSwitch});
     const std::array<std::pair<int, const char*>, 6> switches {
         {{10025, "LOW VIB"}, {10021, "UP VIB"}, {10022, "PERC"}, {10026, "DRIVE"}, {10023, "ROTOR"}, {10024, "VELO"}}};
-    for (const auto& [id, text] : switches)
+    for (const auto& [id, name] : switches) {
+        const char* text = name;
         table.push_back(
             {id, 54, 270, 3, [text](cairo_t* cr, int image, double w, double h) { paintTab(cr, image, w, h, text); }});
+    }
     table.push_back({10018, 26, 1215, 9, drawbar(kBlackTip)});
     table.push_back({10020, 26, 1215, 9, drawbar(kBrownTip)});
     table.push_back({10019, 26, 1215, 9, drawbar(kWhiteTip)});
