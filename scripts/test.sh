@@ -11,16 +11,20 @@ bash scripts/format-check.sh
 jobs=$(nproc)
 # Real MIDI files the player's tests play to their end.
 export Q9_MIDI_FILES=${Q9_MIDI_FILES:-/usr/share/planetblupi/music}
+# The editor's window tests need a display: each suite runs on a virtual one,
+# where no test may wait for someone to answer a real file dialog.
+onDisplay=(xvfb-run -a -s "-screen 0 1280x1024x24")
+export Q9_FILEDIALOG=cancel
 
 bash scripts/build.sh build
-ctest --test-dir build --output-on-failure -j "$jobs"
+"${onDisplay[@]}" ctest --test-dir build --output-on-failure -j "$jobs"
 
 bash scripts/build.sh build-asan -DQ9_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp" \
+  "${onDisplay[@]}" ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 bash scripts/build.sh build-tsan -DQ9_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # The real-time hand-offs, and the suites that raise errors from two threads.
-TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L 'realtime|threads'
+TSAN_OPTIONS=halt_on_error=1 "${onDisplay[@]}" ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L 'realtime|threads'
 
 bash scripts/fuzz.sh

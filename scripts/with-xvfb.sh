@@ -5,7 +5,7 @@
 # which cannot race the way probing for a free number does.
 set -euo pipefail
 # Under the leak sanitizer, the font library's lifetime caches are not leaks.
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/x11-leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 numberFile=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numberFile" 2>/dev/null &
 server=$!

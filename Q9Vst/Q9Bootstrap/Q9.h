@@ -247,6 +247,15 @@ public:
     std::mutex tonewheelLoading;
 
     // --- Editor --------------------------------------------------------------
+    // The page the editor shows, for the chunk: 0 keyboard, 1 control (0
+    // without an editor or before it first showed a page).
+    virtual int editorViewIndex() const { return 0; }
+    // The page a restored chunk asks for; any value outside 0..1 shows the
+    // keyboard page.
+    virtual void showEditorView(int index) { }
+    // The stored record of the current program (not the edit buffer); null
+    // without program records.
+    const Q9Program* currentProgramRecord();
     std::atomic<OxVView*> currentView {nullptr};  // the open page, not owned
     std::array<int, 2> markedSplitKeys {};  // upper and pedal split keys
     void* editorWindow = nullptr;  // parent of the open editor

@@ -59,6 +59,7 @@ VstInt32 Q9::getChunk(void** data, bool isPreset)
         settings.pedalTranspose = load(engine.pedalTranspose);
         settings.maxTones = load(engine.maxTones);
         settings.tonewheelSetId = tonewheelSetId;
+        settings.pageIndex = editorViewIndex();
         writePerformanceSettings(*chunkFile.Get(), settings);
         std::intptr_t buffer = 0, size = 0;
         if (chunkFile->Failed() || !chunkFile->GetName()->GetCodes(buffer, size))
@@ -113,6 +114,7 @@ try {
     engine.markMixDirty();
     const bool setLoaded = engine.loadTonewheelSet(settings.tonewheelSetId) > 0;
     setStateFlag(kIgnoreProgramZero);
+    showEditorView(settings.pageIndex);
     // The programs are taken; the host still learns that the organ does not
     // sound with the set the chunk was saved with.
     return setLoaded ? 1 : 0;

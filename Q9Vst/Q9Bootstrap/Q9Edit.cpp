@@ -1,8 +1,45 @@
 #include "Q9Edit.h"
 
+#include "Q9Editor.h"
+
+#include <new>
+
 Q9Edit::Q9Edit(audioMasterCallback audioMaster) : Q9(audioMaster)
 {
     if (startupFailed)
         return;
-    setFlag(effFlagsHasEditor, true);
+    q9Editor = new (std::nothrow) Q9Editor(this);
+    if (!q9Editor) {
+        startupFailed = true;
+        return;
+    }
+    setEditor(q9Editor);
+}
+
+Q9Edit::~Q9Edit() noexcept
+{
+    if (q9Editor)
+        q9Editor->close();
+}
+
+void Q9Edit::setParameter(VstInt32 index, float value)
+{
+    Q9::setParameter(index, value);
+    if (q9Editor)
+        q9Editor->setParameter(index, value);
+}
+
+int Q9Edit::editorViewIndex() const
+{
+    const int index = q9Editor ? q9Editor->getViewIndex() : 0;
+    return index < 0 ? 0 : index;
+}
+
+void Q9Edit::showEditorView(int index)
+{
+    if (!q9Editor)
+        return;
+    q9Editor->setViewIndex(index);
+    if (q9Editor->isOpen())
+        q9Editor->showPageOf(index);
 }

@@ -1,6 +1,8 @@
 // The plug-in library's entry. Hosts look for VSTPluginMain; older ones, and
 // the standalone host, for main. Nothing else leaves the library.
+#include "ChooserProgram.h"
 #include "DenormalGuard.h"
+#include "MessageSink.h"
 #include "Q9Edit.h"
 #include "Registry.h"
 #include "VstOpcodes.h"
@@ -17,6 +19,9 @@ AEffect* startQ9(audioMasterCallback audioMaster)
     DenormalGuard guard;
     Q9::startupFailed = false;
     OpenAppRegistryKey("Q9");
+    // With a display the user sees message boxes, drawn by the dialog
+    // program so that no toolkit enters the host's process.
+    msgbox::SetDialog(ChooserProgram::ShowMessage);
     if (audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
         return nullptr;
     std::unique_ptr<Q9Edit> plugin(new (std::nothrow) Q9Edit(audioMaster));

@@ -65,8 +65,7 @@ bool readPerformance(TInOut& stream, Q9PerformanceSettings& p)
     const auto isTranspose = [](std::int32_t t) { return t >= -12 && t <= 12; };
     const bool knownTones = p.maxTones == 91 || p.maxTones == 75 || p.maxTones == 50 || p.maxTones == 25;
     return complete && isProgramNumber(p.currentProgram) && isKey(p.lowerSplit) && isKey(p.pedalSplit) &&
-        isTranspose(p.upperTranspose) && isTranspose(p.lowerTranspose) && isTranspose(p.pedalTranspose) && knownTones &&
-        (p.pageIndex == 0 || p.pageIndex == 1);
+        isTranspose(p.upperTranspose) && isTranspose(p.lowerTranspose) && isTranspose(p.pedalTranspose) && knownTones;
 }
 
 ProgramStreamVerdict readBody(TInOut& stream, ProgramStreamImage& image)

@@ -121,3 +121,11 @@ void Q9::clearStateFlags()
 {
     stateFlags.store(0, kRelaxed);
 }
+
+const Q9Program* Q9::currentProgramRecord()
+{
+    const VstInt32 current = getProgram();
+    if (!programs || current < 0 || current >= kProgramCount)
+        return nullptr;
+    return &programs[current];
+}

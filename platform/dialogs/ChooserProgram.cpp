@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 extern char** environ;
 
@@ -98,11 +99,25 @@ FileDialogAnswer ChooserProgram::Run(const FileDialogRequest& request)
     if (!HasDisplay()) {
         return {};
     }
+    return Spawn(Arguments(request));
+}
+
+int ChooserProgram::ShowMessage(const char* text, const char* caption, int kind, int)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        return -1;
+    }
+    FileDialogAnswer answer = Spawn({"message", std::to_string(kind), caption, text});
+    return answer.chosen ? std::atoi(answer.path.c_str()) : -1;
+}
+
+FileDialogAnswer ChooserProgram::Spawn(std::vector<std::string> arguments)
+{
     std::string program = Location();
     if (program.empty()) {
         return {};
     }
-    std::vector<std::string> arguments = Arguments(request);
     std::vector<char*> argv {program.data()};
     for (std::string& argument : arguments) {
         argv.push_back(argument.data());

@@ -16,4 +16,14 @@ public:
     // Where the program is: next to the binary that holds this code, else
     // where the build put it. Empty when neither exists.
     static std::string Location();
+
+    // A message box shown by the program's message mode (the message sink's
+    // dialog): the button pressed, or -1 without a display or the program.
+    // Return presses the box's first button, the default of every box the
+    // plug-in shows, so defaultButton needs no passing on.
+    static int ShowMessage(const char* text, const char* caption, int kind, int defaultButton);
+
+private:
+    // Runs the program with arguments; its output is the answer's path.
+    static FileDialogAnswer Spawn(std::vector<std::string> arguments);
 };

@@ -42,4 +42,6 @@ public:
     bool updateDisplay() { return callHost(audioMasterUpdateDisplay) != 0; }
     bool beginEdit(VstInt32 index) { return callHost(audioMasterBeginEdit, index) != 0; }
     bool endEdit(VstInt32 index) { return callHost(audioMasterEndEdit, index) != 0; }
+    // Lets the host run its own idle work while the editor tracks the mouse.
+    bool masterIdle() { return callHost(audioMasterIdle) != 0; }
 };

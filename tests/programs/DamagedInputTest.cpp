@@ -108,8 +108,6 @@ const DamageCase kDamages[] = {
     {"a transposition of 127", intAt(performanceAt(6), 127), {kLoadProgram}},
     {"90 tones", intAt(performanceAt(7), 90), {kLoadProgram}},
     {"no tones", intAt(performanceAt(7), 0), {kLoadProgram}},
-    {"page 2", intAt(performanceAt(9), 2), {kLoadProgram}},
-    {"page -1", intAt(performanceAt(9), -1), {kLoadProgram}},
 };
 
 TEST(DamagedInput, EachDamagedChunkIsRefusedAndChangesNothing)

@@ -1,9 +1,11 @@
-// The file chooser program: shows one open or save dialog and prints the
-// chosen path on standard output (exit 0); prints nothing and exits 1 when
-// the user cancels or there is no display.
+// The dialog program: shows one open or save dialog and prints the chosen
+// path on standard output (exit 0); prints nothing and exits 1 when the user
+// cancels or there is no display. In its message mode it shows one message
+// box and prints the number of the button pressed.
 //
 // Arguments: open|save, title, folder, initial file, default extension, then
-// pairs of filter description and patterns ("*.a;*.b").
+// pairs of filter description and patterns ("*.a;*.b"); or message, kind,
+// caption, text.
 
 #include <FL/Fl.H>
 #include <FL/Fl_File_Chooser.H>
@@ -13,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -72,11 +75,41 @@ bool HasExtension(const std::string& path)
     return dot != std::string::npos && (slash == std::string::npos || dot > slash);
 }
 
+// Buttons from the right: the first is the one Escape presses, the second
+// the one Return presses. Answers as the message sink numbers them (0 OK,
+// 1 Cancel, 2 Yes, 3 No). Kinds 0 to 3 carry the information icon.
+int ShowMessage(int kind, const char* caption, const char* text)
+{
+    fl_message_title(caption);
+    const bool icon = kind >= 0 && kind <= 3;
+    fl_message_icon()->label(icon ? "i" : "");
+    if (!icon) {
+        fl_message_icon()->box(FL_NO_BOX);
+    }
+    switch (kind) {
+    case 1:
+        return fl_choice("%s", "Cancel", "OK", nullptr, text) == 1 ? 0 : 1;
+    case 2:
+        return fl_choice("%s", "No", "Yes", nullptr, text) == 1 ? 2 : 3;
+    case 3: {
+        static constexpr int kAnswers[] = {1, 3, 2};
+        return kAnswers[fl_choice("%s", "Cancel", "No", "Yes", text)];
+    }
+    default:
+        fl_choice("%s", nullptr, "OK", nullptr, text);
+        return 0;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const char* display = std::getenv("DISPLAY");
+    if (argc == 5 && std::strcmp(argv[1], "message") == 0 && display && *display) {
+        std::printf("%d", ShowMessage(std::atoi(argv[2]), argv[3], argv[4]));
+        return 0;
+    }
     if (argc < 6 || !display || !*display) {
         return 1;
     }

@@ -1,0 +1,14 @@
+// The mouse gestures the organ's controls share.
+#pragma once
+
+#include "CView.h"
+
+// Control + left click and nothing else: the control takes the value of the
+// current program (through its editor). True when the click was that.
+bool restoreClick(CControl& control, CDrawContext* context);
+
+// Vertical dragging: divisor pixels (four times as many with the right
+// button or Shift held at the press) move the value over its whole range; a
+// negative divisor makes downward movement raise it. One begin and end
+// edit around the drag; the listener hears every change.
+void linearDrag(CControl& control, CDrawContext* context, const CPoint& where, int divisor);

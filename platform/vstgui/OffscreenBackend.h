@@ -1,0 +1,54 @@
+// A frame in memory: the window is an image, input comes from a script that
+// gives the pointer and buttons for each poll, and the clock advances 10 ms
+// per poll, so that drags and timed flashes run the same on any machine.
+#pragma once
+
+#include "FrameBackend.h"
+
+#include <deque>
+#include <functional>
+#include <string>
+
+class OffscreenBackend : public FrameBackend {
+public:
+    struct Input {
+        int x;
+        int y;
+        int buttons;
+    };
+
+    OffscreenBackend(int width, int height);
+    ~OffscreenBackend() override;
+
+    // Entries are taken one per poll; a poll that finds buttons where the
+    // last had none presses them there. An empty script reads no buttons.
+    void script(std::initializer_list<Input> inputs);
+    void script(const Input& input) { pending.push_back(input); }
+    std::size_t scriptLeft() const { return pending.size(); }
+    // Called at each poll with its input taken (before a press goes to the
+    // views), for looking at the window mid-gesture.
+    std::function<void(OffscreenBackend&)> onPoll;
+
+    cairo_surface_t* window() const { return surface; }
+    // The window's pixel at (x, y) as 0xRRGGBB.
+    std::uint32_t pixel(int x, int y) const;
+    bool writePng(const std::string& path) const;
+    int presentCount() const { return presents; }
+
+    void poll(CFrame& frame, int timeoutMs) override;
+    int buttons() override { return current.buttons; }
+    CPoint pointer() override { return {current.x, current.y}; }
+    long long milliseconds() override { return clock; }
+    void present(cairo_surface_t* backBuffer, const CRect& area) override;
+    void setCursor(CCursorType cursor) override { cursorShown = cursor; }
+    bool alive() override { return true; }
+
+    CCursorType cursorShown = kCursorDefault;
+
+private:
+    cairo_surface_t* surface;
+    std::deque<Input> pending;
+    Input current {0, 0, 0};
+    long long clock = 1000;
+    int presents = 0;
+};

@@ -1,0 +1,143 @@
+// The embedded artwork has every bitmap the editor asks for, at its size and
+// image count, and the keys fit the key position tables.
+#include "Artwork.h"
+#include "EditorRig.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace {
+
+struct Piece {
+    int id;
+    int width;
+    int height;
+    int images;
+};
+
+const Piece kPieces[] = {
+    {10000, 786, 493, 1},
+    {10002, 786, 493, 1},
+    {10003, 520, 280, 1},
+    {10004, 25, 132, 3},
+    {10005, 25, 132, 3},
+    {10006, 25, 132, 3},
+    {10007, 25, 132, 3},
+    {10008, 25, 132, 3},
+    {10009, 25, 132, 3},
+    {10103, 103, 108, 3},
+    {10010, 17, 693, 9},
+    {10011, 17, 693, 9},
+    {10012, 17, 693, 9},
+    {10014, 39, 400, 10},
+    {10015, 39, 400, 10},
+    {10016, 45, 264, 6},
+    {10029, 66, 40, 2},
+    {10104, 66, 40, 2},
+    {10030, 66, 40, 2},
+    {10028, 66, 40, 2},
+    {10027, 66, 40, 2},
+    {10032, 87, 1488, 16},
+    {10031, 128, 228, 3},
+    {10025, 54, 270, 3},
+    {10021, 54, 270, 3},
+    {10022, 54, 270, 3},
+    {10026, 54, 270, 3},
+    {10023, 54, 270, 3},
+    {10024, 54, 270, 3},
+    {10018, 26, 1215, 9},
+    {10020, 26, 1215, 9},
+    {10019, 26, 1215, 9},
+    {10017, 22, 242, 11},
+    {10102, 35, 1280, 16},
+    {10098, 35, 369, 9},
+    {10100, 35, 2112, 64},
+    {10068, 9, 104, 2},
+    {10080, 9, 104, 2},
+    {10043, 9, 100, 2},
+    {10055, 9, 100, 2},
+    {10082, 16, 170, 2},
+    {10057, 16, 166, 2},
+};
+
+// Key positions of semitones C to B and the next octave's C.
+constexpr std::array<int, 13> kManualPositions {176, 185, 191, 204, 206, 222, 232, 238, 249, 254, 266, 269, 285};
+constexpr std::array<int, 13> kPedalPositions {182, 195, 210, 223, 238, 266, 279, 295, 308, 323, 335, 351, 380};
+constexpr std::array<int, 7> kWhiteSemitones {0, 2, 4, 5, 7, 9, 11};
+
+CBitmap* load(int id)
+{
+    CBitmap::setResourceProvider(q9Artwork);
+    return CBitmap::create(id);
+}
+
+}  // namespace
+
+TEST(Artwork, EveryBitmapHasItsSizeAndImageCount)
+{
+    for (const Piece& piece : kPieces) {
+        CBitmap* bitmap = load(piece.id);
+        ASSERT_NE(bitmap, nullptr) << piece.id;
+        EXPECT_EQ(bitmap->getWidth(), piece.width) << piece.id;
+        EXPECT_EQ(bitmap->getHeight(), piece.height) << piece.id;
+        EXPECT_EQ(bitmap->getHeight() % piece.images, 0) << piece.id;
+        bitmap->forget();
+    }
+    EXPECT_EQ(load(9999), nullptr);
+}
+
+TEST(Artwork, WhiteKeysFillTheirPlacesAndPedalsNeverOverlap)
+{
+    // White keys of the four key groups in the order C D E F G A B.
+    const std::array<std::pair<std::array<int, 7>, int>, 4> groups {{
+        {{10058, 10060, 10062, 10063, 10065, 10067, 10069}, 170},
+        {{10070, 10072, 10074, 10075, 10077, 10079, 10081}, 170},
+        {{10033, 10035, 10037, 10038, 10040, 10042, 10044}, 166},
+        {{10045, 10047, 10049, 10050, 10052, 10054, 10056}, 166},
+    }};
+    for (const auto& [ids, height] : groups) {
+        for (int i = 0; i < 7; ++i) {
+            const int s = kWhiteSemitones[i];
+            const int next = i == 6 ? 12 : kWhiteSemitones[i + 1];
+            CBitmap* key = load(ids[i]);
+            ASSERT_NE(key, nullptr);
+            EXPECT_EQ(key->getWidth(), kManualPositions[next] - kManualPositions[s]) << ids[i];
+            EXPECT_EQ(key->getHeight(), height) << ids[i];
+            key->forget();
+        }
+    }
+    for (int octave = 0; octave < 2; ++octave) {
+        for (int s = 0; s < 12; ++s) {
+            CBitmap* pedal = load(10083 + s);
+            ASSERT_NE(pedal, nullptr);
+            EXPECT_EQ(pedal->getHeight(), 186);
+            EXPECT_GE(pedal->getWidth(), 12);
+            EXPECT_LE(pedal->getWidth(), 16);
+            EXPECT_LE(kPedalPositions[s] + pedal->getWidth(), kPedalPositions[s + 1]) << "pedal " << s;
+            pedal->forget();
+        }
+    }
+    CBitmap* top = load(10095);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->getHeight(), 186);
+    EXPECT_LE(198 + kPedalPositions[12] + top->getWidth(), 591);
+    top->forget();
+}
+
+TEST(Artwork, PagesAndAboutPictureAreWrittenForLooking)
+{
+    EditorRig rig;
+    ASSERT_NE(rig.q9, nullptr);
+    ASSERT_EQ(rig.open(), 1);
+    rig.idle();
+    EXPECT_TRUE(rig.window().writePng(screenPath("keyboard-page.png")));
+    for (int id : {10002, 10003}) {
+        CBitmap* picture = CBitmap::create(id);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(cairo_surface_write_to_png(
+                      picture->opaqueSurface(), screenPath(id == 10002 ? "control-page.png" : "about.png").c_str()),
+            CAIRO_STATUS_SUCCESS);
+        picture->forget();
+    }
+}

@@ -1,0 +1,80 @@
+// The message box that the plug-in shows on a display, answered by a user
+// (xdotool on the CI's virtual display).
+#include "ChooserProgram.h"
+#include "MessageSink.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <future>
+#include <string>
+#include <thread>
+
+namespace {
+
+bool haveXdotool()
+{
+    return std::system("command -v xdotool >/dev/null 2>&1") == 0;
+}
+
+// Waits for the box titled caption, then presses key in it.
+bool pressIn(const std::string& caption, const std::string& key)
+{
+    const std::string search = "xdotool search --onlyvisible --name '" + caption + "' | head -1";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        FILE* found = popen(search.c_str(), "r");
+        char id[64] = {};
+        const bool got = found && std::fgets(id, sizeof id, found);
+        if (found)
+            pclose(found);
+        if (got && std::atol(id) > 0) {
+            const std::string press = "xdotool windowfocus --sync " + std::string(id).substr(0, std::strlen(id) - 1) +
+                " key --clearmodifiers " + key + " >/dev/null 2>&1";
+            return std::system(press.c_str()) == 0;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(MessageBox, AUserAnswersTheDialogOnTheDisplay)
+{
+    if (!std::getenv("DISPLAY") || !haveXdotool())
+        GTEST_SKIP() << "needs a display and xdotool (the CI runs this under xvfb-run)";
+    struct Case {
+        int kind;
+        const char* key;
+        int answer;
+    };
+    const Case cases[] = {{msgbox::kYesNo, "Return", msgbox::kAnswerYes}, {msgbox::kYesNo, "Escape", msgbox::kAnswerNo},
+        {msgbox::kOkCancel, "Escape", msgbox::kAnswerCancel}, {6, "Return", msgbox::kAnswerOk}};
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string caption = "Orvex Q9 test " + std::to_string(++n);
+        auto shown = std::async(std::launch::async,
+            [&] { return ChooserProgram::ShowMessage("Replace the program?", caption.c_str(), c.kind, 0); });
+        // A key that arrives before the box has the focus is lost: press
+        // again until the box answers.
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            if (!pressIn(caption, c.key) || shown.wait_for(std::chrono::seconds(1)) == std::future_status::ready)
+                break;
+        }
+        ASSERT_EQ(shown.wait_for(std::chrono::seconds(20)), std::future_status::ready) << caption;
+        EXPECT_EQ(shown.get(), c.answer) << caption;
+    }
+}
+
+TEST(MessageBox, WithoutADisplayTheSinkFallsBackToStandardError)
+{
+    const char* display = std::getenv("DISPLAY");
+    const std::string kept = display ? display : "";
+    unsetenv("DISPLAY");
+    EXPECT_EQ(ChooserProgram::ShowMessage("text", "Orvex Q9", msgbox::kYesNo, 0), -1);
+    if (!kept.empty())
+        setenv("DISPLAY", kept.c_str(), 1);
+}

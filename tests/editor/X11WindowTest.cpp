@@ -1,0 +1,124 @@
+// The editor in a real X11 window (under Xvfb in CI): the window shows what
+// the off-screen frame draws, and a parent that is gone makes open fail
+// without harm to the host.
+// Xlib's macros (None, Bool, Status) must come after the test framework.
+#include <gtest/gtest.h>
+
+#include "CFrame.h"
+#include "EditorRig.h"
+#include "X11Backend.h"
+
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+
+namespace {
+
+struct HostWindow {
+    HostWindow()
+    {
+        display = XOpenDisplay(nullptr);
+        if (!display)
+            return;
+        window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 786, 493, 0, 0, 0);
+        XMapWindow(display, window);
+        XSync(display, False);
+    }
+    ~HostWindow()
+    {
+        if (!display)
+            return;
+        XDestroyWindow(display, window);
+        // Gone for every client once this returns.
+        XSync(display, False);
+        XCloseDisplay(display);
+    }
+    void* parent() const { return reinterpret_cast<void*>(window); }
+
+    Display* display = nullptr;
+    Window window = 0;
+};
+
+}  // namespace
+
+TEST(X11Window, ShowsWhatTheOffscreenFrameDraws)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display (the CI runs this under xvfb-run)";
+    HostWindow host;
+    ASSERT_NE(host.display, nullptr);
+    EditorRig reference;
+    ASSERT_NE(reference.q9, nullptr);
+    ASSERT_EQ(reference.open(), 1);
+    reference.idle();
+
+    EditorRig shown;
+    ASSERT_NE(shown.q9, nullptr);
+    useOffscreen(false);
+    ASSERT_EQ(shown.host.dispatch(effEditOpen, 0, 0, host.parent()), 1);
+    shown.idle();
+    auto* backend = dynamic_cast<X11Backend*>(shown.editor->getFrame()->getBackend());
+    ASSERT_NE(backend, nullptr);
+    // The window may map after the first drawing; its exposure redraws it,
+    // which on a loaded machine can take a while.
+    const auto differingPixels = [&] {
+        XImage* image = XGetImage(backend->display(), backend->window(), 0, 0, 786, 493, AllPlanes, ZPixmap);
+        if (!image)
+            return -1;
+        int differing = 0;
+        for (int y = 0; y < 493; ++y) {
+            for (int x = 0; x < 786; ++x) {
+                if ((XGetPixel(image, x, y) & 0xFFFFFF) != reference.window().pixel(x, y))
+                    ++differing;
+            }
+        }
+        XDestroyImage(image);
+        return differing;
+    };
+    int differing = -1;
+    for (int turn = 0; turn < 100 && differing != 0; ++turn) {
+        for (int i = 0; i < 5; ++i)
+            shown.editor->doIdleStuff();
+        differing = differingPixels();
+    }
+    EXPECT_EQ(differing, 0);
+    shown.host.dispatch(effEditClose);
+}
+
+TEST(X11Window, AParentThatIsGoneMakesOpenAnswerZero)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display (the CI runs this under xvfb-run)";
+    Window gone = 0;
+    {
+        HostWindow host;
+        ASSERT_NE(host.display, nullptr);
+        gone = host.window;
+    }
+    EditorRig rig;
+    ASSERT_NE(rig.q9, nullptr);
+    useOffscreen(false);
+    EXPECT_EQ(rig.host.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(gone)), 0);
+    EXPECT_FALSE(rig.editor->isOpen());
+    EXPECT_EQ(rig.q9->editorWindow, nullptr);
+}
+
+TEST(X11Window, TheHostDestroyingItsWindowStopsTheDrawing)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display (the CI runs this under xvfb-run)";
+    auto host = std::make_unique<HostWindow>();
+    ASSERT_NE(host->display, nullptr);
+    EditorRig rig;
+    ASSERT_NE(rig.q9, nullptr);
+    useOffscreen(false);
+    ASSERT_EQ(rig.host.dispatch(effEditOpen, 0, 0, host->parent()), 1);
+    rig.idle();
+    host.reset();
+    rig.host.setParameter(17, 1.0f);
+    for (int i = 0; i < 5; ++i)
+        rig.editor->doIdleStuff();
+    EXPECT_FALSE(rig.editor->getFrame()->getBackend()->alive());
+    rig.host.dispatch(effEditClose);
+    EXPECT_FALSE(rig.editor->isOpen());
+}

@@ -1,0 +1,166 @@
+// edithost: loads a VST 2 plug-in, opens its editor in a window of its own
+// and runs it as a host does: effEditIdle every 50 ms on this thread, audio
+// blocks at real time on another. It logs what the plug-in tells the host:
+// automation, begin and end of gestures, and MIDI out.
+//
+// Usage: edithost <plug-in library> [seconds]   (without seconds: until the
+// window is closed)
+
+#include "VstEffect.h"
+#include "VstOpcodes.h"
+#include "VstRecords.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <dlfcn.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr float kSampleRate = 44100.0f;
+constexpr int kBlock = 512;
+
+std::mutex logLock;
+
+template <typename... Args> void log(const char* format, Args... args)
+{
+    std::lock_guard lock(logLock);
+    std::printf(format, args...);
+    std::fflush(stdout);
+}
+
+VstIntPtr callback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+{
+    switch (opcode) {
+    case audioMasterVersion:
+        return kVstVersion;
+    case audioMasterAutomate:
+        log("automate %d %.4f\n", index, opt);
+        return 0;
+    case audioMasterBeginEdit:
+        log("BeginEdit %d\n", index);
+        return 1;
+    case audioMasterEndEdit:
+        log("EndEdit %d\n", index);
+        return 1;
+    case audioMasterIdle:
+        return 1;
+    case audioMasterProcessEvents: {
+        const auto* events = static_cast<const VstEvents*>(ptr);
+        for (VstInt32 i = 0; events && i < events->numEvents; ++i) {
+            if (events->events[i]->type != kVstMidiType)
+                continue;
+            const auto* midi = reinterpret_cast<const VstMidiEvent*>(events->events[i]);
+            log("midi %02X %02X %02X\n", midi->midiData[0] & 0xFF, midi->midiData[1] & 0xFF, midi->midiData[2] & 0xFF);
+        }
+        return 1;
+    }
+    case audioMasterGetSampleRate:
+        return static_cast<VstIntPtr>(kSampleRate);
+    case audioMasterGetBlockSize:
+        return kBlock;
+    case audioMasterGetProductString:
+        std::snprintf(static_cast<char*>(ptr), 64, "edithost");
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// Blocks at the pace of the sample rate until running turns false.
+void playAudio(AEffect* effect, std::atomic<bool>& running)
+{
+    std::vector<float> left(kBlock), right(kBlock);
+    float* outputs[2] = {left.data(), right.data()};
+    const auto period = std::chrono::microseconds(static_cast<long>(kBlock * 1e6 / kSampleRate));
+    auto next = std::chrono::steady_clock::now();
+    while (running.load()) {
+        effect->processReplacing(effect, nullptr, outputs, kBlock);
+        next += period;
+        std::this_thread::sleep_until(next);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: edithost <plug-in library> [seconds]\n");
+        return 2;
+    }
+    const double seconds = argc > 2 ? std::atof(argv[2]) : 0;
+    void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        std::fprintf(stderr, "edithost: %s\n", dlerror());
+        return 1;
+    }
+    auto entry = reinterpret_cast<VstPluginMainProc>(dlsym(library, "VSTPluginMain"));
+    if (!entry)
+        entry = reinterpret_cast<VstPluginMainProc>(dlsym(library, "main"));
+    AEffect* effect = entry ? entry(callback) : nullptr;
+    if (!effect || effect->magic != kEffectMagic) {
+        std::fprintf(stderr, "edithost: the library gave no plug-in\n");
+        return 1;
+    }
+    effect->dispatcher(effect, effOpen, 0, 0, nullptr, 0);
+    effect->dispatcher(effect, effSetSampleRate, 0, 0, nullptr, kSampleRate);
+    effect->dispatcher(effect, effSetBlockSize, 0, kBlock, nullptr, 0);
+    effect->dispatcher(effect, effMainsChanged, 0, 1, nullptr, 0);
+    if (!(effect->flags & effFlagsHasEditor)) {
+        std::fprintf(stderr, "edithost: the plug-in has no editor\n");
+        return 1;
+    }
+    ERect* rect = nullptr;
+    effect->dispatcher(effect, effEditGetRect, 0, 0, &rect, 0);
+    const int width = rect ? rect->right - rect->left : 400;
+    const int height = rect ? rect->bottom - rect->top : 300;
+
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "edithost: no display\n");
+        return 1;
+    }
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, width, height, 0, 0, 0);
+    XStoreName(display, window, "edithost");
+    Atom closeAtom = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(display, window, &closeAtom, 1);
+    XMapWindow(display, window);
+    XSync(display, False);
+    if (!effect->dispatcher(effect, effEditOpen, 0, 0, reinterpret_cast<void*>(window), 0)) {
+        std::fprintf(stderr, "edithost: the editor did not open\n");
+        return 1;
+    }
+    log("editor open %dx%d\n", width, height);
+
+    std::atomic<bool> running {true};
+    std::thread audio(playAudio, effect, std::ref(running));
+    const auto start = std::chrono::steady_clock::now();
+    while (running.load()) {
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == ClientMessage && static_cast<Atom>(event.xclient.data.l[0]) == closeAtom)
+                running = false;
+        }
+        effect->dispatcher(effect, effEditIdle, 0, 0, nullptr, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (seconds > 0 && std::chrono::steady_clock::now() - start > std::chrono::duration<double>(seconds))
+            running = false;
+    }
+    audio.join();
+    effect->dispatcher(effect, effEditClose, 0, 0, nullptr, 0);
+    effect->dispatcher(effect, effMainsChanged, 0, 0, nullptr, 0);
+    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0);
+    XDestroyWindow(display, window);
+    XCloseDisplay(display);
+    log("closed\n");
+    return 0;
+}
