@@ -1,0 +1,151 @@
+#include "OutputRing.h"
+
+#include "AlsaDevices.h"
+
+#include <algorithm>
+
+namespace wave {
+
+namespace {
+
+bool Configure(snd_pcm_t* pcm, snd_pcm_uframes_t minimumFrames)
+{
+    snd_pcm_hw_params_t* hw = nullptr;
+    snd_pcm_hw_params_alloca(&hw);
+    if (!SetWaveFormat(pcm, hw, SND_PCM_ACCESS_MMAP_INTERLEAVED))
+        return false;
+    // Whole groups of 8 frames: every converter cycle fits in one, so a lock
+    // of whole blocks never splits a cycle at the wrap.
+    snd_pcm_uframes_t frames = (minimumFrames + 7) / 8 * 8;
+    if (snd_pcm_hw_params_set_buffer_size_min(pcm, hw, &frames) < 0)
+        return false;
+    snd_pcm_uframes_t period = 224;
+    snd_pcm_hw_params_set_period_size_near(pcm, hw, &period, nullptr);
+    frames = (frames + 7) / 8 * 8;
+    if (snd_pcm_hw_params_set_buffer_size_near(pcm, hw, &frames) < 0 || snd_pcm_hw_params(pcm, hw) < 0)
+        return false;
+    snd_pcm_uframes_t size = 0;
+    snd_pcm_hw_params_get_buffer_size(hw, &size);
+    if (size % 8 != 0 || size < minimumFrames)
+        return false;
+    snd_pcm_sw_params_t* sw = nullptr;
+    snd_pcm_sw_params_alloca(&sw);
+    snd_pcm_uframes_t boundary = 0;
+    // Thresholds at the boundary: the ring starts only when told, never stops
+    // on an underrun, and zeroes every frame once it has played.
+    return snd_pcm_sw_params_current(pcm, sw) >= 0 && snd_pcm_sw_params_get_boundary(sw, &boundary) >= 0 &&
+        snd_pcm_sw_params_set_start_threshold(pcm, sw, boundary) >= 0 &&
+        snd_pcm_sw_params_set_stop_threshold(pcm, sw, boundary) >= 0 &&
+        snd_pcm_sw_params_set_silence_threshold(pcm, sw, 0) >= 0 &&
+        snd_pcm_sw_params_set_silence_size(pcm, sw, boundary) >= 0 && snd_pcm_sw_params(pcm, sw) >= 0;
+}
+
+}  // namespace
+
+bool OutputRing::Open(const std::string& name, int minimumFrames)
+{
+    Close();
+    if (snd_pcm_open(&pcm_, name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+        pcm_ = nullptr;
+        return false;
+    }
+    if (!Configure(pcm_, snd_pcm_uframes_t(std::max(minimumFrames, 8))) || snd_pcm_prepare(pcm_) < 0) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+void OutputRing::Close()
+{
+    if (!pcm_)
+        return;
+    snd_pcm_drop(pcm_);
+    snd_pcm_close(pcm_);
+    pcm_ = nullptr;
+}
+
+void OutputRing::Start()
+{
+    if (pcm_)
+        snd_pcm_start(pcm_);
+}
+
+void OutputRing::Stop()
+{
+    if (pcm_)
+        snd_pcm_drop(pcm_);
+    if (pcm_)
+        snd_pcm_prepare(pcm_);
+}
+
+bool OutputRing::Ready()
+{
+    if (!pcm_)
+        return false;
+    const snd_pcm_sframes_t room = snd_pcm_avail_update(pcm_);
+    if (room >= 0)
+        return true;
+    return snd_pcm_recover(pcm_, int(room), 1) >= 0 && snd_pcm_avail_update(pcm_) >= 0;
+}
+
+std::int16_t* OutputRing::Address(const snd_pcm_channel_area_t* areas, snd_pcm_uframes_t offset) const
+{
+    return reinterpret_cast<std::int16_t*>(
+        static_cast<char*>(areas[0].addr) + areas[0].first / 8 + offset * areas[0].step / 8);
+}
+
+Regions OutputRing::Lock(int frames)
+{
+    Regions regions;
+    locked_[0] = locked_[1] = 0;
+    if (!Ready() || frames <= 0)
+        return regions;
+    // Never more than the ring has free: the rest would overwrite what is
+    // still to play.
+    frames = int(std::min<snd_pcm_sframes_t>(frames, snd_pcm_avail_update(pcm_)));
+    if (frames <= 0)
+        return regions;
+    const snd_pcm_channel_area_t* areas = nullptr;
+    snd_pcm_uframes_t offset = 0;
+    snd_pcm_uframes_t first = snd_pcm_uframes_t(frames);
+    if (snd_pcm_mmap_begin(pcm_, &areas, &offset, &first) < 0)
+        return regions;
+    regions.first = Address(areas, offset);
+    regions.firstFrames = int(first);
+    locked_[0] = first;
+    if (int(first) < frames) {
+        // The span runs on from the start of the ring.
+        regions.second = Address(areas, 0);
+        regions.secondFrames = frames - int(first);
+        locked_[1] = snd_pcm_uframes_t(regions.secondFrames);
+    }
+    return regions;
+}
+
+void OutputRing::Unlock()
+{
+    if (!pcm_ || locked_[0] == 0)
+        return;
+    const snd_pcm_channel_area_t* areas = nullptr;
+    snd_pcm_uframes_t offset = 0;
+    snd_pcm_uframes_t frames = locked_[0];
+    snd_pcm_mmap_begin(pcm_, &areas, &offset, &frames);
+    snd_pcm_mmap_commit(pcm_, offset, locked_[0]);
+    if (locked_[1] != 0) {
+        frames = locked_[1];
+        snd_pcm_mmap_begin(pcm_, &areas, &offset, &frames);
+        snd_pcm_mmap_commit(pcm_, offset, std::min(frames, locked_[1]));
+    }
+    locked_[0] = locked_[1] = 0;
+}
+
+int OutputRing::FramesAhead()
+{
+    snd_pcm_sframes_t delay = 0;
+    if (!pcm_ || snd_pcm_delay(pcm_, &delay) < 0 || delay < 0)
+        return 0;
+    return int(delay);
+}
+
+}  // namespace wave
