@@ -8,7 +8,7 @@ namespace wave {
 
 namespace {
 
-bool Configure(snd_pcm_t* pcm, snd_pcm_uframes_t minimumFrames)
+bool Configure(snd_pcm_t* pcm, snd_pcm_uframes_t minimumFrames, snd_pcm_uframes_t& size)
 {
     snd_pcm_hw_params_t* hw = nullptr;
     snd_pcm_hw_params_alloca(&hw);
@@ -24,7 +24,6 @@ bool Configure(snd_pcm_t* pcm, snd_pcm_uframes_t minimumFrames)
     frames = (frames + 7) / 8 * 8;
     if (snd_pcm_hw_params_set_buffer_size_near(pcm, hw, &frames) < 0 || snd_pcm_hw_params(pcm, hw) < 0)
         return false;
-    snd_pcm_uframes_t size = 0;
     snd_pcm_hw_params_get_buffer_size(hw, &size);
     if (size % 8 != 0 || size < minimumFrames)
         return false;
@@ -49,7 +48,7 @@ bool OutputRing::Open(const std::string& name, int minimumFrames)
         pcm_ = nullptr;
         return false;
     }
-    if (!Configure(pcm_, snd_pcm_uframes_t(std::max(minimumFrames, 8))) || snd_pcm_prepare(pcm_) < 0) {
+    if (!Configure(pcm_, snd_pcm_uframes_t(std::max(minimumFrames, 8)), size_) || snd_pcm_prepare(pcm_) < 0) {
         Close();
         return false;
     }
@@ -83,10 +82,14 @@ bool OutputRing::Ready()
 {
     if (!pcm_)
         return false;
-    const snd_pcm_sframes_t room = snd_pcm_avail_update(pcm_);
-    if (room >= 0)
-        return true;
-    return snd_pcm_recover(pcm_, int(room), 1) >= 0 && snd_pcm_avail_update(pcm_) >= 0;
+    snd_pcm_sframes_t room = snd_pcm_avail_update(pcm_);
+    if (room < 0 && (snd_pcm_recover(pcm_, int(room), 1) < 0 || (room = snd_pcm_avail_update(pcm_)) < 0))
+        return false;
+    // A writer that fell behind the ring's play position goes on from there,
+    // not a whole loop of the ring later.
+    if (snd_pcm_uframes_t(room) > size_)
+        snd_pcm_forward(pcm_, snd_pcm_uframes_t(room) - size_);
+    return true;
 }
 
 std::int16_t* OutputRing::Address(const snd_pcm_channel_area_t* areas, snd_pcm_uframes_t offset) const

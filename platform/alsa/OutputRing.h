@@ -30,6 +30,7 @@ private:
     bool Ready();
 
     snd_pcm_t* pcm_ = nullptr;
+    snd_pcm_uframes_t size_ = 0;
     snd_pcm_uframes_t locked_[2] = {};
 };
 

@@ -21,13 +21,18 @@ bool Configure(snd_pcm_t* pcm)
 {
     snd_pcm_hw_params_t* hw = nullptr;
     snd_pcm_hw_params_alloca(&hw);
-    unsigned period = kPeriodMicroseconds;
-    unsigned buffer = kBufferMicroseconds;
     if (!SetWaveFormat(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED))
         return false;
-    snd_pcm_hw_params_set_buffer_time_near(pcm, hw, &buffer, nullptr);
-    snd_pcm_hw_params_set_period_time_near(pcm, hw, &period, nullptr);
-    if (snd_pcm_hw_params(pcm, hw) < 0)
+    // Devices with fixed periods (a sound server's, for one) refuse the
+    // sizes asked for; they run on their own.
+    snd_pcm_hw_params_t* sized = nullptr;
+    snd_pcm_hw_params_alloca(&sized);
+    snd_pcm_hw_params_copy(sized, hw);
+    unsigned period = kPeriodMicroseconds;
+    unsigned buffer = kBufferMicroseconds;
+    const bool fits = snd_pcm_hw_params_set_buffer_time_near(pcm, sized, &buffer, nullptr) >= 0 &&
+        snd_pcm_hw_params_set_period_time_near(pcm, sized, &period, nullptr) >= 0 && snd_pcm_hw_params(pcm, sized) >= 0;
+    if (!fits && snd_pcm_hw_params(pcm, hw) < 0)
         return false;
     snd_pcm_sw_params_t* sw = nullptr;
     snd_pcm_sw_params_alloca(&sw);

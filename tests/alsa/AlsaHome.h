@@ -11,7 +11,9 @@
 
 // A temporary HOME whose asoundrc names a capture device: the "file" PCM
 // keeps exactly what was written to it, over a "null" slave that keeps no
-// time; its input side reads a file the test writes.
+// time; its input side reads a file the test writes. The asoundrc is ALSA's
+// whole configuration, so that only the test's devices are listed and the
+// machine's sound-server plug-ins are never loaded.
 class AlsaHome {
 public:
     AlsaHome()
@@ -20,7 +22,7 @@ public:
         if (mkdtemp(pattern.data()))
             folder_ = pattern;
         std::ofstream rc(folder_ / ".asoundrc");
-        rc << "pcm.q9cap { type file slave.pcm null file \"" << Capture().string() << "\" infile \""
+        rc << "pcm.q9cap { type file slave.pcm { type null } file \"" << Capture().string() << "\" infile \""
            << Recording().string() << "\" format raw hint { show on description \"capture\" } }\n";
         rc.close();
         // Ten seconds of a 1 kHz sine at half scale to record.
@@ -33,11 +35,13 @@ public:
         const char* home = std::getenv("HOME");
         oldHome_ = home ? home : "";
         setenv("HOME", folder_.c_str(), 1);
+        setenv("ALSA_CONFIG_PATH", (folder_ / ".asoundrc").c_str(), 1);
         snd_config_update_free_global();
     }
     ~AlsaHome()
     {
         setenv("HOME", oldHome_.c_str(), 1);
+        unsetenv("ALSA_CONFIG_PATH");
         snd_config_update_free_global();
         std::filesystem::remove_all(folder_);
     }
