@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <numbers>
 #include <thread>
 
 namespace {
@@ -25,27 +27,36 @@ protected:
     {
         PortFixture::SetUp();
         ensemble.plugIn = &sine;
+        const std::string folder = home.Folder().string();
+        // The "file" PCM keeps exactly what was written to it, over a "null"
+        // slave that keeps no time; its input side reads a recording.
+        home.Use("pcm.q9cap { type file slave.pcm { type null } file \"" + folder + "/q9cap.raw\" infile \"" + folder +
+            "/q9rec.raw\" format raw hint { show on description \"capture\" } }\n");
+        // Ten seconds of a 1 kHz sine at half scale to record.
+        std::ofstream recording(home.Folder() / "q9rec.raw", std::ios::binary);
+        for (int i = 0; i < 441000; ++i) {
+            const short v = short(16384.0 * std::sin(2.0 * std::numbers::pi * 1000.0 * i / 44100.0));
+            const short frame[2] = {v, v};
+            recording.write(reinterpret_cast<const char*>(frame), sizeof frame);
+        }
     }
 
-    // Plays the sine for about a second through the named output entry and
-    // answers what the capture file holds after the priming.
+    // Plays the sine for about a second through the named output entry, the
+    // document at the given rate factor from the start, and answers what the
+    // capture file holds after the priming. (Changing the factor while the
+    // port runs is the fake device's test: each change reopens the device.)
     std::vector<float> Play(const char* output, float factor = 1.0f)
     {
         WriteRegistryString("MmeOutPort", output);
         WriteRegistryInt("MmeOutDelay", 100);
+        ensemble.rateFactor = factor;
         IMultiMedia* port = NewMultiMedia(&ensemble, wave::Alsa());
         ensemble.connected = port;
         port->Start();
-        if (factor != 1.0f)
-            ensemble.SetRateFactor(factor);
         std::this_thread::sleep_for(std::chrono::milliseconds(1200));
         port->Stop();
         port->Destroy();
-        std::vector<float> left = home.CapturedLeft();
-        // The priming's silence comes first.
-        const auto first = std::find_if(left.begin(), left.end(), [](float v) { return v != 0.0f; });
-        left.erase(left.begin(), first);
-        return left;
+        return home.CapturedLeft("q9cap.raw");
     }
 
     void ExpectCleanSine(const std::vector<float>& left, double frequency)

@@ -1,3 +1,4 @@
+#include "AlsaHome.h"
 #include "JackServer.h"
 #include "PortFixture.h"
 #include "SoundAnalysis.h"
@@ -31,50 +32,16 @@ protected:
         PortFixture::SetUp();
         if (!jack.Ready())
             GTEST_SKIP() << "jackd with its dummy driver does not start here";
-        std::string pattern = (std::filesystem::temp_directory_path() / "q9-jack-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        home_ = pattern;
-        std::ofstream rc(home_ / ".asoundrc");
         // The jack PCM takes floats only: plug converts in front of it.
-        rc << "pcm.q9jackout { type jack playback_ports { 0 system:playback_1 1 system:playback_2 } }\n"
-           << "pcm.q9jackplug { type plug slave.pcm q9jackout }\n"
-           << "pcm.q9paced { type file slave.pcm q9jackplug file \"" << (home_ / "cap.raw").string()
-           << "\" format raw hint { show on description \"paced\" } }\n";
-        rc.close();
-        oldHome_ = std::getenv("HOME") ? std::getenv("HOME") : "";
-        setenv("HOME", home_.c_str(), 1);
-        // The asoundrc is the whole configuration: only these devices exist.
-        setenv("ALSA_CONFIG_PATH", (home_ / ".asoundrc").c_str(), 1);
-        snd_config_update_free_global();
+        home.Use("pcm.q9jackout { type jack playback_ports { 0 system:playback_1 1 system:playback_2 } }\n"
+                 "pcm.q9jackplug { type plug slave.pcm q9jackout }\n"
+                 "pcm.q9paced { type file slave.pcm q9jackplug file \"" +
+            (home.Folder() / "cap.raw").string() + "\" format raw hint { show on description \"paced\" } }\n");
         ensemble.plugIn = &sine;
     }
-    void TearDown() override
-    {
-        if (!home_.empty()) {
-            setenv("HOME", oldHome_.c_str(), 1);
-            unsetenv("ALSA_CONFIG_PATH");
-            snd_config_update_free_global();
-            std::filesystem::remove_all(home_);
-        }
-        PortFixture::TearDown();
-    }
-
-    std::vector<float> CapturedLeft() const
-    {
-        std::ifstream in(home_ / "cap.raw", std::ios::binary);
-        std::vector<float> left;
-        short frame[2];
-        while (in.read(reinterpret_cast<char*>(frame), sizeof frame))
-            left.push_back(float(frame[0]) / 32768.0f);
-        const auto first = std::find_if(left.begin(), left.end(), [](float v) { return v != 0.0f; });
-        left.erase(left.begin(), first);
-        return left;
-    }
-
     JackServer jack;
     TSinePlugIn sine {1000.0, 0.25f};
-    std::filesystem::path home_;
-    std::string oldHome_;
+    AlsaHome home;
 };
 
 class JackPacedOutput : public JackPaced, public ::testing::WithParamInterface<const char*> { };
@@ -100,7 +67,7 @@ TEST_P(JackPacedOutput, TheQueueHoldsThePlayAheadAndTheSineIsClean)
     EXPECT_GE(delay, 80);
     EXPECT_LE(delay, 180);
     RecordProperty("output_delay_ms", delay);
-    const std::vector<float> left = CapturedLeft();
+    const std::vector<float> left = home.CapturedLeft("cap.raw");
     ASSERT_GE(left.size(), 44100u * 2);
     const std::span<const float> heard(left.data() + 64, left.size() - 128);
     EXPECT_NEAR(sound::peakFrequency(heard, 44100.0, 100.0, 10000.0), 1000.0, 1.0);
