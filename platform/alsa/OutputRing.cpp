@@ -62,16 +62,19 @@ void OutputRing::Close()
     snd_pcm_drop(pcm_);
     snd_pcm_close(pcm_);
     pcm_ = nullptr;
+    running_ = false;
 }
 
 void OutputRing::Start()
 {
+    running_ = pcm_ != nullptr;
     if (pcm_)
         snd_pcm_start(pcm_);
 }
 
 void OutputRing::Stop()
 {
+    running_ = false;
     if (pcm_)
         snd_pcm_drop(pcm_);
     if (pcm_)
@@ -83,12 +86,20 @@ bool OutputRing::Ready()
     if (!pcm_)
         return false;
     snd_pcm_sframes_t room = snd_pcm_avail_update(pcm_);
-    if (room < 0 && (snd_pcm_recover(pcm_, int(room), 1) < 0 || (room = snd_pcm_avail_update(pcm_)) < 0))
-        return false;
+    if (room < 0) {
+        // An xrun of the device below (a sound server's, for one): the ring
+        // is prepared again and, as it was playing, started again.
+        if (snd_pcm_recover(pcm_, int(room), 1) < 0)
+            return false;
+        if (running_)
+            snd_pcm_start(pcm_);
+        if ((room = snd_pcm_avail_update(pcm_)) < 0)
+            return false;
+    }
     // A writer that fell behind the ring's play position goes on from there,
     // not a whole loop of the ring later.
     if (snd_pcm_uframes_t(room) > size_)
-        snd_pcm_forward(pcm_, snd_pcm_uframes_t(room) - size_);
+        snd_pcm_forward(pcm_, (snd_pcm_uframes_t(room) - size_ + 7) / 8 * 8);
     return true;
 }
 
@@ -104,9 +115,9 @@ Regions OutputRing::Lock(int frames)
     locked_[0] = locked_[1] = 0;
     if (!Ready() || frames <= 0)
         return regions;
-    // Never more than the ring has free: the rest would overwrite what is
-    // still to play.
-    frames = int(std::min<snd_pcm_sframes_t>(frames, snd_pcm_avail_update(pcm_)));
+    // Never more than the ring has free (the rest would overwrite what is
+    // still to play), in whole groups of 8 frames.
+    frames = int(std::min<snd_pcm_sframes_t>(frames, snd_pcm_avail_update(pcm_))) / 8 * 8;
     if (frames <= 0)
         return regions;
     const snd_pcm_channel_area_t* areas = nullptr;
@@ -114,11 +125,16 @@ Regions OutputRing::Lock(int frames)
     snd_pcm_uframes_t first = snd_pcm_uframes_t(frames);
     if (snd_pcm_mmap_begin(pcm_, &areas, &offset, &first) < 0)
         return regions;
+    const bool wraps = first < snd_pcm_uframes_t(frames) && offset + first == size_;
+    // A span cut short before the end of the ring (the device had less at
+    // hand) is the whole lock, in whole groups; only one that reaches the
+    // end runs on from the start.
+    if (!wraps)
+        first = first / 8 * 8;
     regions.first = Address(areas, offset);
     regions.firstFrames = int(first);
     locked_[0] = first;
-    if (int(first) < frames) {
-        // The span runs on from the start of the ring.
+    if (wraps) {
         regions.second = Address(areas, 0);
         regions.secondFrames = frames - int(first);
         locked_[1] = snd_pcm_uframes_t(regions.secondFrames);

@@ -31,6 +31,7 @@ private:
 
     snd_pcm_t* pcm_ = nullptr;
     snd_pcm_uframes_t size_ = 0;
+    bool running_ = false;
     snd_pcm_uframes_t locked_[2] = {};
 };
 

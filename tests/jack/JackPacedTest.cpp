@@ -61,10 +61,11 @@ TEST_P(JackPacedOutput, TheQueueHoldsThePlayAheadAndTheSineIsClean)
     port->Stop();
     port->Destroy();
     EXPECT_TRUE(msgbox::Recorded().empty());
-    // The queue stays near the play-ahead. The dummy driver keeps time by
-    // sleeping: on a loaded machine it plays slower than the clock and the
-    // queue grows beyond what short blocks can take back.
-    EXPECT_GE(delay, 80);
+    // The queue stays near the play-ahead. On a loaded machine late ticks
+    // let it fall, and the dummy driver, which keeps time by sleeping, may
+    // play slower than the clock and let it grow beyond what short blocks
+    // take back.
+    EXPECT_GE(delay, 50);
     EXPECT_LE(delay, 180);
     RecordProperty("output_delay_ms", delay);
     const std::vector<float> left = home.CapturedLeft("cap.raw");

@@ -147,11 +147,22 @@ TEST_F(WavePump, TheRingPlaysCleanlyAcrossWraps)
         device.wrappedLocks = 0;
         TMultiMedia& p = Running(100, "DirectSound: Card A");
         ensemble.SetRateFactor(factor);
-        device.Advance(600);
+        device.Advance(1000);
         EXPECT_GT(device.wrappedLocks, 5);
-        EXPECT_GT(p.BlocksWritten(), 600);
+        EXPECT_GT(p.BlocksWritten(), 1000);
         ExpectCleanSine(std::size_t(100 * 220.5), 1000.0 * factor);
     }
+}
+
+// A play-ahead raised while the ring plays still fits in the ring.
+TEST_F(WavePump, TheRingHoldsTheLongestPlayAhead)
+{
+    TMultiMedia& p = Running(50, "DirectSound: Card A");
+    device.Advance(100);
+    p.SetPlayAhead(400);
+    device.Advance(300);
+    EXPECT_GE(device.RingAhead(), 79 * 224);
+    ExpectCleanSine(device.played.size() / 2 - 100 * 220);
 }
 
 // A stall that lets the ring's queue fall more than 20 blocks below the

@@ -136,8 +136,9 @@ bool TMultiMedia::OpenOutput()
         return true;
     const int id = outputs_[std::size_t(outPort_)].id;
     if (RingOutput()) {
-        // Room for the whole queue and the pump's window above it.
-        if (!backend_.RingOpen(id, (playAhead_.load() + kQueueWindow + 2) * kLongFrames))
+        // Room for the longest queue and the pump's window above it, so that
+        // a longer play-ahead set while the ring plays still fits.
+        if (!backend_.RingOpen(id, (kMostMilliseconds / kBlockMilliseconds + kQueueWindow + 2) * kLongFrames))
             return false;
     } else {
         if (!rings_[kOutShort] || !rings_[kOutLong] || !backend_.OpenOutput(id, &outputSink_))
