@@ -39,6 +39,15 @@ struct Jump {
 };
 Jump largestJump(std::span<const float> x);
 
+// RMS of what remains after the best fit of a sine of the given frequency
+// (amplitude, phase and offset fitted by least squares): gaps, clicks,
+// distortion and images all show in it.
+double sineFitResidual(std::span<const float> x, double frequency, double sampleRate);
+
+// The longest run of consecutive samples whose magnitude is at most
+// `threshold`.
+std::size_t longestSilence(std::span<const float> x, double threshold);
+
 // True when no sample is NaN or infinite.
 bool allFinite(std::span<const float> x);
 

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "HeaderQueue.h"
+
+#include <alsa/asoundlib.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+namespace wave {
+
+// One direction of a wave device: the PCM, its queue of headers and the
+// thread that moves them (a feeder for output, a reader for input). Every
+// call is safe on a closed side and runs on the GUI thread, except Queue,
+// which the port's timer thread calls.
+class PcmSide {
+public:
+    explicit PcmSide(snd_pcm_stream_t stream) : stream_(stream) { }
+    virtual ~PcmSide();
+    PcmSide(const PcmSide&) = delete;
+    PcmSide& operator=(const PcmSide&) = delete;
+
+    bool Open(const std::string& name, IDoneSink* sink);
+    void Queue(Header* header);
+    // Stops the thread, drops what the PCM holds and marks every queued
+    // header done; the side stays open and ready for new headers.
+    void Reset();
+    void Close();
+    bool IsOpen() const { return pcm_ != nullptr; }
+    // Under- and overruns recovered since the side was opened.
+    int Xruns() const { return xruns_.load(std::memory_order_relaxed); }
+
+protected:
+    // One turn of the thread's loop.
+    virtual void Step() = 0;
+    // The headers the device holds besides the queue, marked done.
+    virtual void ForgetHeld() { }
+    virtual void Prepared() { }
+    void StartThread();
+    void StopThread();
+    // Sleeps until a header is queued or milliseconds have passed.
+    void WaitForWork(int milliseconds);
+    bool Recover(int error);
+    void Done(Header* header);
+
+    snd_pcm_t* pcm_ = nullptr;
+    HeaderQueue queue_;
+    int offset_ = 0;
+
+private:
+    void Loop();
+    void ForgetAll();
+
+    snd_pcm_stream_t stream_;
+    IDoneSink* sink_ = nullptr;
+    int wake_ = -1;
+    std::atomic<bool> stop_ {false};
+    std::atomic<int> xruns_ {0};
+    std::thread thread_;
+};
+
+}  // namespace wave

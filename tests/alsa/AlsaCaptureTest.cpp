@@ -1,0 +1,156 @@
+#include "AlsaHome.h"
+#include "AudioPortFactory.h"
+#include "PortFixture.h"
+#include "SoundAnalysis.h"
+#include "TMultiMedia.h"
+#include "TSinePlugIn.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <numbers>
+#include <thread>
+
+namespace {
+
+double Db(double ratio)
+{
+    return 20.0 * std::log10(ratio);
+}
+
+}  // namespace
+
+class AlsaCapture : public PortFixture {
+protected:
+    void SetUp() override
+    {
+        PortFixture::SetUp();
+        ensemble.plugIn = &sine;
+        const std::string folder = home.Folder().string();
+        // The "file" PCM keeps exactly what was written to it, over a "null"
+        // slave that keeps no time; its input side reads a recording.
+        home.Use("pcm.q9cap { type file slave.pcm { type null } file \"" + folder + "/q9cap.raw\" infile \"" + folder +
+            "/q9rec.raw\" format raw hint { show on description \"capture\" } }\n");
+        // Ten seconds of a 1 kHz sine at half scale to record.
+        std::ofstream recording(home.Folder() / "q9rec.raw", std::ios::binary);
+        for (int i = 0; i < 441000; ++i) {
+            const short v = short(16384.0 * std::sin(2.0 * std::numbers::pi * 1000.0 * i / 44100.0));
+            const short frame[2] = {v, v};
+            recording.write(reinterpret_cast<const char*>(frame), sizeof frame);
+        }
+    }
+
+    // Plays the sine for about a second through the named output entry, the
+    // document at the given rate factor from the start, and answers what the
+    // capture file holds after the priming. (Changing the factor while the
+    // port runs is the fake device's test: each change reopens the device.)
+    std::vector<float> Play(const char* output, float factor = 1.0f)
+    {
+        WriteRegistryString("MmeOutPort", output);
+        WriteRegistryInt("MmeOutDelay", 100);
+        ensemble.rateFactor = factor;
+        IMultiMedia* port = NewMultiMedia(&ensemble, wave::Alsa());
+        ensemble.connected = port;
+        port->Start();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        port->Stop();
+        port->Destroy();
+        return home.CapturedLeft("q9cap.raw");
+    }
+
+    void ExpectCleanSine(const std::vector<float>& left, double frequency)
+    {
+        ASSERT_GE(left.size(), 22050u);
+        const std::span<const float> heard(left.data() + 64, left.size() - 128);
+        EXPECT_NEAR(sound::peakFrequency(heard, 44100.0, 100.0, 10000.0), frequency, 1.0);
+        EXPECT_NEAR(Db(sound::toneAmplitude(heard, frequency, 44100.0) / 0.25), 0.0, 0.2);
+        EXPECT_LT(Db(sound::sineFitResidual(heard, frequency, 44100.0)), -60.0);
+        EXPECT_LT(sound::longestSilence(heard, 1e-4), 30u);
+    }
+
+    AlsaHome home;
+    TSinePlugIn sine {1000.0, 0.25f};
+};
+
+TEST_F(AlsaCapture, TheTestDeviceIsListedAndNullIsNot)
+{
+    const std::vector<std::string> outputs = wave::Alsa().OutputDevices();
+    EXPECT_NE(std::find(outputs.begin(), outputs.end(), "q9cap"), outputs.end());
+    EXPECT_EQ(std::find(outputs.begin(), outputs.end(), "null"), outputs.end());
+    IMultiMedia* port = NewMultiMedia(&ensemble, wave::Alsa());
+    std::vector<std::string> names;
+    for (int i = 0; i < port->GetOutPortCount(); ++i)
+        names.push_back(port->GetOutPortName(i).Text());
+    port->Destroy();
+    EXPECT_NE(std::find(names.begin(), names.end(), "MME: q9cap"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "DirectSound: q9cap"), names.end());
+}
+
+TEST_F(AlsaCapture, WaveOutputCapturesTheSine)
+{
+    ExpectCleanSine(Play("q9cap"), 1000.0);
+}
+
+TEST_F(AlsaCapture, RingOutputCapturesTheSine)
+{
+    ExpectCleanSine(Play("DirectSound: q9cap"), 1000.0);
+}
+
+TEST_F(AlsaCapture, RateFactorsComeOutAtTheirMultiple)
+{
+    for (float factor : {0.5f, 1.5f}) {
+        SCOPED_TRACE(factor);
+        ExpectCleanSine(Play("q9cap", factor), 1000.0 * factor);
+        ExpectCleanSine(Play("DirectSound: q9cap", factor), 1000.0 * factor);
+    }
+}
+
+TEST_F(AlsaCapture, TheRecordingReachesThePlugInAndTheMeter)
+{
+    WriteRegistryString("MmeInPort", "q9cap");
+    WriteRegistryInt("MmeInDelay", 20);
+    IMultiMedia* port = NewMultiMedia(&ensemble, wave::Alsa());
+    port->Start();
+    EXPECT_EQ(port->GetInputChannels(), 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    const float meter = port->GetInputPeakLeft();
+    port->Stop();
+    port->Destroy();
+    EXPECT_NEAR(sine.inputPeak.load(), 0.5f, 0.01f);
+    EXPECT_NEAR(meter, 0.5f / 0.98f, 0.01f);
+}
+
+TEST_F(AlsaCapture, ClosedDevicesTakeEveryCall)
+{
+    wave::IBackend& alsa = wave::Alsa();
+    wave::Header header;
+    alsa.WriteOutput(&header);
+    alsa.ResetOutput();
+    alsa.CloseOutput();
+    alsa.AddInput(&header);
+    alsa.ResetInput();
+    alsa.CloseInput();
+    alsa.RingUnlock();
+    EXPECT_EQ(alsa.RingLock(224).first, nullptr);
+    EXPECT_EQ(alsa.RingFramesAhead(), 0);
+    EXPECT_EQ(header.done.load(), 1);
+    EXPECT_FALSE(alsa.OpenOutput(999, nullptr));
+}
+
+// The factory makes the sound-card port for type 3 once it is registered,
+// and restores it from "AudioPort".
+TEST_F(AlsaCapture, TheFactoryMakesTheWavePort)
+{
+    RegisterWavePort();
+    EXPECT_EQ(IsAudioPortAvailable(kWavePort), 1);
+    WriteRegistryString("AudioPort", "MultiMedia");
+    IAudioInOut* port = CreateAudioPort(kSilentPort, &ensemble);
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(port->GetPortType(), kWavePort);
+    EXPECT_EQ(ensemble.connected, port);
+    EXPECT_EQ(port->HasSettingsDialog(), 1);
+    port->Destroy();
+    EXPECT_EQ(Stored("AudioPort"), "MultiMedia");
+    EXPECT_TRUE(msgbox::Recorded().empty());
+}

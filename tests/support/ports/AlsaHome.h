@@ -1,0 +1,63 @@
+#pragma once
+
+#include <alsa/asoundlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+// A temporary HOME whose asoundrc the test writes. The asoundrc is ALSA's
+// whole configuration, so that only the test's devices are listed and the
+// machine's sound-server plug-ins are never loaded.
+class AlsaHome {
+public:
+    AlsaHome()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "q9-alsa-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            folder_ = pattern;
+        const char* home = std::getenv("HOME");
+        oldHome_ = home ? home : "";
+    }
+    ~AlsaHome()
+    {
+        setenv("HOME", oldHome_.c_str(), 1);
+        unsetenv("ALSA_CONFIG_PATH");
+        snd_config_update_free_global();
+        std::filesystem::remove_all(folder_);
+    }
+    AlsaHome(const AlsaHome&) = delete;
+    AlsaHome& operator=(const AlsaHome&) = delete;
+
+    const std::filesystem::path& Folder() const { return folder_; }
+
+    // Writes the asoundrc and makes ALSA read it from now on.
+    void Use(const std::string& asoundrc) const
+    {
+        std::ofstream(folder_ / ".asoundrc") << asoundrc;
+        setenv("HOME", folder_.c_str(), 1);
+        setenv("ALSA_CONFIG_PATH", (folder_ / ".asoundrc").c_str(), 1);
+        snd_config_update_free_global();
+    }
+
+    // The left channel of a raw capture (16-bit stereo) in units of 1.0,
+    // from its first sound on: the priming's silence comes first.
+    std::vector<float> CapturedLeft(const std::string& file) const
+    {
+        std::ifstream in(folder_ / file, std::ios::binary);
+        std::vector<float> left;
+        short frame[2];
+        while (in.read(reinterpret_cast<char*>(frame), sizeof frame))
+            left.push_back(float(frame[0]) / 32768.0f);
+        const auto first = std::find_if(left.begin(), left.end(), [](float v) { return v != 0.0f; });
+        left.erase(left.begin(), first);
+        return left;
+    }
+
+private:
+    std::filesystem::path folder_;
+    std::string oldHome_;
+};
