@@ -117,7 +117,10 @@ public:
         const std::int16_t stored = std::int16_t(flag);
         std::memcpy(bytes_ + kRateUnsupported + 2 * clock, &stored, sizeof stored);
     }
-    const char* ClockName(int clock) const { return reinterpret_cast<const char*>(bytes_ + kClockNames + kNameBytes * clock); }
+    const char* ClockName(int clock) const
+    {
+        return reinterpret_cast<const char*>(bytes_ + kClockNames + kNameBytes * clock);
+    }
     void SetClockName(int clock, const char* name)
     {
         char* field = reinterpret_cast<char*>(bytes_ + kClockNames + kNameBytes * clock);
@@ -142,7 +145,8 @@ public:
     // -5 in use, other values below 1 failure.
     virtual int Load(const char* name, ChannelInfo* infos, DriverData* data) = 0;
     virtual void Unload() = 0;
-    virtual int CreateBuffers(BufferInfo* infos, int count, int frames, const Callbacks* callbacks, DriverData* data) = 0;
+    virtual int CreateBuffers(
+        BufferInfo* infos, int count, int frames, const Callbacks* callbacks, DriverData* data) = 0;
     virtual void DisposeBuffers() = 0;
     virtual int Start() = 0;
     virtual void Stop() = 0;

@@ -70,7 +70,8 @@ void TASIO::ClearOutputHalf(int half)
 {
     for (int i = inputBuffers_; i < bufferCount_; ++i)
         if (streams_[i].codec && bufferInfos_[i].buffers[half])
-            std::memset(bufferInfos_[i].buffers[half], 0, std::size_t(bufferSize_) * std::size_t(streams_[i].codec->bytes));
+            std::memset(
+                bufferInfos_[i].buffers[half], 0, std::size_t(bufferSize_) * std::size_t(streams_[i].codec->bytes));
 }
 
 // The driver's thread: nothing here allocates, waits or reports.

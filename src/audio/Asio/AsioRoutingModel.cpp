@@ -30,7 +30,9 @@ TAsioRoutingModel::TArrays TAsioRoutingModel::Of(Direction direction)
 void TAsioRoutingModel::Fill(Direction direction)
 {
     const TArrays a = Of(direction);
-    const int first = direction == kInputs ? 0 : std::clamp(port_.GetDriverData()->Get(asio::DriverData::kInputs), 0, asio::kMaxInputs);
+    const int first = direction == kInputs
+        ? 0
+        : std::clamp(port_.GetDriverData()->Get(asio::DriverData::kInputs), 0, asio::kMaxInputs);
     const asio::ChannelInfo* infos = port_.GetChannelInfos();
     for (int c = 0; c < 2; ++c) {
         a.side->entries[c].clear();

@@ -28,8 +28,8 @@ void TASIO::OpenAndStart()
     }
     if (loadMessagePending_) {
         ShowMessage(lastResult_ == asio::kLoadNotPresent ? NotPresentMessage
-                        : lastResult_ == asio::kLoadInUse ? InUseMessage
-                                                          : InitMessage,
+                : lastResult_ == asio::kLoadInUse        ? InUseMessage
+                                                         : InitMessage,
             0);
         loadMessagePending_ = 0;
     }

@@ -153,8 +153,7 @@ void TASIO::LoadDriver()
     // A driver may report more than the port can serve.
     data_.Set(asio::DriverData::kInputs, std::clamp(data_.Get(asio::DriverData::kInputs), 0, asio::kMaxInputs));
     data_.Set(asio::DriverData::kOutputs, std::clamp(data_.Get(asio::DriverData::kOutputs), 0, asio::kMaxOutputs));
-    data_.Set(
-        asio::DriverData::kClockCount, std::clamp(data_.Get(asio::DriverData::kClockCount), 0, asio::kMaxClocks));
+    data_.Set(asio::DriverData::kClockCount, std::clamp(data_.Get(asio::DriverData::kClockCount), 0, asio::kMaxClocks));
     bufferSize_ = ReadRegistryInt(DriverKey(" BufferSize"), GetPreferredBufferSize());
     if (bufferSize_ < 16)
         bufferSize_ = GetPreferredBufferSize();
