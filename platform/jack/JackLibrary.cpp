@@ -19,6 +19,9 @@ jack_client_t* OpenClient(const char* clientName, const std::string& server)
     jack_set_error_function(Quiet);
     jack_set_info_function(Quiet);
     jack_status_t status;
+    // "default" is whatever JACK itself takes for it (JACK_DEFAULT_SERVER).
+    if (server == "default")
+        return jack_client_open(clientName, JackNoStartServer, &status);
     return jack_client_open(clientName, jack_options_t(JackNoStartServer | JackServerName), &status, server.c_str());
 }
 

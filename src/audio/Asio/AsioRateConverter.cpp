@@ -144,7 +144,8 @@ void WriteThreeQuarters(TAsioStream& s, double n)
     }
 }
 
-void WriteThreeHalves(TAsioStream& s, double n)
+// The factors 1.5 and 3 keep two numbers and store at the third.
+template <void (*Store)(TAsioStream&, double)> void WriteAtThird(TAsioStream& s, double n)
 {
     double* h = s.history;
     switch (Next(s, 3)) {
@@ -155,11 +156,17 @@ void WriteThreeHalves(TAsioStream& s, double n)
         h[0] = n;
         break;
     default:
-        Put(s, 0.5 * (h[2] + h[1]));
-        Put(s, s.codec->sixteenBit ? 0.6667 * (h[0] + 0.25 * (n + h[1])) : 0.5 * h[0] + 0.25 * (n + h[1]));
+        Store(s, n);
         h[2] = n;
         break;
     }
+}
+
+void StoreThreeHalves(TAsioStream& s, double n)
+{
+    const double* h = s.history;
+    Put(s, 0.5 * (h[2] + h[1]));
+    Put(s, s.codec->sixteenBit ? 0.6667 * (h[0] + 0.25 * (n + h[1])) : 0.5 * h[0] + 0.25 * (n + h[1]));
 }
 
 void WriteDouble(TAsioStream& s, double n)
@@ -173,30 +180,19 @@ void WriteDouble(TAsioStream& s, double n)
     h[1] = n;
 }
 
-void WriteTriple(TAsioStream& s, double n)
+void StoreTriple(TAsioStream& s, double n)
 {
-    double* h = s.history;
-    switch (Next(s, 3)) {
-    case 0:
-        h[1] = n;
-        break;
-    case 1:
-        h[0] = n;
-        break;
-    default:
-        Put(s, 0.333 * (h[0] + h[1] + 0.5 * (n + h[2])));
-        h[2] = n;
-        break;
-    }
+    const double* h = s.history;
+    Put(s, 0.333 * (h[0] + h[1] + 0.5 * (n + h[2])));
 }
 
 const TRateConverter kConverters[] = {
     {0.5f, 1, ReadHalf, WriteHalf},
     {0.75f, 3, ReadThreeQuarters, WriteThreeQuarters},
     {1.0f, 1, ReadOne, WriteOne},
-    {1.5f, 3, ReadThreeHalves, WriteThreeHalves},
+    {1.5f, 3, ReadThreeHalves, WriteAtThird<StoreThreeHalves>},
     {2.0f, 2, ReadDouble, WriteDouble},
-    {3.0f, 3, ReadTriple, WriteTriple},
+    {3.0f, 3, ReadTriple, WriteAtThird<StoreTriple>},
 };
 
 }  // namespace

@@ -72,24 +72,13 @@ void TAsioRoutingModel::Choose(Direction direction, int host, int entry)
     port_.SetRouting(working_);
 }
 
-void TAsioRoutingModel::Default(Direction direction)
+void TAsioRoutingModel::RouteAll(Direction direction, bool on)
 {
     const TArrays a = Of(direction);
     for (int j = 0; j < 2 && j < a.channels; ++j) {
-        a.active[j] = 1;
-        a.map[j] = j;
-        a.side->selected[j] = j;
-    }
-    port_.SetRouting(working_);
-}
-
-void TAsioRoutingModel::AllOff(Direction direction)
-{
-    const TArrays a = Of(direction);
-    for (int j = 0; j < 2 && j < a.channels; ++j) {
-        a.active[j] = 0;
-        a.map[j] = -1;
-        a.side->selected[j] = a.channels;
+        a.active[j] = on;
+        a.map[j] = on ? j : -1;
+        a.side->selected[j] = on ? j : a.channels;
     }
     port_.SetRouting(working_);
 }

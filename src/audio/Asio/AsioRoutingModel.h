@@ -28,10 +28,11 @@ public:
 
     void ChooseInput(int host, int entry) { Choose(kInputs, host, entry); }
     void ChooseOutput(int host, int entry) { Choose(kOutputs, host, entry); }
-    void InputDefault() { Default(kInputs); }
-    void InputAllOff() { AllOff(kInputs); }
-    void OutputDefault() { Default(kOutputs); }
-    void OutputAllOff() { AllOff(kOutputs); }
+    // "Default": host channel j on driver channel j; "All Off".
+    void InputDefault() { RouteAll(kInputs, true); }
+    void InputAllOff() { RouteAll(kInputs, false); }
+    void OutputDefault() { RouteAll(kOutputs, true); }
+    void OutputAllOff() { RouteAll(kOutputs, false); }
     void Accept() { accepted_ = true; }
 
     TSide inputs;
@@ -47,8 +48,7 @@ private:
     };
     TArrays Of(Direction direction);
     void Choose(Direction direction, int host, int entry);
-    void Default(Direction direction);
-    void AllOff(Direction direction);
+    void RouteAll(Direction direction, bool on);
     void Fill(Direction direction);
 
     IASIO& port_;
