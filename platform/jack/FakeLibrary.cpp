@@ -84,13 +84,31 @@ int FakeLibrary::Start()
 {
     calls.push_back("Start");
     running = startResult == kOk;
+    if (running && threaded && !driver_.joinable()) {
+        quit_ = false;
+        driver_ = std::thread([this] { Drive(); });
+    }
     return startResult;
 }
 
 void FakeLibrary::Stop()
 {
+    if (driver_.joinable()) {
+        quit_ = true;
+        driver_.join();
+    }
     calls.push_back("Stop");
     running = false;
+}
+
+void FakeLibrary::Drive()
+{
+    for (int half = 0; !quit_; half ^= 1) {
+        Switch(half);
+        if (++switches == resetAfter)
+            Message(kResetRequest);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 int FakeLibrary::SetClockSource(DriverData* data, int index)

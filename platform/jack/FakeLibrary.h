@@ -2,7 +2,9 @@
 
 #include "AsioDriver.h"
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace asio {
@@ -13,6 +15,11 @@ namespace asio {
 // other callbacks. Every function call is recorded by name.
 class FakeLibrary : public ILibrary {
 public:
+    FakeLibrary() = default;
+    ~FakeLibrary() override { Stop(); }
+    FakeLibrary(const FakeLibrary&) = delete;
+    FakeLibrary& operator=(const FakeLibrary&) = delete;
+
     struct Driver {
         std::string name;
         int loadResult = 1;
@@ -35,6 +42,12 @@ public:
     int createResult = kOk;
     int startResult = kOk;
     std::vector<std::string> calls;
+    // With a driver thread, Start runs a switch about every millisecond on
+    // a thread of its own until Stop, which waits for it as a driver does;
+    // after resetAfter switches that thread asks for a reset.
+    bool threaded = false;
+    std::atomic<int> resetAfter {-1};
+    std::atomic<int> switches {0};
 
     // The buffers handed out by the last CreateBuffers, as requested.
     std::vector<BufferInfo> buffers;
@@ -64,7 +77,11 @@ public:
     unsigned char* Half(int buffer, int half);
 
 private:
+    void Drive();
+
     std::vector<std::vector<unsigned char>> memory_;
+    std::atomic<bool> quit_ {false};
+    std::thread driver_;
 };
 
 }  // namespace asio

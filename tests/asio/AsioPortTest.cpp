@@ -154,7 +154,9 @@ TEST_F(AsioFixture, EachFailureIsReportedAsOftenAsItShould)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        library = asio::FakeLibrary {};
+        library.enumerateResult = 1;
+        library.createResult = asio::kOk;
+        library.startResult = asio::kOk;
         library.drivers = {{.name = "Card A"}};
         c.script(library);
         msgbox::ClearRecorded();
