@@ -81,6 +81,10 @@ void TASIO::OnBufferSwitch(int half)
         streams_[i].at = static_cast<unsigned char*>(bufferInfos_[i].buffers[half]);
         streams_[i].phase = 0;
     }
+    // A host input without a driver channel reads silence, not what it had.
+    for (int c = 0; c < kHostChannels; ++c)
+        if (!routing_.inputActive[c])
+            inputState_.pairs[0].values[c] = 0.0f;
     ClearOutputHalf(half);
     // A stop sets the counter meanwhile; the exchange then leaves it alone.
     int skip = skip_.load(std::memory_order_acquire);
