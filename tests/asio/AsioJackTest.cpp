@@ -1,3 +1,4 @@
+#include "AsioRoutingModel.h"
 #include "IASIO.h"
 #include "JackServer.h"
 #include "PortFixture.h"
@@ -179,4 +180,32 @@ TEST_F(AsioJack, AKilledServerIsReportedAtTheReload)
     EXPECT_EQ(msgbox::Recorded().front().text, "Hardware not present or available.");
     port->Destroy();
     port = nullptr;
+}
+
+TEST_F(AsioJack, RoutingMovesOurPortsToOtherPlaybackPortsAndCancelMovesThemBack)
+{
+    server = std::make_unique<JackServer>(44100, 256, std::vector<std::string> {"-P", "4", "-C", "4"});
+    ASSERT_TRUE(server->Running());
+    setenv("JACK_DEFAULT_SERVER", server->Name().c_str(), 1);
+    Make();
+    port->Start();
+    EXPECT_EQ(port->GetOutputChannels(), 4);
+    JackRecorder probe(*server, "system:capture_1", "system:capture_2");
+    ASSERT_TRUE(probe.Ready());
+    {
+        TAsioRoutingModel dialog(*port);
+        ASSERT_EQ(dialog.outputs.entries[0].size(), 5u);
+        EXPECT_EQ(dialog.outputs.entries[0][3], TStr("system:playback_4"));
+        dialog.ChooseOutput(0, 3);
+        EXPECT_TRUE(probe.Connected("standhost:out_1", "system:playback_4"));
+        EXPECT_FALSE(probe.Connected("standhost:out_1", "system:playback_1"));
+        dialog.ChooseOutput(1, 3);
+        EXPECT_EQ(dialog.outputs.selected[0], 4) << "host output 1 turned Off";
+        // Our ports follow the driver's buffers: the one routed output is
+        // out_1, its padding partner out_2 on the highest free channel.
+        EXPECT_TRUE(probe.Connected("standhost:out_1", "system:playback_4"));
+        EXPECT_TRUE(probe.Connected("standhost:out_2", "system:playback_3"));
+    }
+    EXPECT_TRUE(probe.Connected("standhost:out_1", "system:playback_1"));
+    EXPECT_TRUE(probe.Connected("standhost:out_2", "system:playback_2"));
 }

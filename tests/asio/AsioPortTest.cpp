@@ -337,3 +337,14 @@ TEST_F(AsioFixture, SixteenBitOutputsCarryTheScaledLevelAndDisabledChannelsStayS
     EXPECT_EQ(left, std::int16_t(TTracePlugIn::kLevel * 32767));
     EXPECT_EQ(right, 0);
 }
+
+TEST_F(AsioFixture, ADriverReportingMoreThanThePortServesIsClamped)
+{
+    library.drivers[0].inputs = 100;
+    library.drivers[0].outputs = 28;
+    library.drivers[0].clocks = std::vector<std::string>(40, "Clock");
+    Make();
+    EXPECT_EQ(port->GetInputChannels(), 64);
+    EXPECT_EQ(port->GetOutputChannels(), 28);
+    EXPECT_EQ(port->GetDriverData()->Get(asio::DriverData::kClockCount), 32);
+}

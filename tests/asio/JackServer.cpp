@@ -41,19 +41,22 @@ bool JackServer::Installed()
     return std::system("command -v jackd >/dev/null 2>&1") == 0;
 }
 
-JackServer::JackServer(int rate, int period)
+JackServer::JackServer(int rate, int period, const std::vector<std::string>& extra)
 {
     static int serial = 0;
     name_ = "q9test" + std::to_string(getpid()) + "x" + std::to_string(++serial);
     const std::string rateText = std::to_string(rate), periodText = std::to_string(period);
-    const char* argv[] = {"jackd", "--no-realtime", "-n", name_.c_str(), "-d", "dummy", "-r", rateText.c_str(), "-p",
-        periodText.c_str(), nullptr};
+    std::vector<const char*> argv = {
+        "jackd", "--no-realtime", "-n", name_.c_str(), "-d", "dummy", "-r", rateText.c_str(), "-p", periodText.c_str()};
+    for (const std::string& option : extra)
+        argv.push_back(option.c_str());
+    argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 0, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 0, 0);
     pid_t pid;
-    const int spawned = posix_spawnp(&pid, "jackd", &actions, nullptr, const_cast<char**>(argv), environ);
+    const int spawned = posix_spawnp(&pid, "jackd", &actions, nullptr, const_cast<char**>(argv.data()), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return;

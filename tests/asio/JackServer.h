@@ -12,7 +12,8 @@
 class JackServer {
 public:
     static bool Installed();
-    JackServer(int rate, int period);
+    // extra: further options of the dummy driver, such as "-P", "4".
+    JackServer(int rate, int period, const std::vector<std::string>& extra = {});
     ~JackServer();
     JackServer(const JackServer&) = delete;
     JackServer& operator=(const JackServer&) = delete;
