@@ -43,6 +43,14 @@ bool JackServer::Installed()
 
 JackServer::JackServer(int rate, int period, const std::vector<std::string>& extra)
 {
+    // Servers that several tests start at once now and then fail to come up
+    // on a loaded machine; a fresh name and a second try then succeed.
+    for (int attempt = 0; attempt < 3 && pid_ <= 0; ++attempt)
+        Launch(rate, period, extra);
+}
+
+void JackServer::Launch(int rate, int period, const std::vector<std::string>& extra)
+{
     static int serial = 0;
     name_ = "q9test" + std::to_string(getpid()) + "x" + std::to_string(++serial);
     const std::string rateText = std::to_string(rate), periodText = std::to_string(period);

@@ -26,6 +26,8 @@ public:
     int Tool(const std::string& arguments) const;
 
 private:
+    void Launch(int rate, int period, const std::vector<std::string>& extra);
+
     std::string name_;
     int pid_ = -1;
 };
