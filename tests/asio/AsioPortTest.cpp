@@ -1,4 +1,5 @@
 #include "AsioFixture.h"
+#include "AudioPortFactory.h"
 #include "Registry.h"
 
 #include <chrono>
@@ -347,4 +348,19 @@ TEST_F(AsioFixture, ADriverReportingMoreThanThePortServesIsClamped)
     EXPECT_EQ(port->GetInputChannels(), 64);
     EXPECT_EQ(port->GetOutputChannels(), 28);
     EXPECT_EQ(port->GetDriverData()->Get(asio::DriverData::kClockCount), 32);
+}
+
+TEST_F(AsioFixture, TheFactoryMakesTheAsioPortOnceRegistered)
+{
+    RegisterAsioPort();
+    IAudioInOut* made = CreateAudioPort(kAsioPort, &ensemble);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetPortType(), kAsioPort);
+    port = dynamic_cast<IASIO*>(made);
+    ASSERT_NE(port, nullptr);
+    port->Start();
+    for (int s = 0; s < 3; ++s)
+        library.Switch(0);
+    EXPECT_EQ(OutputSample(3, 0, 0), TTracePlugIn::kLevel) << "the factory enabled both outputs";
+    SetAudioPortMaker(kAsioPort, {});
 }
