@@ -131,7 +131,11 @@ void JackLibrary::Unload()
     if (!client_)
         return;
     DisposeBuffers();
-    jack_client_close(client_);
+    // A client whose server has gone is left as it is: once a server of the
+    // same name has started again, closing it would touch the old server's
+    // memory and crash.
+    if (!gone_.load())
+        jack_client_close(client_);
     client_ = nullptr;
     // After the client: no notification can arrive any more.
     notifier_.reset();
@@ -177,8 +181,10 @@ int JackLibrary::CreateBuffers(BufferInfo* infos, int count, int frames, const C
 void JackLibrary::DisposeBuffers()
 {
     Deactivate();
-    for (jack_port_t* port : ports_)
-        jack_port_unregister(client_, port);
+    // A client whose server is gone may only be closed.
+    if (!gone_.load())
+        for (jack_port_t* port : ports_)
+            jack_port_unregister(client_, port);
     ports_.clear();
     infos_.clear();
     cyclePorts_.clear();
@@ -212,7 +218,7 @@ void JackLibrary::Stop()
 
 void JackLibrary::Deactivate()
 {
-    if (client_ && active_)
+    if (client_ && active_ && !gone_.load())
         jack_deactivate(client_);
     active_ = false;
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -59,6 +60,13 @@ void JackServer::Launch(int rate, int period, const std::vector<std::string>& ex
     for (const std::string& option : extra)
         argv.push_back(option.c_str());
     argv.push_back(nullptr);
+    Spawn(argv);
+}
+
+// Starts jackd and waits until the server answers; pid_ stays -1 when it
+// does not come up.
+void JackServer::Spawn(const std::vector<const char*>& argv)
+{
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 0, 0);
@@ -80,27 +88,41 @@ void JackServer::Launch(int rate, int period, const std::vector<std::string>& ex
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    Kill();
+    End(SIGTERM);
 }
 
 JackServer::~JackServer()
 {
+    End(SIGTERM);
+}
+
+void JackServer::End(int signal)
+{
     if (pid_ <= 0)
         return;
-    kill(pid_, SIGTERM);
-    if (!WaitEnded(pid_, 10000))
-        Kill();
+    kill(pid_, signal);
+    if (signal != SIGKILL && !WaitEnded(pid_, 10000))
+        kill(pid_, SIGKILL);
+    int status;
+    waitpid(pid_, &status, 0);
     pid_ = -1;
 }
 
 void JackServer::Kill()
 {
-    if (pid_ <= 0)
-        return;
-    kill(pid_, SIGKILL);
-    int status;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
+    End(SIGKILL);
+    // A killed server keeps its entry in JACK's registry of servers, which
+    // holds only a few, until a server of the same name starts again: one
+    // is started and stopped properly, so that no test uses a slot up.
+    std::vector<const char*> argv = {
+        "jackd", "--no-realtime", "-n", name_.c_str(), "-d", "dummy", "-r", "44100", "-p", "256", nullptr};
+    Spawn(argv);
+    End(SIGTERM);
+    // The killed server's clients leave their semaphores behind.
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", error))
+        if (entry.path().filename().string().find("_" + name_ + "_") != std::string::npos)
+            std::filesystem::remove(entry.path(), error);
 }
 
 int JackServer::Tool(const std::string& arguments) const

@@ -27,6 +27,8 @@ public:
 
 private:
     void Launch(int rate, int period, const std::vector<std::string>& extra);
+    void Spawn(const std::vector<const char*>& argv);
+    void End(int signal);
 
     std::string name_;
     int pid_ = -1;
