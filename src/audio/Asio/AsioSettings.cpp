@@ -13,11 +13,12 @@ constexpr int kLowestClockRate = 8000;
 constexpr int kHighestClockRate = 192000;
 
 bool extClockRateRead = false;
-TAsioGuiPoster poster = nullptr;
+// Read on the driver's threads, set on the GUI thread.
+std::atomic<TAsioGuiPoster> poster {nullptr};
 
 void Post(int delayMs)
 {
-    if (TAsioGuiPoster post = poster)
+    if (TAsioGuiPoster post = poster.load(std::memory_order_acquire))
         post(delayMs);
 }
 
@@ -25,7 +26,7 @@ void Post(int delayMs)
 
 void SetAsioGuiPoster(TAsioGuiPoster given)
 {
-    poster = given;
+    poster.store(given, std::memory_order_release);
 }
 
 void AsioGuiPoll()
