@@ -1,0 +1,90 @@
+#include "AsioDriverScan.h"
+
+#include "AsioDriver.h"
+#include "AudioPortFactory.h"
+#include "IASIO.h"
+#include "JackLibrary.h"
+#include "MessageBox.h"
+#include "OutOfMemory.h"
+#include "Registry.h"
+
+#include <memory>
+#include <new>
+
+namespace {
+
+const char* const kGenericDrivers[] = {
+    "ASIO DirectX Full Duplex Driver",
+    "ASIO DirectX Driver",
+    "ASIO Multimedia Driver",
+};
+
+TMessage RetryMessage("ASIO initialisation failed last time.\n\nDo you want to try again?");
+
+bool Generic(const std::string& name)
+{
+    for (const char* generic : kGenericDrivers)
+        if (name == generic)
+            return true;
+    return false;
+}
+
+bool probed = false;
+int probedCount = 0;
+
+IBase* MakeAsio(IAudioEnsemble* ensemble)
+{
+    return NewASIO(ensemble);
+}
+
+}  // namespace
+
+TDriverScan ScanDrivers()
+{
+    TDriverScan scan;
+    // Servers besides the default one that the JACK library looks for.
+    asio::Jack().SetServers(ReadRegistryString("ASIO JackServers", "").Text());
+    std::unique_ptr<char[]> block(new (std::nothrow) char[asio::kMaxDrivers * asio::kNameBytes]());
+    if (!block) {
+        ReportOutOfMemory();
+        return scan;
+    }
+    char* names[asio::kMaxDrivers];
+    for (int i = 0; i < asio::kMaxDrivers; ++i)
+        names[i] = block.get() + i * asio::kNameBytes;
+    long count = 0;
+    scan.answered = asio::Library().Enumerate(names, &count) == 1;
+    for (long i = 0; i < count && i < asio::kMaxDrivers; ++i) {
+        names[i][asio::kNameBytes - 1] = 0;
+        if (!Generic(names[i]))
+            scan.names.emplace_back(names[i]);
+    }
+    return scan;
+}
+
+int IsAsioAvailable()
+{
+    if (probed)
+        return probedCount > 0;
+    probed = true;
+    const int init = ReadRegistryInt("ASIOInit", 0);
+    if (init == 1 && ShowMessage(RetryMessage, 2) != 2)
+        return 0;
+    if (init == 2)
+        return 0;
+    WriteRegistryInt("ASIOInit", 1);
+    probedCount = int(ScanDrivers().names.size());
+    WriteRegistryInt("ASIOInit", 0);
+    return probedCount > 0;
+}
+
+void RegisterAsioPort()
+{
+    SetAudioPortMaker(kAsioPort, {IsAsioAvailable, MakeAsio});
+}
+
+void ForgetAsioProbe()
+{
+    probed = false;
+    probedCount = 0;
+}

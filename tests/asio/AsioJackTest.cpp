@@ -1,0 +1,219 @@
+#include "AsioRoutingModel.h"
+#include "IASIO.h"
+#include "JackServer.h"
+#include "PortFixture.h"
+#include "SoundAnalysis.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace {
+
+// The plug-in as a 1 kHz sine of amplitude 0.5 at the rate the port sets.
+class SinePlugIn : public IAudioPlugIn {
+public:
+    void SetEventFrame(int) override { }
+    void FlushEvents() override { }
+    void Process(float**, float** outputs, int frames) override
+    {
+        const double step = 2 * M_PI * 1000.0 / rate_.load();
+        for (int f = 0; f < frames; ++f) {
+            outputs[0][f] += float(0.5 * std::sin(phase_));
+            outputs[1][f] += float(0.5 * std::sin(phase_));
+            phase_ = std::fmod(phase_ + step, 2 * M_PI);
+        }
+    }
+    void EndBlock() override { }
+    void SetSampleRate(float rate) override { rate_.store(rate); }
+    void Suspend() override { }
+    void Resume() override { }
+
+private:
+    std::atomic<float> rate_ {44100.0f};
+    double phase_ = 0.0;
+};
+
+class AsioJack : public PortFixture {
+protected:
+    void SetUp() override
+    {
+        PortFixture::SetUp();
+        if (!JackServer::Installed())
+            GTEST_SKIP() << "jackd is not installed (Debian package jackd2)";
+        server = std::make_unique<JackServer>(44100, 256);
+        if (!server->Running())
+            GTEST_SKIP() << "jackd did not come up with the dummy driver (JACK's registry holds only a few servers "
+                            "at a time)";
+        // "JACK default" is the test's own server.
+        setenv("JACK_DEFAULT_SERVER", server->Name().c_str(), 1);
+        ensemble.plugIn = &sine;
+        asio::UseLibrary(nullptr);
+        ForgetAsioProbe();
+        SetAsioGuiPoster([](int) {});
+    }
+    void TearDown() override
+    {
+        if (port)
+            port->Destroy();
+        port = nullptr;
+        recorder.reset();
+        second.reset();
+        server.reset();
+        SetAsioGuiPoster(nullptr);
+        PortFixture::TearDown();
+    }
+
+    void Make()
+    {
+        port = NewASIO(&ensemble);
+        for (int channel = 1; channel <= 2; ++channel) {
+            port->EnableOutputChannel(channel);
+            port->EnableInputChannel(channel);
+        }
+    }
+    // The test's thread is the GUI thread: it takes the port's posted work
+    // until the condition holds or the (generous) time is up.
+    template <class Condition> bool Until(Condition condition, int milliseconds = 10000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (std::chrono::steady_clock::now() < end) {
+            AsioGuiPoll();
+            if (condition())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    // Records a second of our outputs and measures it: 1 kHz, no gap.
+    void ExpectSine(JackServer& on, const char* context)
+    {
+        SCOPED_TRACE(context);
+        recorder = std::make_unique<JackRecorder>(on, "standhost:out_1", "standhost:out_2");
+        ASSERT_TRUE(recorder->Ready());
+        const int rate = recorder->Rate();
+        ASSERT_TRUE(Until([&] { return recorder->Recorded() >= rate; }));
+        const std::vector<float> x = recorder->Left();
+        const std::vector<float> tail(x.begin() + rate / 4, x.end());
+        EXPECT_NEAR(sound::cents(sound::peakFrequency(tail, rate, 500, 2000), 1000.0), 0.0, 5.0);
+        EXPECT_NEAR(sound::rms(tail), 0.5 / std::sqrt(2.0), 0.02);
+        for (double level : sound::envelope(tail, 64))
+            EXPECT_GT(level, 0.2) << "a gap";
+        // A cycle that the server had to drop on a loaded machine is the
+        // server's click, not ours.
+        if (recorder->Xruns() == 0)
+            EXPECT_LT(sound::largestJump(tail).size, 0.1) << "a click";
+    }
+
+    SinePlugIn sine;
+    std::unique_ptr<JackServer> server;
+    std::unique_ptr<JackServer> second;
+    std::unique_ptr<JackRecorder> recorder;
+    IASIO* port = nullptr;
+};
+
+}  // namespace
+
+TEST_F(AsioJack, PlaysTheEngineOnThePlaybackPortsAndKeepsSettingsUntilExit)
+{
+    EXPECT_EQ(IsAsioAvailable(), 1);
+    Make();
+    ASSERT_EQ(port->GetDriverName(0), TStr("JACK default"));
+    port->Start();
+    EXPECT_EQ(port->GetBufferSize(), 256);
+    EXPECT_EQ(port->GetOutputChannels(), 2);
+    EXPECT_EQ(ReadRegistryInt("JACK default BufferSize", -9), 0);
+    ExpectSine(*server, "at 256");
+    EXPECT_TRUE(Until([&] { return recorder->Connected("standhost:out_1", "system:playback_1"); }));
+    EXPECT_TRUE(Until([&] { return recorder->Connected("standhost:out_2", "system:playback_2"); }));
+    EXPECT_TRUE(Until([&] { return recorder->Connected("system:capture_1", "standhost:in_1"); }));
+    recorder.reset();
+    port->Destroy();
+    port = nullptr;
+    EXPECT_EQ(ReadRegistryInt("JACK default BufferSize", -9), 256);
+    EXPECT_TRUE(msgbox::Recorded().empty());
+}
+
+TEST_F(AsioJack, ANewPeriodReopensTheDriverAtThatSize)
+{
+    Make();
+    port->Start();
+    ASSERT_EQ(server->Tool("jack_bufsize 512"), 0);
+    ASSERT_TRUE(Until([&] { return port->GetBufferSize() == 512; }));
+    ExpectSine(*server, "at 512");
+}
+
+TEST_F(AsioJack, ASmallerBufferPlaysWithinThePeriodAndAnOddOneThroughTheFifo)
+{
+    Make();
+    port->Start();
+    for (int frames : {64, 96}) {
+        port->SetBufferSize(frames);
+        ExpectSine(*server, frames == 64 ? "64 of 256" : "96 of 256");
+        recorder.reset();
+    }
+}
+
+TEST_F(AsioJack, SwitchingServersOfOtherRatesKeepsThePitch)
+{
+    second = std::make_unique<JackServer>(48000, 256);
+    if (!second->Running())
+        GTEST_SKIP() << "jackd refused a second server (JACK's registry holds only a few at a time)";
+    WriteRegistryString("ASIO JackServers", second->Name().c_str());
+    Make();
+    ASSERT_EQ(port->GetDriverCount(), 2);
+    port->Start();
+    EXPECT_EQ(ensemble.sampleRate, 44100.0f);
+    port->SetDriver(1);
+    EXPECT_EQ(ensemble.sampleRate, 48000.0f);
+    ExpectSine(*second, "at 48000");
+    recorder.reset();
+    port->SetDriver(0);
+    EXPECT_EQ(ensemble.sampleRate, 44100.0f);
+    ExpectSine(*server, "back at 44100");
+}
+
+TEST_F(AsioJack, AKilledServerIsReportedAtTheReload)
+{
+    Make();
+    port->Start();
+    server->Kill();
+    ASSERT_TRUE(Until([&] { return !msgbox::Recorded().empty(); }));
+    EXPECT_EQ(msgbox::Recorded().front().text, "Hardware not present or available.");
+    port->Destroy();
+    port = nullptr;
+}
+
+TEST_F(AsioJack, RoutingMovesOurPortsToOtherPlaybackPortsAndCancelMovesThemBack)
+{
+    server = std::make_unique<JackServer>(44100, 256, std::vector<std::string> {"-P", "4", "-C", "4"});
+    if (!server->Running())
+        GTEST_SKIP() << "jackd did not come up with four channels";
+    setenv("JACK_DEFAULT_SERVER", server->Name().c_str(), 1);
+    Make();
+    port->Start();
+    EXPECT_EQ(port->GetOutputChannels(), 4);
+    JackRecorder probe(*server, "system:capture_1", "system:capture_2");
+    ASSERT_TRUE(probe.Ready());
+    // Another client learns of our new ports through the server's
+    // notifications, a moment after they are connected.
+    auto connected = [&](const char* ours, const char* theirs) {
+        return Until([&] { return probe.Connected(ours, theirs); }, 5000);
+    };
+    {
+        TAsioRoutingModel dialog(*port);
+        ASSERT_EQ(dialog.outputs.entries[0].size(), 5u);
+        EXPECT_EQ(dialog.outputs.entries[0][3], TStr("system:playback_4"));
+        dialog.ChooseOutput(0, 3);
+        EXPECT_TRUE(connected("standhost:out_1", "system:playback_4"));
+        EXPECT_FALSE(probe.Connected("standhost:out_1", "system:playback_1"));
+        dialog.ChooseOutput(1, 3);
+        EXPECT_EQ(dialog.outputs.selected[0], 4) << "host output 1 turned Off";
+        // Our ports follow the driver's buffers: the one routed output is
+        // out_1, its padding partner out_2 on the highest free channel.
+        EXPECT_TRUE(connected("standhost:out_1", "system:playback_4"));
+        EXPECT_TRUE(connected("standhost:out_2", "system:playback_3"));
+    }
+    EXPECT_TRUE(connected("standhost:out_1", "system:playback_1"));
+    EXPECT_TRUE(connected("standhost:out_2", "system:playback_2"));
+}
