@@ -2,20 +2,19 @@
 
 #include <thread>
 
-int TOpenPorts::FindInput(int device) const
+int TOpenPorts::TList::Find(int device) const
 {
-    for (int i = 0; i < inputCount; ++i)
-        if (inputs[i] == device)
+    for (int i = 0; i < count; ++i)
+        if (devices[i] == device)
             return i;
     return -1;
 }
 
-int TOpenPorts::FindOutput(int device) const
+void TOpenPorts::TList::Remove(int entry)
 {
-    for (int i = 0; i < outputCount; ++i)
-        if (outputs[i] == device)
-            return i;
-    return -1;
+    for (int i = entry; i + 1 < count; ++i)
+        devices[i] = devices[i + 1];
+    --count;
 }
 
 TOpenPortsCell::TOpenPortsCell() : current_(new TOpenPorts) { }

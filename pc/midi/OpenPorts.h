@@ -7,16 +7,22 @@
 // every change and frees the old one once no reader holds it.
 struct TOpenPorts {
     static constexpr int kMax = 64;
-    int inputs[kMax] = {};
-    int inputCount = 0;
-    int outputs[kMax] = {};
+
+    // Device indexes in the order of opening.
+    struct TList {
+        int devices[kMax] = {};
+        int count = 0;
+
+        // The entry of a device, or -1.
+        int Find(int device) const;
+        void Remove(int entry);
+    };
+
+    TList inputs;
+    TList outputs;
     // Whether MIDI Through may echo to this output: not when it leads back
     // to the client of an open input.
     bool echo[kMax] = {};
-    int outputCount = 0;
-
-    int FindInput(int device) const;
-    int FindOutput(int device) const;
 };
 
 class TOpenPortsCell {

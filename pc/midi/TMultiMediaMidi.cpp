@@ -16,6 +16,16 @@ TMessage OpenStoredFailedMessage("Could not open the MIDI port $1.\nIt is probab
 constexpr int kStoredNames = 64;
 constexpr int kThreadLane = 0;
 
+TOpenPorts::TList& ListOf(TOpenPorts& ports, bool inputs)
+{
+    return inputs ? ports.inputs : ports.outputs;
+}
+
+const TOpenPorts::TList& ListOf(const TOpenPorts& ports, bool inputs)
+{
+    return inputs ? ports.inputs : ports.outputs;
+}
+
 TStr ClientOf(const std::string& name)
 {
     return TStr(name.substr(0, name.find(':')).c_str());
@@ -78,10 +88,10 @@ void TMultiMediaMidi::OpenStoredPorts(const char* prefix, bool inputs)
             return;
         // A name stored twice, or shared by two devices, opens one device
         // once: a second open would deliver every note twice.
-        int id = inputs ? GetInDeviceId(name) : GetOutDeviceId(name);
+        int id = DeviceId(inputs, name);
         if (id < 0)
             continue;
-        int answer = inputs ? OpenInDevice(id) : OpenOutDevice(id);
+        int answer = OpenDevice(inputs, id);
         if (answer == 1) {
             OpenStoredFailedMessage.SetArg(1, name);
             ShowMessage(OpenStoredFailedMessage, 0);
@@ -97,10 +107,10 @@ void TMultiMediaMidi::CloseAll()
     thread_.StopAndWait(kStopWaitMs);
     const TOpenPorts& open = open_.Current();
     if (backend_) {
-        for (int i = 0; i < open.inputCount; ++i)
-            backend_->CloseInput(open.inputs[i]);
-        for (int i = 0; i < open.outputCount; ++i)
-            backend_->CloseOutput(open.outputs[i]);
+        for (int i = 0; i < open.inputs.count; ++i)
+            backend_->CloseInput(open.inputs.devices[i]);
+        for (int i = 0; i < open.outputs.count; ++i)
+            backend_->CloseOutput(open.outputs.devices[i]);
     }
 }
 
@@ -111,10 +121,10 @@ void TMultiMediaMidi::SaveSettings()
         DeleteRegistryValue(TStr::Format("Midi%d", n));
         DeleteRegistryValue(TStr::Format("MidiOut%d", n));
     }
-    for (int i = 0; i < open.inputCount; ++i)
-        WriteRegistryString(TStr::Format("Midi%d", i + 1), GetInDeviceName(open.inputs[i]));
-    for (int i = 0; i < open.outputCount; ++i)
-        WriteRegistryString(TStr::Format("MidiOut%d", i + 1), GetOutDeviceName(open.outputs[i]));
+    for (int i = 0; i < open.inputs.count; ++i)
+        WriteRegistryString(TStr::Format("Midi%d", i + 1), GetInDeviceName(open.inputs.devices[i]));
+    for (int i = 0; i < open.outputs.count; ++i)
+        WriteRegistryString(TStr::Format("MidiOut%d", i + 1), GetOutDeviceName(open.outputs.devices[i]));
 }
 
 void TMultiMediaMidi::ShowSettingsDialog()
@@ -123,136 +133,74 @@ void TMultiMediaMidi::ShowSettingsDialog()
         runner(*this);
 }
 
-int TMultiMediaMidi::GetInDeviceCount()
+int TMultiMediaMidi::DeviceCount(bool inputs)
 {
-    return backend_ ? int(backend_->Inputs().size()) : 0;
+    if (!backend_)
+        return 0;
+    return int((inputs ? backend_->Inputs() : backend_->Outputs()).size());
 }
 
-int TMultiMediaMidi::GetOutDeviceCount()
+TStr TMultiMediaMidi::DeviceName(bool inputs, int index)
 {
-    return backend_ ? int(backend_->Outputs().size()) : 0;
+    if (index < 0 || index >= DeviceCount(inputs))
+        return TStr();
+    return TStr((inputs ? backend_->Inputs() : backend_->Outputs())[std::size_t(index)].c_str());
 }
 
-TStr TMultiMediaMidi::GetInDeviceName(int index)
+TStr TMultiMediaMidi::OpenDeviceName(bool inputs, int index)
 {
-    return index >= 0 && index < GetInDeviceCount() ? TStr(backend_->Inputs()[index].c_str()) : TStr();
+    const TOpenPorts::TList& open = ListOf(open_.Current(), inputs);
+    return index >= 0 && index < open.count ? DeviceName(inputs, open.devices[index]) : TStr();
 }
 
-TStr TMultiMediaMidi::GetOutDeviceName(int index)
+int TMultiMediaMidi::DeviceId(bool inputs, TStr name)
 {
-    return index >= 0 && index < GetOutDeviceCount() ? TStr(backend_->Outputs()[index].c_str()) : TStr();
-}
-
-int TMultiMediaMidi::GetOpenInDeviceCount()
-{
-    return open_.Current().inputCount;
-}
-
-int TMultiMediaMidi::GetOpenOutDeviceCount()
-{
-    return open_.Current().outputCount;
-}
-
-TStr TMultiMediaMidi::GetOpenInDeviceName(int index)
-{
-    const TOpenPorts& open = open_.Current();
-    return index >= 0 && index < open.inputCount ? GetInDeviceName(open.inputs[index]) : TStr();
-}
-
-TStr TMultiMediaMidi::GetOpenOutDeviceName(int index)
-{
-    const TOpenPorts& open = open_.Current();
-    return index >= 0 && index < open.outputCount ? GetOutDeviceName(open.outputs[index]) : TStr();
-}
-
-int TMultiMediaMidi::GetInDeviceId(TStr name)
-{
-    for (int i = 0; i < GetInDeviceCount(); ++i)
-        if (GetInDeviceName(i) == name)
+    for (int i = 0; i < DeviceCount(inputs); ++i)
+        if (DeviceName(inputs, i) == name)
             return i;
     return -1;
 }
 
-int TMultiMediaMidi::GetOutDeviceId(TStr name)
+int TMultiMediaMidi::OpenDevice(bool inputs, int id)
 {
-    for (int i = 0; i < GetOutDeviceCount(); ++i)
-        if (GetOutDeviceName(i) == name)
-            return i;
-    return -1;
+    if (id < 0 || id >= DeviceCount(inputs))
+        return -1;
+    TOpenPorts next = open_.Current();
+    TOpenPorts::TList& open = ListOf(next, inputs);
+    if (open.Find(id) >= 0)
+        return 2;
+    if (open.count == TOpenPorts::kMax || closed_.load() ||
+        (inputs ? backend_->OpenInput(id) : backend_->OpenOutput(id)) != 0)
+        return 1;
+    open.devices[open.count++] = id;
+    PublishWith(next);
+    return 0;
+}
+
+int TMultiMediaMidi::CloseDevice(bool inputs, int id)
+{
+    TOpenPorts next = open_.Current();
+    TOpenPorts::TList& open = ListOf(next, inputs);
+    int entry = open.Find(id);
+    if (entry < 0)
+        return -1;
+    if (int code = inputs ? backend_->CloseInput(id) : backend_->CloseOutput(id))
+        return code;
+    open.Remove(entry);
+    PublishWith(next);
+    return 0;
 }
 
 void TMultiMediaMidi::PublishWith(TOpenPorts next)
 {
-    for (int i = 0; i < next.outputCount; ++i) {
-        TStr client = ClientOf(backend_->Outputs()[next.outputs[i]]);
+    for (int i = 0; i < next.outputs.count; ++i) {
+        TStr client = ClientOf(backend_->Outputs()[std::size_t(next.outputs.devices[i])]);
         next.echo[i] = true;
-        for (int k = 0; k < next.inputCount; ++k)
-            if (ClientOf(backend_->Inputs()[next.inputs[k]]) == client)
+        for (int k = 0; k < next.inputs.count; ++k)
+            if (ClientOf(backend_->Inputs()[std::size_t(next.inputs.devices[k])]) == client)
                 next.echo[i] = false;
     }
     open_.Publish(next);
-}
-
-int TMultiMediaMidi::OpenInDevice(int id)
-{
-    if (id < 0 || id >= GetInDeviceCount())
-        return -1;
-    const TOpenPorts& open = open_.Current();
-    if (open.FindInput(id) >= 0)
-        return 2;
-    if (open.inputCount == TOpenPorts::kMax || closed_.load() || backend_->OpenInput(id) != 0)
-        return 1;
-    TOpenPorts next = open;
-    next.inputs[next.inputCount++] = id;
-    PublishWith(next);
-    return 0;
-}
-
-int TMultiMediaMidi::OpenOutDevice(int id)
-{
-    if (id < 0 || id >= GetOutDeviceCount())
-        return -1;
-    const TOpenPorts& open = open_.Current();
-    if (open.FindOutput(id) >= 0)
-        return 2;
-    if (open.outputCount == TOpenPorts::kMax || closed_.load() || backend_->OpenOutput(id) != 0)
-        return 1;
-    TOpenPorts next = open;
-    next.outputs[next.outputCount++] = id;
-    PublishWith(next);
-    return 0;
-}
-
-int TMultiMediaMidi::CloseInDevice(int id)
-{
-    const TOpenPorts& open = open_.Current();
-    int at = open.FindInput(id);
-    if (at < 0)
-        return -1;
-    if (int code = backend_->CloseInput(id))
-        return code;
-    TOpenPorts next = open;
-    for (int i = at; i + 1 < next.inputCount; ++i)
-        next.inputs[i] = next.inputs[i + 1];
-    --next.inputCount;
-    PublishWith(next);
-    return 0;
-}
-
-int TMultiMediaMidi::CloseOutDevice(int id)
-{
-    const TOpenPorts& open = open_.Current();
-    int at = open.FindOutput(id);
-    if (at < 0)
-        return -1;
-    if (int code = backend_->CloseOutput(id))
-        return code;
-    TOpenPorts next = open;
-    for (int i = at; i + 1 < next.outputCount; ++i)
-        next.outputs[i] = next.outputs[i + 1];
-    --next.outputCount;
-    PublishWith(next);
-    return 0;
 }
 
 void TMultiMediaMidi::Send(int port, std::uint32_t message)
@@ -273,11 +221,12 @@ void TMultiMediaMidi::Send(int port, std::uint32_t message)
     bool sent = false;
     {
         TOpenPortsCell::Reader open(open_);
+        const TOpenPorts::TList& outputs = open->outputs;
         if (port == 0) {
-            for (int i = 0; i < open->outputCount; ++i)
-                sent |= backend_->Write(lane + 1, open->outputs[i], bytes, length);
-        } else if (port > 0 && port <= open->outputCount) {
-            sent = backend_->Write(lane + 1, open->outputs[port - 1], bytes, length);
+            for (int i = 0; i < outputs.count; ++i)
+                sent |= backend_->Write(lane + 1, outputs.devices[i], bytes, length);
+        } else if (port > 0 && port <= outputs.count) {
+            sent = backend_->Write(lane + 1, outputs.devices[port - 1], bytes, length);
         }
     }
     lanes_[lane].clear(std::memory_order_release);
@@ -304,9 +253,9 @@ void TMultiMediaMidi::Echo(const std::uint8_t* bytes, int count)
     if (!GetThrough() || !EchoAllowed())
         return;
     TOpenPortsCell::Reader open(open_);
-    for (int i = 0; i < open->outputCount; ++i)
+    for (int i = 0; i < open->outputs.count; ++i)
         if (open->echo[i])
-            backend_->Write(kThreadLane, open->outputs[i], bytes, count);
+            backend_->Write(kThreadLane, open->outputs.devices[i], bytes, count);
 }
 
 int TMultiMediaMidi::Receive(TMidiThread& thread)

@@ -35,20 +35,20 @@ public:
     void Start() override;
     void CloseAll() override;
 
-    int GetInDeviceCount() override;
-    TStr GetInDeviceName(int index) override;
-    int GetOpenInDeviceCount() override;
-    TStr GetOpenInDeviceName(int index) override;
-    int OpenInDevice(int id) override;
-    int CloseInDevice(int id) override;
-    int GetOutDeviceCount() override;
-    TStr GetOutDeviceName(int index) override;
-    int GetOpenOutDeviceCount() override;
-    TStr GetOpenOutDeviceName(int index) override;
-    int OpenOutDevice(int id) override;
-    int CloseOutDevice(int id) override;
-    int GetInDeviceId(TStr name) override;
-    int GetOutDeviceId(TStr name) override;
+    int GetInDeviceCount() override { return DeviceCount(true); }
+    TStr GetInDeviceName(int index) override { return DeviceName(true, index); }
+    int GetOpenInDeviceCount() override { return open_.Current().inputs.count; }
+    TStr GetOpenInDeviceName(int index) override { return OpenDeviceName(true, index); }
+    int OpenInDevice(int id) override { return OpenDevice(true, id); }
+    int CloseInDevice(int id) override { return CloseDevice(true, id); }
+    int GetOutDeviceCount() override { return DeviceCount(false); }
+    TStr GetOutDeviceName(int index) override { return DeviceName(false, index); }
+    int GetOpenOutDeviceCount() override { return open_.Current().outputs.count; }
+    TStr GetOpenOutDeviceName(int index) override { return OpenDeviceName(false, index); }
+    int OpenOutDevice(int id) override { return OpenDevice(false, id); }
+    int CloseOutDevice(int id) override { return CloseDevice(false, id); }
+    int GetInDeviceId(TStr name) override { return DeviceId(true, name); }
+    int GetOutDeviceId(TStr name) override { return DeviceId(false, name); }
 
 private:
     class TReceiver;
@@ -67,8 +67,13 @@ private:
     int Receive(TMidiThread& thread);
 
     void OpenStoredPorts(const char* prefix, bool inputs);
-    int OpenIn(int id);
-    int OpenOut(int id);
+    // Inputs or outputs, by one path for both.
+    int DeviceCount(bool inputs);
+    TStr DeviceName(bool inputs, int index);
+    TStr OpenDeviceName(bool inputs, int index);
+    int DeviceId(bool inputs, TStr name);
+    int OpenDevice(bool inputs, int id);
+    int CloseDevice(bool inputs, int id);
     void PublishWith(TOpenPorts next);
     void Echo(const std::uint8_t* bytes, int count);
     bool EchoAllowed();
