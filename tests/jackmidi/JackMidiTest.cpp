@@ -72,15 +72,26 @@ TEST_F(JackMidi, PlayedNotesArriveEchoAndLeaveThroughTheOutputFilter)
     EXPECT_EQ(echoed[0], (Bytes {0x90, 0x3C, 0x64}));
     EXPECT_EQ(echoed[1], (Bytes {0xB0, 0x07, 0x40})) << "Through echoes unfiltered";
 
+    // A system-exclusive event longer than the driver's packets: echoed
+    // whole, stored whole.
+    Bytes sysEx(600, 0x11);
+    sysEx.front() = 0xF0;
+    sysEx.back() = 0xF7;
+    keys.Play(sysEx);
+    echoed = sink.Received(3, 20);
+    ASSERT_EQ(echoed.size(), 3u);
+    EXPECT_EQ(echoed[2], sysEx);
+    EXPECT_EQ(midi->GetSysExLength(), 599);
+
     midi->SetThrough(0);
     midi->Send(0, 0x7F07B0);
     midi->Send(1, 0x403C80);
-    sink.Received(3, 20);
+    sink.Received(4, 20);
     // Time for a controller that should not have gone out to arrive.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    auto sent = sink.Received(4, 0);
-    ASSERT_EQ(sent.size(), 3u) << "the controller is dropped, the note is not";
-    EXPECT_EQ(sent[2], (Bytes {0x80, 0x3C, 0x40}));
+    auto sent = sink.Received(5, 0);
+    ASSERT_EQ(sent.size(), 4u) << "the controller is dropped, the note is not";
+    EXPECT_EQ(sent[3], (Bytes {0x80, 0x3C, 0x40}));
 
     Close();
     EXPECT_EQ(Stored("Midi1"), "q9keys:out");

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <thread>
@@ -106,12 +107,13 @@ JackMidiClient::~JackMidiClient()
 
 void JackMidiClient::Play(std::vector<std::uint8_t> bytes)
 {
-    std::uint8_t size = std::uint8_t(bytes.size());
-    if (jack_ringbuffer_write_space(toPlay_) < 1u + size)
+    std::uint16_t size = std::uint16_t(bytes.size());
+    if (jack_ringbuffer_write_space(toPlay_) < sizeof size + size)
         return;
-    std::vector<char> record(1 + bytes.size());
-    record[0] = char(size);
-    std::copy(bytes.begin(), bytes.end(), record.begin() + 1);
+    // One write, so the process callback never sees half a record.
+    std::vector<char> record(sizeof size + bytes.size());
+    std::memcpy(record.data(), &size, sizeof size);
+    std::copy(bytes.begin(), bytes.end(), record.begin() + sizeof size);
     jack_ringbuffer_write(toPlay_, record.data(), record.size());
 }
 
@@ -119,12 +121,12 @@ std::vector<std::vector<std::uint8_t>> JackMidiClient::Received(std::size_t coun
 {
     auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     do {
-        std::uint8_t size;
-        while (jack_ringbuffer_read_space(arrived_) >= 1) {
-            jack_ringbuffer_peek(arrived_, reinterpret_cast<char*>(&size), 1);
-            if (jack_ringbuffer_read_space(arrived_) < 1u + size)
+        std::uint16_t size;
+        while (jack_ringbuffer_read_space(arrived_) >= sizeof size) {
+            jack_ringbuffer_peek(arrived_, reinterpret_cast<char*>(&size), sizeof size);
+            if (jack_ringbuffer_read_space(arrived_) < sizeof size + size)
                 break;
-            jack_ringbuffer_read_advance(arrived_, 1);
+            jack_ringbuffer_read_advance(arrived_, sizeof size);
             std::vector<std::uint8_t> bytes(size);
             jack_ringbuffer_read(arrived_, reinterpret_cast<char*>(bytes.data()), size);
             kept_.push_back(bytes);
@@ -147,15 +149,15 @@ void JackMidiClient::Process(jack_nframes_t frames)
     if (out_) {
         void* out = jack_port_get_buffer(out_, frames);
         jack_midi_clear_buffer(out);
-        std::uint8_t size;
-        while (jack_ringbuffer_read_space(toPlay_) >= 1) {
-            jack_ringbuffer_peek(toPlay_, reinterpret_cast<char*>(&size), 1);
-            if (jack_ringbuffer_read_space(toPlay_) < 1u + size)
+        std::uint16_t size;
+        while (jack_ringbuffer_read_space(toPlay_) >= sizeof size) {
+            jack_ringbuffer_peek(toPlay_, reinterpret_cast<char*>(&size), sizeof size);
+            if (jack_ringbuffer_read_space(toPlay_) < sizeof size + size)
                 break;
             jack_midi_data_t* place = jack_midi_event_reserve(out, 0, size);
             if (!place)
                 break;
-            jack_ringbuffer_read_advance(toPlay_, 1);
+            jack_ringbuffer_read_advance(toPlay_, sizeof size);
             jack_ringbuffer_read(toPlay_, reinterpret_cast<char*>(place), size);
         }
     }
@@ -165,15 +167,15 @@ void JackMidiClient::Process(jack_nframes_t frames)
     std::uint32_t events = jack_midi_get_event_count(in);
     for (std::uint32_t i = 0; i < events; ++i) {
         jack_midi_event_t event;
-        if (jack_midi_event_get(&event, in, i) != 0 || event.size > 255)
+        if (jack_midi_event_get(&event, in, i) != 0 || event.size > 0xFFFF)
             continue;
         jack_ringbuffer_t* into = forward_ ? forward_->toPlay_ : arrived_;
         if (forward_)
             ++forwarded_;
-        std::uint8_t size = std::uint8_t(event.size);
-        if (jack_ringbuffer_write_space(into) < 1u + size)
+        std::uint16_t size = std::uint16_t(event.size);
+        if (jack_ringbuffer_write_space(into) < sizeof size + size)
             continue;
-        jack_ringbuffer_write(into, reinterpret_cast<const char*>(&size), 1);
+        jack_ringbuffer_write(into, reinterpret_cast<const char*>(&size), sizeof size);
         jack_ringbuffer_write(into, reinterpret_cast<const char*>(event.buffer), size);
     }
 }
