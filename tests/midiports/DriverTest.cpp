@@ -179,6 +179,30 @@ TEST_F(Driver, ThroughEchoesFirstUnfilteredAndNeverBackToAnInputsClient)
     EXPECT_EQ(midi->GetSysExLength(), 3);
 }
 
+// Sees how many echoes had gone out when each message was dispatched.
+class EchoWitness : public IMidiDispatch {
+public:
+    void DispatchMidi(int, int, int, int) override { seen.push_back(ports->Writes().size()); }
+    FakeMidiBackend* ports = nullptr;
+    std::vector<std::size_t> seen;
+};
+
+TEST_F(Driver, ThroughEchoesBeforeTheDispatch)
+{
+    auto backend =
+        std::make_unique<FakeMidiBackend>(std::vector<std::string> {"keys:out"}, std::vector<std::string> {"synth:in"});
+    EchoWitness witness;
+    witness.ports = backend.get();
+    WriteRegistryString("Midi1", "keys:out");
+    WriteRegistryString("MidiOut1", "synth:in");
+    WriteRegistryInt("MIDI Through", 1);
+    TMultiMediaMidi echoing(&witness, std::move(backend));
+    witness.ports->Play(0, {0x90, 0x3C, 0x64, 0x80, 0x3C, 0x00});
+    ASSERT_TRUE(witness.ports->WaitWrites(2));
+    echoing.CloseAll();
+    EXPECT_EQ(witness.seen, (std::vector<std::size_t> {1, 2}));
+}
+
 TEST_F(Driver, ThroughEchoIsRateBounded)
 {
     Make();
