@@ -1,14 +1,12 @@
 #pragma once
 
-#include "MessageSink.h"
 #include "PortDoubles.h"
-#include "Registry.h"
+#include "SettingsSandbox.h"
 #include "TTestPort.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <memory>
 #include <string>
 
 // A fresh settings folder, recorded messages, and a document with the trace
@@ -18,19 +16,13 @@ class PortFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "q9-ports-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        setenv("Q9_CONFIG_DIR", folder_.c_str(), 1);
-        OpenAppRegistryKey("Q9");
-        msgbox::Use(msgbox::Backend::Record);
-        msgbox::ClearRecorded();
+        sandbox_ = std::make_unique<SettingsSandbox>("q9-ports");
         ensemble.plugIn = &plugIn;
     }
     void TearDown() override
     {
         EXPECT_EQ(plugIn.processedWhileSuspended, 0) << "the plug-in was processed while suspended";
-        std::filesystem::remove_all(folder_);
+        sandbox_.reset();
     }
 
     static std::string Stored(const char* name) { return ReadRegistryString(name, "(none)").Text(); }
@@ -40,5 +32,5 @@ protected:
     TTestEnsemble ensemble {&trace};
 
 private:
-    std::string folder_;
+    std::unique_ptr<SettingsSandbox> sandbox_;
 };

@@ -1,0 +1,276 @@
+#include "TMultiMediaMidi.h"
+
+#include "IMidiDispatch.h"
+#include "MessageBox.h"
+#include "MidiBytes.h"
+#include "MidiOutActivity.h"
+#include "MidiSettingsRunner.h"
+#include "Registry.h"
+
+#include <poll.h>
+
+namespace {
+
+TMessage OpenStoredFailedMessage("Could not open the MIDI port $1.\nIt is probably in use by another program.");
+
+constexpr int kStoredNames = 64;
+constexpr int kThreadLane = 0;
+
+TOpenPorts::TList& ListOf(TOpenPorts& ports, bool inputs)
+{
+    return inputs ? ports.inputs : ports.outputs;
+}
+
+const TOpenPorts::TList& ListOf(const TOpenPorts& ports, bool inputs)
+{
+    return inputs ? ports.inputs : ports.outputs;
+}
+
+TStr ClientOf(const std::string& name)
+{
+    return TStr(name.substr(0, name.find(':')).c_str());
+}
+
+}  // namespace
+
+// Hands the parsed input on: echo first (unfiltered), then the dispatch for
+// short messages or the ring for system-exclusive bytes.
+class TMultiMediaMidi::TReceiver : public IParsedMidi {
+public:
+    explicit TReceiver(TMultiMediaMidi& driver) : driver_(driver) { }
+
+    void ShortMessage(const std::uint8_t* bytes, int count) override
+    {
+        driver_.Echo(bytes, count);
+        if (IMidiDispatch* document = driver_.Document())
+            document->DispatchMidi(
+                (bytes[0] >> 4) & 7, bytes[0] & 0x0F, count > 1 ? bytes[1] : 0, count > 2 ? bytes[2] : 0);
+    }
+    void SysExChunk(const std::uint8_t* bytes, int count) override
+    {
+        driver_.Echo(bytes, count);
+        driver_.AppendSysEx(bytes, count);
+    }
+
+private:
+    TMultiMediaMidi& driver_;
+};
+
+TMultiMediaMidi::TMultiMediaMidi(IMidiDispatch* document, std::unique_ptr<midiport::Backend> backend)
+    : TMidiInOut(document), backend_(std::move(backend))
+{
+    if (backend_)
+        parsers_.resize(backend_->Inputs().size());
+    Start();
+}
+
+TMultiMediaMidi::~TMultiMediaMidi() noexcept(false)
+{
+    CloseAll();
+    SaveSettings();
+}
+
+void TMultiMediaMidi::Start()
+{
+    if (closed_.load())
+        return;
+    thread_.Start();
+    OpenStoredPorts("Midi", true);
+    OpenStoredPorts("MidiOut", false);
+    thread_.SetPriority(TThread::kTimeCritical);
+}
+
+void TMultiMediaMidi::OpenStoredPorts(const char* prefix, bool inputs)
+{
+    for (int n = 1;; ++n) {
+        TStr name = ReadRegistryString(TStr::Format("%s%d", prefix, n), "");
+        if (name.IsEmpty())
+            return;
+        // A name stored twice, or shared by two devices, opens one device
+        // once: a second open would deliver every note twice.
+        int id = DeviceId(inputs, name);
+        if (id < 0)
+            continue;
+        int answer = OpenDevice(inputs, id);
+        if (answer == 1) {
+            OpenStoredFailedMessage.SetArg(1, name);
+            ShowMessage(OpenStoredFailedMessage, 0);
+        }
+    }
+}
+
+void TMultiMediaMidi::CloseAll()
+{
+    if (closed_.exchange(1))
+        return;
+    // The thread ends first, so no echo reaches a port being closed.
+    thread_.StopAndWait(kStopWaitMs);
+    const TOpenPorts& open = open_.Current();
+    if (backend_) {
+        for (int i = 0; i < open.inputs.count; ++i)
+            backend_->CloseInput(open.inputs.devices[i]);
+        for (int i = 0; i < open.outputs.count; ++i)
+            backend_->CloseOutput(open.outputs.devices[i]);
+    }
+}
+
+void TMultiMediaMidi::SaveSettings()
+{
+    const TOpenPorts& open = open_.Current();
+    for (int n = 1; n <= kStoredNames; ++n) {
+        DeleteRegistryValue(TStr::Format("Midi%d", n));
+        DeleteRegistryValue(TStr::Format("MidiOut%d", n));
+    }
+    for (int i = 0; i < open.inputs.count; ++i)
+        WriteRegistryString(TStr::Format("Midi%d", i + 1), GetInDeviceName(open.inputs.devices[i]));
+    for (int i = 0; i < open.outputs.count; ++i)
+        WriteRegistryString(TStr::Format("MidiOut%d", i + 1), GetOutDeviceName(open.outputs.devices[i]));
+}
+
+void TMultiMediaMidi::ShowSettingsDialog()
+{
+    if (MidiSettingsRunner runner = GetMidiSettingsRunner())
+        runner(*this);
+}
+
+int TMultiMediaMidi::DeviceCount(bool inputs)
+{
+    if (!backend_)
+        return 0;
+    return int((inputs ? backend_->Inputs() : backend_->Outputs()).size());
+}
+
+TStr TMultiMediaMidi::DeviceName(bool inputs, int index)
+{
+    if (index < 0 || index >= DeviceCount(inputs))
+        return TStr();
+    return TStr((inputs ? backend_->Inputs() : backend_->Outputs())[std::size_t(index)].c_str());
+}
+
+TStr TMultiMediaMidi::OpenDeviceName(bool inputs, int index)
+{
+    const TOpenPorts::TList& open = ListOf(open_.Current(), inputs);
+    return index >= 0 && index < open.count ? DeviceName(inputs, open.devices[index]) : TStr();
+}
+
+int TMultiMediaMidi::DeviceId(bool inputs, TStr name)
+{
+    for (int i = 0; i < DeviceCount(inputs); ++i)
+        if (DeviceName(inputs, i) == name)
+            return i;
+    return -1;
+}
+
+int TMultiMediaMidi::OpenDevice(bool inputs, int id)
+{
+    if (id < 0 || id >= DeviceCount(inputs))
+        return -1;
+    TOpenPorts next = open_.Current();
+    TOpenPorts::TList& open = ListOf(next, inputs);
+    if (open.Find(id) >= 0)
+        return 2;
+    if (open.count == TOpenPorts::kMax || closed_.load() ||
+        (inputs ? backend_->OpenInput(id) : backend_->OpenOutput(id)) != 0)
+        return 1;
+    open.devices[open.count++] = id;
+    PublishWith(next);
+    return 0;
+}
+
+int TMultiMediaMidi::CloseDevice(bool inputs, int id)
+{
+    TOpenPorts next = open_.Current();
+    TOpenPorts::TList& open = ListOf(next, inputs);
+    int entry = open.Find(id);
+    if (entry < 0)
+        return -1;
+    if (int code = inputs ? backend_->CloseInput(id) : backend_->CloseOutput(id))
+        return code;
+    open.Remove(entry);
+    PublishWith(next);
+    return 0;
+}
+
+void TMultiMediaMidi::PublishWith(TOpenPorts next)
+{
+    for (int i = 0; i < next.outputs.count; ++i) {
+        TStr client = ClientOf(backend_->Outputs()[std::size_t(next.outputs.devices[i])]);
+        next.echo[i] = true;
+        for (int k = 0; k < next.inputs.count; ++k)
+            if (ClientOf(backend_->Inputs()[std::size_t(next.inputs.devices[k])]) == client)
+                next.echo[i] = false;
+    }
+    open_.Publish(next);
+}
+
+void TMultiMediaMidi::Send(int port, std::uint32_t message)
+{
+    std::uint8_t bytes[3] = {std::uint8_t(message), std::uint8_t(message >> 8), std::uint8_t(message >> 16)};
+    int length = MidiMessageLength(bytes[0]);
+    int type = (bytes[0] >> 4) & 7;
+    if (length == 0 || GetFilterWord() & OutputBit(type) || closed_.load() || !backend_)
+        return;
+    // Each writer takes a free lane, so no two threads ever write one lane;
+    // with every lane taken the message is dropped rather than waited for.
+    int lane = -1;
+    for (int i = 0; i < midiport::Backend::kLanes - 1 && lane < 0; ++i)
+        if (!lanes_[i].test_and_set(std::memory_order_acquire))
+            lane = i;
+    if (lane < 0)
+        return;
+    bool sent = false;
+    {
+        TOpenPortsCell::Reader open(open_);
+        const TOpenPorts::TList& outputs = open->outputs;
+        if (port == 0) {
+            for (int i = 0; i < outputs.count; ++i)
+                sent |= backend_->Write(lane + 1, outputs.devices[i], bytes, length);
+        } else if (port > 0 && port <= outputs.count) {
+            sent = backend_->Write(lane + 1, outputs.devices[port - 1], bytes, length);
+        }
+    }
+    lanes_[lane].clear(std::memory_order_release);
+    if (sent)
+        NoteMidiOutActivity();
+}
+
+bool TMultiMediaMidi::EchoAllowed()
+{
+    auto now = std::chrono::steady_clock::now();
+    double seconds = std::chrono::duration<double>(now - echoRefilled_).count();
+    echoRefilled_ = now;
+    echoTokens_ += seconds * kEchoesPerSecond;
+    if (echoTokens_ > kEchoBurst)
+        echoTokens_ = kEchoBurst;
+    if (echoTokens_ < 1)
+        return false;
+    echoTokens_ -= 1;
+    return true;
+}
+
+void TMultiMediaMidi::Echo(const std::uint8_t* bytes, int count)
+{
+    if (!GetThrough() || !EchoAllowed())
+        return;
+    TOpenPortsCell::Reader open(open_);
+    for (int i = 0; i < open->outputs.count; ++i)
+        if (open->echo[i])
+            backend_->Write(kThreadLane, open->outputs.devices[i], bytes, count);
+}
+
+int TMultiMediaMidi::Receive(TMidiThread& thread)
+{
+    TReceiver receiver(*this);
+    pollfd descriptors[2] = {
+        {thread.Messages().Descriptor(), POLLIN, 0}, {backend_ ? backend_->Descriptor() : -1, POLLIN, 0}};
+    midiport::Packet packet;
+    while (!thread.StopRequested()) {
+        if (poll(descriptors, 2, -1) < 0)
+            continue;
+        thread.Messages().ClearWake();
+        while (backend_ && !thread.StopRequested() && backend_->Read(packet))
+            if (packet.input >= 0 && packet.input < int(parsers_.size()))
+                parsers_[packet.input].Feed(packet.bytes, packet.size, receiver);
+    }
+    return 0;
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "IMultiMediaMidi.h"
+#include "MidiBackend.h"
+#include "MidiInputParser.h"
+#include "OpenPorts.h"
+#include "TMidiInOut.h"
+#include "TThread.h"
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+// The driver on the machine's MIDI ports: it opens the stored ports, runs
+// the MIDI thread (Through echo first, then dispatch of every short message,
+// system-exclusive bytes into the ring) and sends the host's output through
+// the output filter. Without a backend it is a driver without devices.
+class TMultiMediaMidi : public TMidiInOut, public virtual IMultiMediaMidi {
+public:
+    static constexpr int kStopWaitMs = 500;
+    // MIDI Through echoes at most this many messages a second (a MIDI cable
+    // carries about 3125), so a loop nobody could see costs bounded time.
+    static constexpr int kEchoesPerSecond = 4000;
+    static constexpr int kEchoBurst = 512;
+
+    TMultiMediaMidi(IMidiDispatch* document, std::unique_ptr<midiport::Backend> backend);
+    ~TMultiMediaMidi() noexcept(false) override;
+
+    int GetKind() override { return 5; }
+    void Send(int port, std::uint32_t message) override;
+    int IsAvailable() override { return 1; }
+    void ShowSettingsDialog() override;
+    void SaveSettings() override;
+    void Start() override;
+    void CloseAll() override;
+
+    int GetInDeviceCount() override { return DeviceCount(true); }
+    TStr GetInDeviceName(int index) override { return DeviceName(true, index); }
+    int GetOpenInDeviceCount() override { return open_.Current().inputs.count; }
+    TStr GetOpenInDeviceName(int index) override { return OpenDeviceName(true, index); }
+    int OpenInDevice(int id) override { return OpenDevice(true, id); }
+    int CloseInDevice(int id) override { return CloseDevice(true, id); }
+    int GetOutDeviceCount() override { return DeviceCount(false); }
+    TStr GetOutDeviceName(int index) override { return DeviceName(false, index); }
+    int GetOpenOutDeviceCount() override { return open_.Current().outputs.count; }
+    TStr GetOpenOutDeviceName(int index) override { return OpenDeviceName(false, index); }
+    int OpenOutDevice(int id) override { return OpenDevice(false, id); }
+    int CloseOutDevice(int id) override { return CloseDevice(false, id); }
+    int GetInDeviceId(TStr name) override { return DeviceId(true, name); }
+    int GetOutDeviceId(TStr name) override { return DeviceId(false, name); }
+
+private:
+    class TReceiver;
+    // The MIDI thread; its work is the driver's Receive.
+    class TMidiThread : public TThread {
+    public:
+        explicit TMidiThread(TMultiMediaMidi& driver) : driver_(driver) { }
+
+    protected:
+        int Run() override { return driver_.Receive(*this); }
+
+    private:
+        TMultiMediaMidi& driver_;
+    };
+
+    int Receive(TMidiThread& thread);
+
+    void OpenStoredPorts(const char* prefix, bool inputs);
+    // Inputs or outputs, by one path for both.
+    int DeviceCount(bool inputs);
+    TStr DeviceName(bool inputs, int index);
+    TStr OpenDeviceName(bool inputs, int index);
+    int DeviceId(bool inputs, TStr name);
+    int OpenDevice(bool inputs, int id);
+    int CloseDevice(bool inputs, int id);
+    void PublishWith(TOpenPorts next);
+    void Echo(const std::uint8_t* bytes, int count);
+    bool EchoAllowed();
+
+    std::unique_ptr<midiport::Backend> backend_;
+    TMidiThread thread_ {*this};
+    TOpenPortsCell open_;
+    std::atomic_flag lanes_[midiport::Backend::kLanes - 1] = {};
+    std::vector<MidiInputParser> parsers_;
+    std::atomic<int> closed_ {0};
+    double echoTokens_ = kEchoBurst;
+    std::chrono::steady_clock::time_point echoRefilled_ {};
+};

@@ -1,0 +1,126 @@
+#include "FakeMidiBackend.h"
+#include "IMultiMediaMidi.h"
+#include "JackRig.h"
+#include "MidiFixture.h"
+#include "TMultiMediaMidi.h"
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class JackMidi : public MidiFixture {
+protected:
+    void SetUp() override
+    {
+        MidiFixture::SetUp();
+        if (JackServer::Program().empty())
+            GTEST_SKIP() << "jackd is not installed (Debian package jackd2)";
+        server = std::make_unique<JackServer>();
+        ASSERT_TRUE(server->Ready()) << "jackd -d dummy did not answer";
+        setenv("Q9_MIDI_BACKEND", "jack", 1);
+    }
+    void TearDown() override
+    {
+        unsetenv("Q9_MIDI_BACKEND");
+        MidiFixture::TearDown();
+    }
+
+    IMultiMediaMidi* Make()
+    {
+        driver = CreateMidiDriver(&document);
+        return dynamic_cast<IMultiMediaMidi*>(driver);
+    }
+    void Close()
+    {
+        if (driver)
+            driver->Destroy();
+        driver = nullptr;
+    }
+
+    std::unique_ptr<JackServer> server;
+    DispatchRecorder document;
+    IMidiInOut* driver = nullptr;
+};
+
+TEST_F(JackMidi, PlayedNotesArriveEchoAndLeaveThroughTheOutputFilter)
+{
+    JackMidiClient keys("q9keys", false, true);
+    JackMidiClient sink("q9sink", true, false);
+    ASSERT_TRUE(keys.Opened() && sink.Opened());
+    WriteRegistryString("Midi1", "q9keys:out");
+    WriteRegistryString("MidiOut1", "q9sink:in");
+    IMultiMediaMidi* midi = Make();
+    ASSERT_NE(midi, nullptr);
+    ASSERT_EQ(midi->GetOpenInDeviceCount(), 1);
+    ASSERT_EQ(midi->GetOpenOutDeviceCount(), 1);
+    EXPECT_TRUE(msgbox::Recorded().empty());
+    midi->SetThrough(1);
+    midi->SetInputFilter(3, 1);
+    midi->SetOutputFilter(3, 1);
+
+    keys.Play({0x90, 0x3C, 0x64});
+    keys.Play({0xB0, 0x07, 0x40});
+    ASSERT_TRUE(document.WaitCalls(2));
+    EXPECT_EQ(document.Calls()[0], (DispatchRecorder::Call {1, 0, 0x3C, 0x64}));
+    EXPECT_EQ(document.Calls()[1], (DispatchRecorder::Call {3, 0, 0x07, 0x40})) << "the document's dispatch filters";
+    auto echoed = sink.Received(2, 20);
+    ASSERT_EQ(echoed.size(), 2u);
+    EXPECT_EQ(echoed[0], (Bytes {0x90, 0x3C, 0x64}));
+    EXPECT_EQ(echoed[1], (Bytes {0xB0, 0x07, 0x40})) << "Through echoes unfiltered";
+
+    // A system-exclusive event longer than the driver's packets: echoed
+    // whole, stored whole.
+    Bytes sysEx(600, 0x11);
+    sysEx.front() = 0xF0;
+    sysEx.back() = 0xF7;
+    keys.Play(sysEx);
+    echoed = sink.Received(3, 20);
+    ASSERT_EQ(echoed.size(), 3u);
+    EXPECT_EQ(echoed[2], sysEx);
+    EXPECT_EQ(midi->GetSysExLength(), 599);
+
+    midi->SetThrough(0);
+    midi->Send(0, 0x7F07B0);
+    midi->Send(1, 0x403C80);
+    sink.Received(4, 20);
+    // Time for a controller that should not have gone out to arrive.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    auto sent = sink.Received(5, 0);
+    ASSERT_EQ(sent.size(), 4u) << "the controller is dropped, the note is not";
+    EXPECT_EQ(sent[3], (Bytes {0x80, 0x3C, 0x40}));
+
+    Close();
+    EXPECT_EQ(Stored("Midi1"), "q9keys:out");
+    EXPECT_EQ(Stored("MidiOut1"), "q9sink:in");
+}
+
+TEST_F(JackMidi, ALoopThroughForwardingClientsStaysBounded)
+{
+    JackMidiClient back("q9back", false, true);
+    JackMidiClient forth("q9forth", true, false);
+    ASSERT_TRUE(back.Opened() && forth.Opened());
+    forth.ForwardTo(back);
+    WriteRegistryString("Midi1", "q9back:out");
+    WriteRegistryString("MidiOut1", "q9forth:in");
+    IMultiMediaMidi* midi = Make();
+    ASSERT_NE(midi, nullptr);
+    ASSERT_EQ(midi->GetOpenOutDeviceCount(), 1);
+    midi->SetThrough(1);
+    for (int i = 0; i < 32; ++i)
+        midi->Send(0, 0x403C90u + std::uint32_t(i << 8));
+    auto started = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    long forwarded = forth.Forwarded();
+    midi->SetThrough(0);
+    EXPECT_GT(forwarded, 32) << "the loop did run";
+    EXPECT_LE(double(forwarded), 32 + TMultiMediaMidi::kEchoBurst + TMultiMediaMidi::kEchoesPerSecond * (seconds + 1));
+    EXPECT_GT(document.Calls().size(), 32u);
+    Close();
+}
+
+}  // namespace

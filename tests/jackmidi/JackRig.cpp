@@ -1,0 +1,181 @@
+#include "JackRig.h"
+
+#include <jack/midiport.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+#include <sys/wait.h>
+
+namespace {
+
+void Quiet(const char*) { }
+
+bool Connectable()
+{
+    jack_status_t status;
+    jack_client_t* probe = jack_client_open("q9probe", JackNoStartServer, &status);
+    if (!probe)
+        return false;
+    jack_client_close(probe);
+    return true;
+}
+
+}  // namespace
+
+std::string JackServer::Program()
+{
+    std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin");
+    std::string folder;
+    while (std::getline(path, folder, ':'))
+        if (access((folder + "/jackd").c_str(), X_OK) == 0)
+            return folder + "/jackd";
+    return "";
+}
+
+JackServer::JackServer()
+{
+    static std::atomic<int> runs {0};
+    std::string name = "q9test-" + std::to_string(getpid()) + "-" + std::to_string(runs++);
+    setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
+    setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
+    jack_set_error_function(Quiet);
+    jack_set_info_function(Quiet);
+    std::string program = Program();
+    pid_ = fork();
+    if (pid_ == 0) {
+        freopen("/dev/null", "w", stdout);
+        freopen("/dev/null", "w", stderr);
+        execl(program.c_str(), "jackd", "--no-realtime", "-n", name.c_str(), "-d", "dummy", "-r", "44100", "-p", "256",
+            static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (pid_ > 0 && !ready_ && std::chrono::steady_clock::now() < limit) {
+        ready_ = Connectable();
+        if (!ready_)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+JackServer::~JackServer()
+{
+    if (pid_ <= 0)
+        return;
+    kill(pid_, SIGTERM);
+    for (int i = 0; i < 100; ++i) {
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+}
+
+JackMidiClient::JackMidiClient(const char* name, bool withIn, bool withOut)
+{
+    jack_status_t status;
+    client_ = jack_client_open(name, JackNoStartServer, &status);
+    if (!client_)
+        return;
+    toPlay_ = jack_ringbuffer_create(1 << 16);
+    arrived_ = jack_ringbuffer_create(1 << 20);
+    if (withIn)
+        in_ = jack_port_register(client_, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    if (withOut)
+        out_ = jack_port_register(client_, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+    jack_set_process_callback(client_, &JackMidiClient::ProcessEntry, this);
+    jack_activate(client_);
+}
+
+JackMidiClient::~JackMidiClient()
+{
+    if (!client_)
+        return;
+    jack_deactivate(client_);
+    jack_client_close(client_);
+    jack_ringbuffer_free(toPlay_);
+    jack_ringbuffer_free(arrived_);
+}
+
+void JackMidiClient::Play(std::vector<std::uint8_t> bytes)
+{
+    std::uint16_t size = std::uint16_t(bytes.size());
+    if (jack_ringbuffer_write_space(toPlay_) < sizeof size + size)
+        return;
+    // One write, so the process callback never sees half a record.
+    std::vector<char> record(sizeof size + bytes.size());
+    std::memcpy(record.data(), &size, sizeof size);
+    std::copy(bytes.begin(), bytes.end(), record.begin() + sizeof size);
+    jack_ringbuffer_write(toPlay_, record.data(), record.size());
+}
+
+std::vector<std::vector<std::uint8_t>> JackMidiClient::Received(std::size_t count, double seconds)
+{
+    auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    do {
+        std::uint16_t size;
+        while (jack_ringbuffer_read_space(arrived_) >= sizeof size) {
+            jack_ringbuffer_peek(arrived_, reinterpret_cast<char*>(&size), sizeof size);
+            if (jack_ringbuffer_read_space(arrived_) < sizeof size + size)
+                break;
+            jack_ringbuffer_read_advance(arrived_, sizeof size);
+            std::vector<std::uint8_t> bytes(size);
+            jack_ringbuffer_read(arrived_, reinterpret_cast<char*>(bytes.data()), size);
+            kept_.push_back(bytes);
+        }
+        if (kept_.size() >= count)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (std::chrono::steady_clock::now() < limit);
+    return kept_;
+}
+
+int JackMidiClient::ProcessEntry(jack_nframes_t frames, void* self)
+{
+    static_cast<JackMidiClient*>(self)->Process(frames);
+    return 0;
+}
+
+void JackMidiClient::Process(jack_nframes_t frames)
+{
+    if (out_) {
+        void* out = jack_port_get_buffer(out_, frames);
+        jack_midi_clear_buffer(out);
+        std::uint16_t size;
+        while (jack_ringbuffer_read_space(toPlay_) >= sizeof size) {
+            jack_ringbuffer_peek(toPlay_, reinterpret_cast<char*>(&size), sizeof size);
+            if (jack_ringbuffer_read_space(toPlay_) < sizeof size + size)
+                break;
+            jack_midi_data_t* place = jack_midi_event_reserve(out, 0, size);
+            if (!place)
+                break;
+            jack_ringbuffer_read_advance(toPlay_, sizeof size);
+            jack_ringbuffer_read(toPlay_, reinterpret_cast<char*>(place), size);
+        }
+    }
+    if (!in_)
+        return;
+    void* in = jack_port_get_buffer(in_, frames);
+    std::uint32_t events = jack_midi_get_event_count(in);
+    for (std::uint32_t i = 0; i < events; ++i) {
+        jack_midi_event_t event;
+        if (jack_midi_event_get(&event, in, i) != 0 || event.size > 0xFFFF)
+            continue;
+        jack_ringbuffer_t* into = forward_ ? forward_->toPlay_ : arrived_;
+        if (forward_)
+            ++forwarded_;
+        std::uint16_t size = std::uint16_t(event.size);
+        if (jack_ringbuffer_write_space(into) < sizeof size + size)
+            continue;
+        jack_ringbuffer_write(into, reinterpret_cast<const char*>(&size), sizeof size);
+        jack_ringbuffer_write(into, reinterpret_cast<const char*>(event.buffer), size);
+    }
+}
