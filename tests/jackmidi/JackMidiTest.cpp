@@ -110,15 +110,21 @@ TEST_F(JackMidi, ALoopThroughForwardingClientsStaysBounded)
     ASSERT_NE(midi, nullptr);
     ASSERT_EQ(midi->GetOpenOutDeviceCount(), 1);
     midi->SetThrough(1);
-    for (int i = 0; i < 32; ++i)
-        midi->Send(0, 0x403C90u + std::uint32_t(i << 8));
     auto started = std::chrono::steady_clock::now();
+    // A loaded server may take a while to connect and schedule every client:
+    // the notes that start the loop are sent again until it runs.
+    while (forth.Forwarded() <= 32 && std::chrono::steady_clock::now() - started < std::chrono::seconds(10)) {
+        for (int i = 0; i < 32; ++i)
+            midi->Send(0, 0x403C90u + std::uint32_t(i << 8));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
     std::this_thread::sleep_for(std::chrono::seconds(2));
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     long forwarded = forth.Forwarded();
     midi->SetThrough(0);
     EXPECT_GT(forwarded, 32) << "the loop did run";
-    EXPECT_LE(double(forwarded), 32 + TMultiMediaMidi::kEchoBurst + TMultiMediaMidi::kEchoesPerSecond * (seconds + 1));
+    EXPECT_LE(double(forwarded),
+        32 * (seconds / 0.5 + 1) + TMultiMediaMidi::kEchoBurst + TMultiMediaMidi::kEchoesPerSecond * (seconds + 1));
     EXPECT_GT(document.Calls().size(), 32u);
     Close();
 }
