@@ -1,12 +1,15 @@
 #include "CBitmap.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <new>
 
 namespace {
 
-CBitmap::ResourceProvider provider = nullptr;
+// Every editor sets it as it is made, and instances may be made on several
+// threads at once.
+std::atomic<CBitmap::ResourceProvider> provider {nullptr};
 
 struct PngReader {
     std::span<const unsigned char> bytes;
@@ -34,9 +37,10 @@ void CBitmap::setResourceProvider(ResourceProvider newProvider)
 
 CBitmap* CBitmap::create(int resourceId)
 {
-    if (!provider)
+    const ResourceProvider resources = provider.load();
+    if (!resources)
         return nullptr;
-    PngReader reader {provider(resourceId)};
+    PngReader reader {resources(resourceId)};
     if (reader.bytes.empty())
         return nullptr;
     cairo_surface_t* png = cairo_image_surface_create_from_png_stream(readPng, &reader);
