@@ -3,12 +3,14 @@
 #include "CFrame.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 
 namespace {
 
-int knobMode = CAnimKnob::kCircularMode;
+// Process-wide, and every editor sets it as it is made, on whichever thread.
+std::atomic<int> knobMode {CAnimKnob::kCircularMode};
 
 }  // namespace
 
