@@ -5,7 +5,7 @@ set -euo pipefail
 # small sound font that satisfies its dependency).
 packages=(build-essential clang-format cmake ninja-build pkg-config clang libclang-rt-14-dev
           libgtest-dev libgmock-dev libbenchmark-dev
-          libcairo2-dev libx11-dev libfltk1.3-dev libasound2-dev libasound2-plugins libjack-jackd2-dev
+          libcairo2-dev libx11-dev libfltk1.3-dev libasound2-dev libasound2-plugins libjack-jackd2-dev libsndfile1-dev
           jackd2 xvfb xauth xdotool imagemagick x11-utils amsynth dpf-plugins-vst
           planetblupi-music-midi timgm6mb-soundfont)
 missing=()

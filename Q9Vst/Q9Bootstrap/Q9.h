@@ -4,6 +4,8 @@
 #include "EPtr.h"
 #include "IFileName.h"
 #include "IMemoryFile.h"
+#include "Q9KeyMailbox.h"
+#include "Q9KeyQueue.h"
 #include "Q9MidiOutQueue.h"
 #include "Q9TonewheelRequests.h"
 #include "TonewheelInfo.h"
@@ -124,6 +126,20 @@ public:
     // Started by the constructor, inside its failure handling.
     Q9TonewheelRequests tonewheelRequests {
         [this](int position) { loadTonewheelSetAt(position); }, [this] { updateDisplayIfWanted(); }};
+
+    // --- On-screen keys and what the keyboards show (Q9ScreenKeys.cpp) -------
+    // GUI thread: a note of an on-screen key (manual 0..2), played as a
+    // host's note is: at once while the organ is suspended, else at the audio
+    // thread's next block start. False when the press was dropped because
+    // too many notes wait; a release is never dropped.
+    bool playScreenKey(int note, int velocity, int manual);
+    // The thread that holds the engine: the on-screen notes that wait.
+    void playQueuedKeys();
+    // Stops every key of the engine and darkens the on-screen manuals.
+    void allNotesOff();
+    Q9KeyQueue screenKeys;
+    // Read by the editor's idle.
+    Q9KeyMailbox keyDisplay;
 
     // --- Display changes -------------------------------------------------------
     // Hosts redraw their windows when told of a change, so the audio thread
@@ -253,6 +269,9 @@ public:
     // The page a restored chunk asks for; any value outside 0..1 shows the
     // keyboard page.
     virtual void showEditorView(int index) { }
+    // After a program selection: the editor's program fields, name and bank
+    // knob follow (any thread).
+    virtual void showSelectedProgram() { }
     // The stored record of the current program (not the edit buffer); null
     // without program records.
     const Q9Program* currentProgramRecord();

@@ -4,6 +4,14 @@
 
 #include <new>
 
+namespace {
+
+constexpr int kProgramNumberTag = 60;
+constexpr int kBankAndKeyTag = 61;
+constexpr int kNameTag = 62;
+
+}  // namespace
+
 Q9Edit::Q9Edit(audioMasterCallback audioMaster) : Q9(audioMaster)
 {
     if (startupFailed)
@@ -42,4 +50,15 @@ void Q9Edit::showEditorView(int index)
     q9Editor->setViewIndex(index);
     if (q9Editor->isOpen())
         q9Editor->showPageOf(index);
+}
+
+void Q9Edit::showSelectedProgram()
+{
+    if (!q9Editor)
+        return;
+    const float program = static_cast<float>(getProgram());
+    q9Editor->setParameter(kBankAndKeyTag, program);
+    q9Editor->setParameter(kProgramNumberTag, program);
+    q9Editor->setParameter(kNameTag, 0.0f);
+    q9Editor->setParameter(kBankParameter, static_cast<float>(currentBank.load(std::memory_order_relaxed)));
 }

@@ -18,6 +18,7 @@ public:
 
     int editorViewIndex() const override;
     void showEditorView(int index) override;
+    void showSelectedProgram() override;
 
 private:
     Q9Editor* q9Editor = nullptr;  // owned by the base as its editor

@@ -127,7 +127,7 @@ void Q9::controlChange(int channel, int controller, int value)
         return;
     }
     if (controller >= kFirstAllNotesOff) {
-        audioData->allNotesOff();
+        allNotesOff();
         return;
     }
     controller = channelController(channel, controller);
@@ -143,7 +143,7 @@ void Q9::controlChange(int channel, int controller, int value)
         break;
     case Q9ControllerTarget::kTonewheelSet:
         if (value < kTonewheelPositions) {
-            audioData->allNotesOff();
+            allNotesOff();
             tonewheelRequests.post(value);
         }
         break;
@@ -154,7 +154,7 @@ void Q9::controlChange(int channel, int controller, int value)
 
 void Q9::allSoundOff()
 {
-    audioData->allNotesOff();
+    allNotesOff();
     audioData->resetForSuspend();
     audioData->rebuildIfDirty();
 }

@@ -150,6 +150,9 @@ void Q9::noteEvent(int note, int velocity, int manual)
     velocity = std::clamp(velocity, 0, kMaxVelocity);
     if (manual == Q9AudioData::kUpper)
         learnSplit(d, note);
+    // The keyboards show the note as it came, before split, transposition
+    // and the velocity switch.
+    keyDisplay.showKey(manual, note, velocity);
     const int played = manual == Q9AudioData::kUpper ? zoneOf(d, note) : manual;
     const int key = keyIndex(note, transposition(d, played));
     uint8_t& held = heldKeys(d, played)[key];

@@ -47,6 +47,7 @@ void Q9::playBlock(float** outputs, VstInt32 frames, bool accumulate)
     adoptPendingRate();
     resetIfPending();
     applyPendingParameters();
+    playQueuedKeys();
     audioData->beginBlock();
     const int length = std::max(int(frames), 0);
     int frame = 0;

@@ -62,6 +62,8 @@ void Q9::selectProgram(int program, bool onlyIfChanged)
         if (recalled(i))
             setParameter(i, chosen.value(i));
     requestDisplayUpdate();
+    showSelectedProgram();
+    keyDisplay.showRow(Q9KeyMailbox::kUpperRow);
 }
 
 void Q9::selectBank(int bank)
@@ -100,6 +102,9 @@ void Q9::markPresetKey(int number, int mode)
 {
     const int key = mode == 0 ? number % kPresetsPerBank : number;
     markedPresetKey.store(key, kRelaxed);
+    const int program = mode == 0 ? number : currentBank.load(kRelaxed) * kPresetsPerBank + number;
+    if (program >= 0 && program < kProgramCount)
+        keyDisplay.showRow(Q9KeyMailbox::kLowerRow);
 }
 
 bool Q9::testStateFlag(int mask) const

@@ -62,7 +62,7 @@ void Q9::suspend()
     suspensions.fetch_add(1, std::memory_order_acq_rel);
     if (!audioData)
         return;
-    audioData->allNotesOff();
+    allNotesOff();
     resetPending.store(1, std::memory_order_release);
     if (const Q9EngineTurn turn(engineHolder, active, Q9EngineTurn::kSuspended); turn)
         resetIfPending();

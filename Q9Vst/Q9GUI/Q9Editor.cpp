@@ -98,6 +98,7 @@ bool Q9Editor::showPageOf(int index)
 void Q9Editor::idle()
 {
     showNotedParameters();
+    keyLights.show(q9, page.get());
     AEffGUIEditor::idle();
     if (frame && firstIdleOfLibrary.exchange(false))
         q9.setParameter(kRotorSpeed, 1.0f);
@@ -106,5 +107,6 @@ void Q9Editor::idle()
 void Q9Editor::doIdleStuff()
 {
     showNotedParameters();
+    keyLights.show(q9, page.get());
     AEffGUIEditor::doIdleStuff();
 }

@@ -5,6 +5,7 @@
 
 #include "AEffGUIEditor.h"
 #include "CView.h"
+#include "Q9KeyLights.h"
 
 #include <array>
 #include <atomic>
@@ -65,4 +66,5 @@ private:
     static constexpr int kMailboxTags = 63;
     std::atomic<std::uint64_t> notedTags {0};
     std::array<std::atomic<float>, 2> notedPrograms {};
+    Q9KeyLights keyLights;
 };

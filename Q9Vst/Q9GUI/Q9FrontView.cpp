@@ -17,6 +17,8 @@ constexpr int kExpressionTag = 25;
 constexpr int kBankTag = 55;
 constexpr int kVibratoModeTag = 56;
 constexpr int kLastSwitchTag = 31;
+constexpr CColor kUpperSplitColour {127, 127, 127};
+constexpr CColor kPedalSplitColour {249, 134, 15};
 
 // Bitmap table entries of the drawbar strips by footage (16', 5 1/3', 8',
 // 4', 2 2/3', 2', 1 3/5', 1 1/3', 1').
@@ -76,6 +78,48 @@ Q9FrontView::Q9FrontView(CFrame* frame, Q9Editor* editor) : frame(frame), editor
     CBitmap* mode = editor->getBitmap(12);
     add(new (std::nothrow) Q9Knob(placedRect(113, 102, mode, 6), editor, kVibratoModeTag, 6, mode),
         q9.getParameter(kVibratoModeTag), 0);
+    buildKeyboards();
+}
+
+// In this order, so that each keyboard lies over the controls and the ones
+// built before it.
+void Q9FrontView::buildKeyboards()
+{
+    struct Keyboard {
+        int id;
+        int top;
+        const Q9Manual::Positions& positions;
+        int octaveWidth;
+        int octaves;
+        int firstNote;
+        int firstBitmap;
+        bool transparentWhites;
+    };
+    const Keyboard keyboards[] = {
+        {Q9Manual::kUpperRow, 152, Q9Manual::kPresetRows, 109, 1, 0, 33, true},
+        {0, 152, Q9Manual::kManuals, 109, 5, 36, 45, true},
+        {Q9Manual::kLowerRow, 252, Q9Manual::kPresetRows, 109, 1, 0, 58, true},
+        {1, 252, Q9Manual::kManuals, 109, 5, 36, 70, true},
+        {2, 364, Q9Manual::kPedals, 198, 2, 36, 83, false},
+    };
+    Q9Edit& q9 = editor->plugin();
+    for (const Keyboard& k : keyboards) {
+        auto manual = std::unique_ptr<Q9Manual>(new (std::nothrow) Q9Manual(k.id));
+        if (!manual)
+            continue;
+        manual->build(
+            k.top, k.positions, k.octaveWidth, k.octaves, k.firstNote, editor, k.firstBitmap, k.transparentWhites);
+        if (k.id == Q9Manual::kUpperRow)
+            manual->setKeyByIndex(q9.currentPreset.load(std::memory_order_relaxed), true);
+        else if (k.id == Q9Manual::kLowerRow)
+            manual->setKeyByIndex(q9.markedPresetKey.load(std::memory_order_relaxed), true);
+        else if (k.id == 0) {
+            // A remembered 0 is no split: it lies outside the manual.
+            manual->markKey(q9.markedSplitKeys[0], true, kUpperSplitColour);
+            manual->markKey(q9.markedSplitKeys[1], true, kPedalSplitColour);
+        }
+        manuals[k.id] = std::move(manual);
+    }
 }
 
 void Q9FrontView::add(CControl* control, float value, int controller)
@@ -99,6 +143,8 @@ Q9FrontView::~Q9FrontView()
             frame->removeView(control, true);
         control = nullptr;
     }
+    for (auto& manual : manuals)
+        manual.reset();
     frame->setBackground(nullptr);
 }
 
@@ -111,6 +157,11 @@ void Q9FrontView::update(int tag, float value)
         control->setValue(value / 9.0f);
     else if (tag <= kLastSwitchTag || tag == kVibratoModeTag)
         control->setValue(value);
+}
+
+OxVManual* Q9FrontView::getManual(int index)
+{
+    return index >= 0 && index < static_cast<int>(manuals.size()) ? manuals[index].get() : nullptr;
 }
 
 CControl* Q9FrontView::getControl(int tag)

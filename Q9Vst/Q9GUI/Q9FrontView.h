@@ -1,11 +1,14 @@
 // The keyboard page: the console with the drawbars, switches, the bank and
-// vibrato-mode knobs and the expression pedal.
+// vibrato-mode knobs, the expression pedal, both manuals, the pedal board
+// and the two preset-key rows.
 #pragma once
 
 #include "OxVView.h"
+#include "Q9Manual.h"
 #include "SharedBitmap.h"
 
 #include <array>
+#include <memory>
 
 class CFrame;
 class Q9Editor;
@@ -19,13 +22,16 @@ public:
 
     void update(int tag, float value) override;
     CControl* getControl(int tag) override;
+    OxVManual* getManual(int index) override;
 
 private:
     void add(CControl* control, float value, int controller);
+    void buildKeyboards();
 
     static constexpr int kSlots = 63;
     std::array<CControl*, kSlots> controls {};
     CFrame* frame;
     Q9Editor* editor;
     SharedBitmap background {kBackground};
+    std::array<std::unique_ptr<Q9Manual>, 5> manuals;
 };

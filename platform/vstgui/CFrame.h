@@ -55,6 +55,8 @@ public:
     void close() { closed = true; }
     // The editor is going: nothing more reaches it.
     void detachEditor() { editor = nullptr; }
+    // Null once the editor went (a view still tracking outlives it).
+    AEffGUIEditor* getEditor() const { return editor; }
     bool isClosed() const { return closed; }
 
     void beginEdit(int tag);

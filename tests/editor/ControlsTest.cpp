@@ -174,19 +174,10 @@ TEST(Controls, AHostThatIdlesAndClosesTheEditorInsideADragEndsItCleanly)
     rig.host.setParameter(17, 0.0f);
     ASSERT_EQ(rig.open(), 1);
     rig.idle();
-    int polls = 0;
-    bool inside = false;
-    rig.window().onPoll = [&](OffscreenBackend&) {
-        if (inside)
-            return;
-        inside = true;
-        ++polls;
-        // What a host may do while the editor asks it for idle time.
-        rig.idle();
-        if (polls == 10)
+    rig.idleInsideLoops([&](int poll) {
+        if (poll == 10)
             rig.host.dispatch(effEditClose);
-        inside = false;
-    };
+    });
     drag(rig.window(), 498, 80, 40, kLButton);
     rig.idle();
     EXPECT_FALSE(rig.editor->isOpen());

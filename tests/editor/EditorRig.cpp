@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 EditorRig::EditorRig()
 {
@@ -45,6 +46,20 @@ std::vector<VstMidiEvent> EditorRig::sentAfterBlock()
     host.render(64);
     const auto& all = host.eventsFromPlugin();
     return {all.begin() + static_cast<std::ptrdiff_t>(before), all.end()};
+}
+
+void EditorRig::idleInsideLoops(std::function<void(int poll)> each)
+{
+    auto polls = std::make_shared<int>(0);
+    auto inside = std::make_shared<bool>(false);
+    window().onPoll = [this, each, polls, inside](OffscreenBackend&) {
+        if (*inside)
+            return;
+        *inside = true;
+        idle();
+        each(++*polls);
+        *inside = false;
+    };
 }
 
 bool showsImage(const OffscreenBackend& window, const CRect& rect, CBitmap* bitmap, int image, int imageHeight)

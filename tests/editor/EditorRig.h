@@ -9,6 +9,7 @@
 #include "Q9Editor.h"
 #include "VstTestHost.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ struct EditorRig {
     std::vector<VstHostCall> callsFor(VstInt32 opcode, int index) const;
     // The controller changes the plug-in sent after the next block.
     std::vector<VstMidiEvent> sentAfterBlock();
+    // From now on the host runs its idle at every poll of a tracking loop, as
+    // hosts may when the editor asks them for idle time, and then calls
+    // each with the number of that poll (1 first); idles inside it poll
+    // nothing more.
+    void idleInsideLoops(std::function<void(int poll)> each);
 
     VstTestHost host;
     Q9Edit* q9 = nullptr;

@@ -60,7 +60,9 @@ TEST(EditorLifecycle, OpensClosesAndReopensCleanly)
     // A second open without a close starts again from nothing.
     ASSERT_EQ(rig.open(), 1);
     rig.idle();
-    EXPECT_EQ(rig.editor->getFrame()->getNbViews(), 34);
+    // The page's 34 controls and the keys of its five keyboards (two manuals
+    // of 61, the pedals' 25, two preset rows of 12).
+    EXPECT_EQ(rig.editor->getFrame()->getNbViews(), 34 + 2 * 61 + 25 + 2 * 12);
 
     rig.q9->setStateFlag(Q9::kStoreMode);
     rig.host.dispatch(effEditClose);

@@ -1,11 +1,14 @@
 // edithost: loads a VST 2 plug-in, opens its editor in a window of its own
 // and runs it as a host does: effEditIdle every 50 ms on this thread, audio
 // blocks at real time on another. It logs what the plug-in tells the host:
-// automation, begin and end of gestures, and MIDI out.
+// automation, begin and end of gestures, and MIDI out; it plays the notes
+// typed on its standard input ("note [velocity [channel]]" a line) and can
+// write what the plug-in plays to a WAV file (32-bit float, stereo).
 //
-// Usage: edithost <plug-in library> [seconds]   (without seconds: until the
-// window is closed)
+// Usage: edithost <plug-in library> [seconds] [--wav file.wav]   (without
+// seconds, or 0: until the window is closed)
 
+#include "StdinNotes.h"
 #include "VstEffect.h"
 #include "VstOpcodes.h"
 #include "VstRecords.h"
@@ -13,12 +16,15 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dlfcn.h>
+#include <sndfile.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -74,30 +80,81 @@ VstIntPtr callback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr v
     }
 }
 
-// Blocks at the pace of the sample rate until running turns false.
-void playAudio(AEffect* effect, std::atomic<bool>& running)
+// The notes typed since the last block go to the plug-in at its start.
+void sendTypedNotes(AEffect* effect, StdinNotes& typed)
 {
-    std::vector<float> left(kBlock), right(kBlock);
+    static std::vector<VstMidiEvent> notes;
+    static VstEventsBlock<kBlock> block;
+    notes = typed.take();
+    if (notes.empty())
+        return;
+    if (notes.size() > kBlock)
+        notes.resize(kBlock);
+    block.numEvents = static_cast<VstInt32>(notes.size());
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        block.events[i] = reinterpret_cast<VstEvent*>(&notes[i]);
+        log("in %02X %02X %02X\n", notes[i].midiData[0] & 0xFF, notes[i].midiData[1] & 0xFF,
+            notes[i].midiData[2] & 0xFF);
+    }
+    effect->dispatcher(effect, effProcessEvents, 0, 0, block.asVstEvents(), 0);
+}
+
+// Blocks at the pace of the sample rate until running turns false; each
+// block also goes to wav when there is one.
+void playAudio(AEffect* effect, std::atomic<bool>& running, StdinNotes& typed, SNDFILE* wav)
+{
+    std::vector<float> left(kBlock), right(kBlock), frames(2 * kBlock);
     float* outputs[2] = {left.data(), right.data()};
     const auto period = std::chrono::microseconds(static_cast<long>(kBlock * 1e6 / kSampleRate));
     auto next = std::chrono::steady_clock::now();
     while (running.load()) {
+        sendTypedNotes(effect, typed);
         effect->processReplacing(effect, nullptr, outputs, kBlock);
+        if (wav) {
+            for (int i = 0; i < kBlock; ++i) {
+                frames[2 * i] = left[i];
+                frames[2 * i + 1] = right[i];
+            }
+            sf_writef_float(wav, frames.data(), kBlock);
+        }
         next += period;
         std::this_thread::sleep_until(next);
     }
+}
+
+SNDFILE* openWav(const char* path)
+{
+    SF_INFO info {};
+    info.samplerate = static_cast<int>(kSampleRate);
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* wav = sf_open(path, SFM_WRITE, &info);
+    if (!wav)
+        std::fprintf(stderr, "edithost: cannot write %s: %s\n", path, sf_strerror(nullptr));
+    return wav;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: edithost <plug-in library> [seconds]\n");
+    const char* wavPath = nullptr;
+    std::vector<const char*> args;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--wav") == 0 && i + 1 < argc)
+            wavPath = argv[++i];
+        else
+            args.push_back(argv[i]);
+    }
+    if (args.empty()) {
+        std::fprintf(stderr, "usage: edithost <plug-in library> [seconds] [--wav file.wav]\n");
         return 2;
     }
-    const double seconds = argc > 2 ? std::atof(argv[2]) : 0;
-    void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+    const double seconds = args.size() > 1 ? std::atof(args[1]) : 0;
+    SNDFILE* wav = wavPath ? openWav(wavPath) : nullptr;
+    if (wavPath && !wav)
+        return 1;
+    void* library = dlopen(args[0], RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         std::fprintf(stderr, "edithost: %s\n", dlerror());
         return 1;
@@ -140,8 +197,11 @@ int main(int argc, char** argv)
     }
     log("editor open %dx%d\n", width, height);
 
+    // Lives until the process ends: its reader may still wait for a line.
+    static StdinNotes* typed = new StdinNotes;
+    typed->start();
     std::atomic<bool> running {true};
-    std::thread audio(playAudio, effect, std::ref(running));
+    std::thread audio(playAudio, effect, std::ref(running), std::ref(*typed), wav);
     const auto start = std::chrono::steady_clock::now();
     while (running.load()) {
         while (XPending(display)) {
@@ -156,6 +216,8 @@ int main(int argc, char** argv)
             running = false;
     }
     audio.join();
+    if (wav)
+        sf_close(wav);
     effect->dispatcher(effect, effEditClose, 0, 0, nullptr, 0);
     effect->dispatcher(effect, effMainsChanged, 0, 0, nullptr, 0);
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0);

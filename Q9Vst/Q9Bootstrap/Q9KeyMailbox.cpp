@@ -1,0 +1,30 @@
+#include "Q9KeyMailbox.h"
+
+void Q9KeyMailbox::showKey(int manual, int note, int velocity)
+{
+    if (manual < 0 || manual >= kManuals || note < 0 || note >= kNotes)
+        return;
+    velocities[manual][note].store(static_cast<std::uint8_t>(velocity), std::memory_order_relaxed);
+    changed[manual][note / 64].fetch_or(std::uint64_t {1} << (note % 64), std::memory_order_release);
+}
+
+void Q9KeyMailbox::releaseAll()
+{
+    // Forgotten before the count moves: a reader that sees the new count
+    // takes only notes that came after it.
+    for (auto& halves : changed) {
+        for (auto& bits : halves)
+            bits.store(0, std::memory_order_relaxed);
+    }
+    releaseCount.fetch_add(1, std::memory_order_release);
+}
+
+std::uint64_t Q9KeyMailbox::takeChanged(int manual, int half)
+{
+    return changed[manual][half].exchange(0, std::memory_order_acquire);
+}
+
+int Q9KeyMailbox::velocity(int manual, int note) const
+{
+    return velocities[manual][note].load(std::memory_order_relaxed);
+}
