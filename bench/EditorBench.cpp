@@ -90,6 +90,36 @@ void EditorIdleNothingChanged(benchmark::State& state)
 }
 BENCHMARK(EditorIdleNothingChanged)->Unit(benchmark::kMicrosecond);
 
+// A chord of twelve notes on each manual pressed, then released, by the
+// host's MIDI; each idle lights or darkens the 36 keys and redraws them.
+void EditorIdleShowsAChord(benchmark::State& state)
+{
+    auto organ = organWithEditor(true);
+    organ->dispatcher(effEditIdle, 0, 0, nullptr, 0);
+    std::vector<VstMidiEvent> notes(36);
+    VstEventsBlock<36> block;
+    bool down = false;
+    const long before = allocations.load();
+    for (auto _ : state) {
+        state.PauseTiming();
+        down = !down;
+        block.numEvents = 0;
+        for (int i = 0; i < 36; ++i) {
+            VstMidiEvent& e = notes[i];
+            e = {};
+            e.type = kVstMidiType;
+            e.byteSize = sizeof(VstMidiEvent);
+            e.midiData[0] = char(0x90 | (i / 12)), e.midiData[1] = char(48 + i % 12), e.midiData[2] = down ? 100 : 0;
+            block.events[block.numEvents++] = reinterpret_cast<VstEvent*>(&e);
+        }
+        organ->processEvents(block.asVstEvents());
+        state.ResumeTiming();
+        organ->dispatcher(effEditIdle, 0, 0, nullptr, 0);
+    }
+    state.counters["allocations"] = double(allocations.load() - before);
+}
+BENCHMARK(EditorIdleShowsAChord)->Unit(benchmark::kMicrosecond);
+
 // Every drawbar out and chords on all three manuals; with editor 1 the
 // editor is open and idles every 10 ms on a thread of its own, moving a
 // drawbar now and then as a musician would.
