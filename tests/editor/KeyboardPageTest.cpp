@@ -1,6 +1,8 @@
 // What the keyboard page shows when the instrument hands it a value.
+#include "CFrame.h"
 #include "EditorRig.h"
 #include "OxVView.h"
+#include "Q9FrontView.h"
 
 #include <gtest/gtest.h>
 
@@ -52,4 +54,24 @@ TEST(KeyboardPage, UpdateShowsOnlyWhatThePageHas)
         page.update(u.tag, u.value);
         EXPECT_EQ(controlValues(page), expected);
     }
+}
+
+TEST(KeyboardPage, APageWithoutAFrameLeavesTheSharedBackgroundAlone)
+{
+    EditorRig rig;
+    ASSERT_NE(rig.q9, nullptr);
+    ASSERT_EQ(rig.open(), 1);
+    CBitmap* background = rig.editor->getFrame()->getBackground();
+    ASSERT_NE(background, nullptr);
+    const int references = background->referenceCount();
+    {
+        Q9::startupFailed = false;
+        Q9FrontView empty(nullptr, rig.editor);
+        EXPECT_TRUE(Q9::startupFailed);
+        EXPECT_EQ(empty.getManual(0), nullptr);
+        EXPECT_EQ(background->referenceCount(), references);
+    }
+    Q9::startupFailed = false;
+    EXPECT_EQ(background->referenceCount(), references);
+    EXPECT_EQ(rig.editor->getFrame()->getBackground(), background);
 }
