@@ -10,18 +10,6 @@
 
 namespace {
 
-// Least-squares slope of log amplitude over time, in nepers per second.
-double logDecayRate(const std::vector<double>& env, double windowSeconds)
-{
-    const std::size_t n = env.size();
-    double st = 0, sy = 0, stt = 0, sty = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double t = double(i) * windowSeconds, y = std::log(env[i]);
-        st += t, sy += y, stt += t * t, sty += t * y;
-    }
-    return (n * sty - st * sy) / (n * stt - st * st);
-}
-
 // The percussion decays exponentially with the time constant its decay
 // setting gives: 10^((decay - 60) / 20) seconds.
 TEST(Percussion, DecaysWithTheTimeOfItsDecaySetting)
@@ -41,7 +29,7 @@ TEST(Percussion, DecaysWithTheTimeOfItsDecaySetting)
         const std::size_t skip = std::size_t(framesOf(0.02, rate));
         const std::vector<double> env = sound::envelope(std::span<const float>(out.begin() + skip, out.end()), window);
         ASSERT_GT(env.front(), kAudible) << "decay " << decay;
-        EXPECT_NEAR(-1.0 / logDecayRate(env, 0.005), tau, 0.05 * tau) << "decay " << decay;
+        EXPECT_NEAR(-1.0 / sound::logDecayRate(env, 0.005), tau, 0.05 * tau) << "decay " << decay;
     }
 }
 
