@@ -44,7 +44,9 @@ function(q9_test name)
     list(APPEND labels RESOURCE_LOCK "${ARG_LOCK}")
   endif()
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  # A parameterised test is known by the name its suite gives each case, not
+  # by a print of the parameter's bytes.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     # One variable per property: a list would not survive the discovery.
     PROPERTIES ENVIRONMENT "Q9_CONFIG_DIR=${CMAKE_BINARY_DIR}/test-config"
                ENVIRONMENT_MODIFICATION "Q9_MSGBOX=set:record" ${labels})

@@ -7,14 +7,15 @@
 #include "MessageBox.h"
 #include "OutOfMemory.h"
 #include "Q9AudioData.h"
+#include "Q9ParameterTable.h"
 #include "Q9Program.h"
 #include "Q9ProgramFiles.h"
 #include "StreamTag.h"
 
 namespace {
 
-constexpr int kRotorSpeed = 24;
-constexpr int kExpression = 25;
+using q9param::kExpression;
+using q9param::kRotorSpeed;
 constexpr auto kRelaxed = std::memory_order_relaxed;
 
 // The note-handling settings are read on the audio thread while the chunk

@@ -26,7 +26,7 @@ static_assert(std::bit_cast<std::uint32_t>(kControllerScale) == 0x3C010204);
 
 // What a program change on the lower and the pedal channel takes over.
 constexpr int kLowerDrawbars[] = {6, 7, 8, 9, 10, 11, 12, 13, 14};
-constexpr int kLowerVibrato = 26;
+using q9param::kLowerVibrato;
 constexpr int kPedalDrawbars[] = {0, 1, 2, 3, 4, 5};
 
 // The lower and pedal channels move their own drawbars with the upper

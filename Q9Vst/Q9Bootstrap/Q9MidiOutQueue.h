@@ -12,6 +12,13 @@
 // advancing the enqueue position, fills it and then publishes it; the one
 // consumer takes only published cells. When the cells are full the newest
 // event is dropped, so one block never carries more than kCapacity events.
+//
+// A drag of a control sends far more changes of one controller than a block
+// holds, and the value it ends on is the one a receiver must get. So a
+// controller change whose channel and controller already wait in the queue
+// takes no cell of its own: it only replaces the waiting value, and the
+// waiting event leaves with the newest value at its own place. Notes,
+// program changes and everything else keep a cell each, in order.
 class Q9MidiOutQueue {
 public:
     static constexpr int kCapacity = 54;
@@ -34,7 +41,15 @@ private:
         Message message;
     };
 
+    // One per channel and controller: the newest value, and whether an
+    // event of that controller waits in the queue for it.
+    static constexpr std::uint16_t kWaiting = 0x100;
+    static constexpr int kControllers = 16 * 128;
+
+    bool claimCell(Message message);
+
     std::array<Cell, kCapacity> cells_;
+    std::array<std::atomic<std::uint16_t>, kControllers> controllers_ {};
     alignas(64) std::atomic<std::uint64_t> enqueuePosition_ {0};
     alignas(64) std::uint64_t dequeuePosition_ = 0;
 };

@@ -5,12 +5,11 @@
 #include <cstdint>
 
 #include "Q9ParameterTable.h"
+#include "Q9ParameterUnits.h"
 
 namespace {
 
-constexpr int kSteps = 8;
-constexpr int kPercussionHarmonic = 34;
-constexpr int kLastDrawbar = 23;
+constexpr int kSteps = kQ9DrawbarPositions;
 
 // What a receiver makes of a controller value: the float nearest 1/127.
 constexpr float kInverse127 = std::bit_cast<float>(std::uint32_t {0x3C010204});
@@ -36,7 +35,7 @@ static_assert(kStepValue[kSteps] == 127);
 
 bool isStepped(int index)
 {
-    return (index >= 0 && index <= kLastDrawbar) || index == kPercussionHarmonic;
+    return (index >= q9param::kPedalDrawbars && index < q9param::kRotorSpeed) || index == q9param::kPercussionHarmonic;
 }
 
 }  // namespace

@@ -15,6 +15,47 @@ struct Q9ParameterInfo {
 
 constexpr int kQ9ParameterCount = 54;
 
+// Where each parameter stands in the table; the drawbars run from the
+// longest footage to the shortest.
+namespace q9param {
+enum Index : int {
+    kPedalDrawbars = 0,
+    kLowerDrawbars = 6,
+    kUpperDrawbars = 15,
+    kRotorSpeed = 24,
+    kExpression,
+    kLowerVibrato,
+    kUpperVibrato,
+    kPercussionOn,
+    kDriveOn,
+    kRotorOn,
+    kVelocityOn,
+    kPercussionVolume,
+    kPercussionDecay,
+    kPercussionHarmonic,
+    kVibratoMix,
+    kVibratoDepth,
+    kKeyClick,
+    kDrive,
+    kVolume,
+    kBody,
+    kBright,
+    kHornSlow,
+    kHornFast,
+    kHornAcceleration,
+    kHornTone,
+    kDrumSlow,
+    kDrumFast,
+    kDrumAcceleration,
+    kDrumTone,
+    kBalance,
+    kPan,
+    kSpread,
+    kDistance,
+};
+}  // namespace q9param
+static_assert(q9param::kDistance + 1 == kQ9ParameterCount);
+
 extern const std::array<Q9ParameterInfo, kQ9ParameterCount> kQ9Parameters;
 
 // The controller number that parameter `index` is sent out with; 0 (never

@@ -1,46 +1,12 @@
 #include "Q9ParameterUnits.h"
 
 #include "Q9AudioData.h"
+#include "Q9ParameterTable.h"
 
 namespace {
 
-enum Parameter {
-    kPedalDrawbars = 0,
-    kLowerDrawbars = 6,
-    kUpperDrawbars = 15,
-    kRotorSpeed = 24,
-    kExpression,
-    kLowerVibrato,
-    kUpperVibrato,
-    kPercussionOn,
-    kDriveOn,
-    kRotorOn,
-    kVelocityOn,
-    kPercussionVolume,
-    kPercussionDecay,
-    kPercussionHarmonic,
-    kVibratoMix,
-    kVibratoDepth,
-    kKeyClick,
-    kDrive,
-    kVolume,
-    kBody,
-    kBright,
-    kHornSlow,
-    kHornFast,
-    kHornAcceleration,
-    kHornTone,
-    kDrumSlow,
-    kDrumFast,
-    kDrumAcceleration,
-    kDrumTone,
-    kBalance,
-    kPan,
-    kSpread,
-    kDistance,
-};
+using namespace q9param;
 
-constexpr int kDrawbarPositions = 8;
 constexpr float kDriveOffDb = -25.0f;
 // A corner frequency in Hz times 6.283 × 9.0789 ms: the coefficient of a
 // one-pole smoother updated once per scanner step.
@@ -55,7 +21,7 @@ float decibels(const Q9AudioData& d, float db)
 
 int drawbarPosition(float v)
 {
-    return int(v * float(kDrawbarPositions));
+    return int(v * float(kQ9DrawbarPositions));
 }
 
 void setDrawbar(Q9AudioData& d, float& gain, float v)
@@ -180,7 +146,7 @@ void applyParameterToEngine(Q9AudioData& d, int index, float v)
         d.vibDryGain = (1.0f - v) * 1.2589f;
         break;
     case kVibratoDepth:
-        d.vibratoDepth = v * 4.0f;
+        d.vibratoDepth = v * kQ9VibratoDepths;
         d.buildScannerTaps(d.vibratoDepth, d.coreSamplesPerMs);
         break;
     case kKeyClick:

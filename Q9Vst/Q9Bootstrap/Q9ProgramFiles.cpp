@@ -1,20 +1,18 @@
 #include "Q9.h"
 
 #include "IFile.h"
+#include "Q9ParameterTable.h"
 #include "Q9Program.h"
 #include "Q9ProgramFiles.h"
 #include "StreamTag.h"
 
 namespace {
 
-constexpr int kRotorSpeed = 24;
-constexpr int kExpression = 25;
-
 // Rotor speed and expression are the player's live controls: a loaded
 // program never moves them.
 bool isLiveControl(int index)
 {
-    return index == kRotorSpeed || index == kExpression;
+    return index == q9param::kRotorSpeed || index == q9param::kExpression;
 }
 
 }  // namespace

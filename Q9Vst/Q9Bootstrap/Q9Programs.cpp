@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Q9ParameterTable.h"
 #include "Q9Program.h"
 
 namespace {
@@ -11,14 +12,15 @@ constexpr int kPresetsPerBank = 12;
 constexpr int kLastBank = Q9::kProgramCount / kPresetsPerBank - 1;
 constexpr auto kRelaxed = std::memory_order_relaxed;
 
+using namespace q9param;
+
 // What a recall carries over: the upper drawbars and every setting from the
 // upper vibrato switch on. The pedal and lower drawbars, rotor speed,
 // expression and the lower vibrato switch stay as the player has them.
-constexpr int kFirstUpperDrawbar = 15, kLastUpperDrawbar = 23, kUpperVibrato = 27;
 
 bool recalled(int index)
 {
-    return (index >= kFirstUpperDrawbar && index <= kLastUpperDrawbar) || index >= kUpperVibrato;
+    return (index >= kUpperDrawbars && index < kRotorSpeed) || index >= kUpperVibrato;
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ thread_local int Q9::echoGuard = 0;
 
 namespace {
 
-constexpr int kVibratoMix = 35;
-constexpr int kVibratoDepth = 36;
+using q9param::kVibratoDepth;
+using q9param::kVibratoMix;
 constexpr int kLastChorusMode = 5;
 constexpr int kControlChange = 0xB0;
 constexpr double kModeStep = 0.2;

@@ -24,10 +24,9 @@ constexpr int kFrames = 24000;
 std::vector<float> renderCut(float rate, const BlockCutter& cutter)
 {
     EngineRig rig(rate);
-    for (float& g : rig.engine->upperDrawbarGain)
-        g = 0.7f;
-    rig.engine->lowerDrawbarGain[2] = 1.0f;
-    rig.engine->pedalDrawbarGain[0] = 1.0f;
+    rig.pullAll(0, 0.75f);
+    rig.pull(1, 2, 1.0f);
+    rig.pull(2, 0, 1.0f);
     rig.engine->clickRemaining = 50;
     rig.engine->clickDryGain = 20.0f;
     return rig.render(kFrames, kPlaying, cutter);
@@ -67,8 +66,8 @@ TEST(ToneGeneration, KeysOnSeparateWheelsSoundIndependently)
 {
     auto play = [](const std::vector<KeyChange>& changes) {
         EngineRig rig(24000.0f);
-        rig.engine->upperDrawbarGain[2] = 1.0f;
-        rig.engine->upperDrawbarGain[3] = 0.5f;
+        rig.pull(0, 2, 1.0f);
+        rig.pull(0, 3, 0.5f);
         rig.engine->beginBlock();
         std::vector<float> core;
         std::size_t next = 0;

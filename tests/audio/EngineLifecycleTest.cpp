@@ -37,7 +37,7 @@ TEST(EngineLifecycle, KeysKeepTheirPitchAcrossRateAndSetChanges)
     const double expected = sineWheelFrequency(sineWheelOfKey(2, 69));
     for (const auto& change : changes) {
         EngineRig rig(96000.0f);
-        rig.engine->upperDrawbarGain[2] = 1.0f;
+        rig.pull(0, 2, 1.0f);
         rig.render(4000, {{0, 0, 69, 100}});
         change(rig);
         const std::vector<float> out = rig.render(framesOf(1.0, rig.rate));
@@ -65,7 +65,7 @@ TEST(EngineLifecycle, RefusesAnUnplayableSetAndKeepsPlaying)
     };
     for (std::size_t i = 0; i < std::size(breakages); ++i) {
         EngineRig rig(44100.0f);
-        rig.engine->upperDrawbarGain[2] = 1.0f;
+        rig.pull(0, 2, 1.0f);
         auto broken = makeSineTonewheelSet();
         breakages[i](*broken);
         EXPECT_FALSE(broken->isPlayable()) << "breakage " << i;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Q9ParameterTable.h"
+#include "Q9ParameterUnits.h"
 #include "SineTonewheelSet.h"
 
 EngineRig::EngineRig(float hostRate) : rate(hostRate), engine(std::make_unique<Q9AudioData>(nullptr))
@@ -12,6 +14,24 @@ EngineRig::EngineRig(float hostRate) : rate(hostRate), engine(std::make_unique<Q
     engine->resetForSuspend();
     engine->outputGainNow = kRigOutputGain;
     engine->outputGainStep = 0.0f;
+}
+
+void EngineRig::set(int index, float value)
+{
+    applyParameterToEngine(*engine, index, value);
+}
+
+void EngineRig::pull(int manual, int drawbar, float value)
+{
+    constexpr int kFirst[] = {q9param::kUpperDrawbars, q9param::kLowerDrawbars, q9param::kPedalDrawbars};
+    set(kFirst[manual] + drawbar, value);
+}
+
+void EngineRig::pullAll(int manual, float value)
+{
+    const int count = manual == 2 ? TonewheelSet::kPedalDrawbars : TonewheelSet::kManualDrawbars;
+    for (int drawbar = 0; drawbar < count; ++drawbar)
+        pull(manual, drawbar, value);
 }
 
 std::vector<float> EngineRig::render(int frames, const std::vector<KeyChange>& changes, const BlockCutter& cutter)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineRig.h"
+#include "Q9ParameterTable.h"
 #include "SoundAnalysis.h"
 #include "WavFile.h"
 
@@ -13,11 +14,9 @@ constexpr float kRate = 48000.0f;
 EngineRig chordRig()
 {
     EngineRig rig(kRate);
-    for (float& g : rig.engine->upperDrawbarGain)
-        g = 1.0f;
-    for (float& g : rig.engine->lowerDrawbarGain)
-        g = 0.5f;
-    rig.engine->pedalDrawbarGain[0] = 1.0f;
+    rig.pullAll(0, 1.0f);
+    rig.pullAll(1, 0.5f);
+    rig.pull(2, 0, 1.0f);
     return rig;
 }
 
@@ -46,10 +45,10 @@ TEST(KeyTransients, ReleasedKeysFallSilent)
 TEST(KeyTransients, NoSampleIsEverNanOrInfinite)
 {
     EngineRig rig = chordRig();
-    rig.engine->keyClickLevel = 0.7f;
+    rig.set(q9param::kKeyClick, 1.0f);
     rig.engine->clickRemaining = 200;
     rig.engine->clickDryGain = 50.0f;
-    rig.engine->percussionOn = 1;
+    rig.set(q9param::kPercussionOn, 1.0f);
     rig.engine->percussionLevel = 10.0f;
     rig.engine->percRate = 0.01f;
     rig.engine->percFilterCoef = 0.1f;

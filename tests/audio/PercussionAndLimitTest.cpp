@@ -4,23 +4,11 @@
 #include <numeric>
 
 #include "EngineRig.h"
-#include "Q9ParameterUnits.h"
+#include "Q9ParameterTable.h"
 #include "SineTonewheelSet.h"
 #include "SoundAnalysis.h"
 
 namespace {
-
-// Least-squares slope of log amplitude over time, in nepers per second.
-double logDecayRate(const std::vector<double>& env, double windowSeconds)
-{
-    const std::size_t n = env.size();
-    double st = 0, sy = 0, stt = 0, sty = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double t = double(i) * windowSeconds, y = std::log(env[i]);
-        st += t, sy += y, stt += t * t, sty += t * y;
-    }
-    return (n * sty - st * sy) / (n * stt - st * st);
-}
 
 // The percussion decays exponentially with the time constant its decay
 // setting gives: 10^((decay - 60) / 20) seconds.
@@ -30,9 +18,9 @@ TEST(Percussion, DecaysWithTheTimeOfItsDecaySetting)
     for (float decay : {30.0f, 40.0f, 50.0f}) {
         EngineRig rig(rate);
         Q9AudioData& e = *rig.engine;
-        applyParameterToEngine(e, 33, (decay - 19.0f) / 45.0f);  // "PercDcy"
-        e.percussionOn = 1;
-        e.percussionHarmonic = 4;
+        rig.set(q9param::kPercussionDecay, (decay - 19.0f) / 45.0f);
+        rig.set(q9param::kPercussionOn, 1.0f);
+        rig.set(q9param::kPercussionHarmonic, 0.5f);  // 2 2/3'
         e.percussionLevel = 1.0f;
         e.percEnvelope = 1.0f;  // fully charged while no key was down
         const double tau = std::pow(10.0, (decay - 60.0) / 20.0);
@@ -41,7 +29,7 @@ TEST(Percussion, DecaysWithTheTimeOfItsDecaySetting)
         const std::size_t skip = std::size_t(framesOf(0.02, rate));
         const std::vector<double> env = sound::envelope(std::span<const float>(out.begin() + skip, out.end()), window);
         ASSERT_GT(env.front(), kAudible) << "decay " << decay;
-        EXPECT_NEAR(-1.0 / logDecayRate(env, 0.005), tau, 0.05 * tau) << "decay " << decay;
+        EXPECT_NEAR(-1.0 / sound::logDecayRate(env, 0.005), tau, 0.05 * tau) << "decay " << decay;
     }
 }
 
@@ -54,8 +42,8 @@ TEST(Percussion, SoundsOnlyTheHarmonicOfItsDrawbarAndOnlyOnTheUpperManual)
     };
     for (const Case c : {Case {0, true}, Case {1, false}}) {
         EngineRig rig(rate);
-        rig.engine->percussionOn = 1;
-        rig.engine->percussionHarmonic = 4;
+        rig.set(q9param::kPercussionOn, 1.0f);
+        rig.set(q9param::kPercussionHarmonic, 0.5f);
         rig.engine->percussionLevel = 1.0f;
         rig.engine->percEnvelope = 1.0f;
         const std::vector<float> out = rig.render(framesOf(0.05, rate), {{0, c.manual, 60, 100}});
@@ -73,7 +61,7 @@ TEST(WheelLoading, ASecondContactOnAWheelLowersItsLevel)
     auto wheel49 = [rate](const std::vector<KeyChange>& keys) {
         EngineRig rig(rate);
         rig.engine->outputGainNow = kRigOutputGain / 10.0f;
-        rig.engine->upperDrawbarGain[3] = 1.0f;  // 4' only
+        rig.pull(0, 3, 1.0f);  // 4' only
         const std::vector<float> out = rig.render(framesOf(0.5, rate), keys);
         const std::span<const float> steady(out.begin() + framesOf(0.1, rate), out.end());
         return sound::toneAmplitude(steady, sineWheelFrequency(49), rate);
@@ -92,8 +80,8 @@ TEST(ToneLimit, WheelsAboveTheLimitStaySilent)
         EngineRig rig(rate);
         rig.engine->outputGainNow = kRigOutputGain / 10.0f;  // no intermodulation in the overdrive
         rig.engine->maxTones = limit;
-        rig.engine->upperDrawbarGain[2] = 1.0f;  // 8': wheels 24 to 43
-        rig.engine->upperDrawbarGain[3] = 1.0f;  // 4': wheels 36 to 55
+        rig.pull(0, 2, 1.0f);  // 8': wheels 24 to 43
+        rig.pull(0, 3, 1.0f);  // 4': wheels 36 to 55
         std::vector<KeyChange> keys;
         for (int key = 48; key < 68; ++key)
             keys.push_back({0, 0, key, 100});

@@ -17,7 +17,7 @@ TEST(Pitch, SameKeySoundsTheSamePitchAtEveryHostRate)
     const double expected = sineWheelFrequency(sineWheelOfKey(kEightFoot, key));
     for (float rate : kHostRates) {
         EngineRig rig(rate);
-        rig.engine->upperDrawbarGain[kEightFoot] = 1.0f;
+        rig.pull(0, kEightFoot, 1.0f);
         const std::vector<float> out = rig.render(framesOf(1.5, rate), {{0, 0, key, 100}});
         const std::span<const float> steady(out.begin() + framesOf(0.1, rate), out.end());
         const double pitch = sound::peakFrequency(steady, rate, 100.0, 2000.0);
@@ -31,7 +31,7 @@ TEST(Drawbars, EachDrawbarAddsItsFootagesPartial)
     const int key = 60;
     for (int pulled = 0; pulled < TonewheelSet::kManualDrawbars; ++pulled) {
         EngineRig rig(rate);
-        rig.engine->upperDrawbarGain[pulled] = 1.0f;
+        rig.pull(0, pulled, 1.0f);
         const std::vector<float> out = rig.render(framesOf(0.5, rate), {{0, 0, key, 100}});
         const std::span<const float> steady(out.begin() + framesOf(0.1, rate), out.end());
         const double own = sound::toneAmplitude(steady, sineWheelFrequency(sineWheelOfKey(pulled, key)), rate);
@@ -54,8 +54,7 @@ TEST(Drawbars, PedalAndLowerManualSoundThroughTheirOwnDrawbars)
     };
     for (const Case c : {Case {1, 3}, Case {2, 0}, Case {2, 5}}) {
         EngineRig rig(rate);
-        float* gains = c.manual == 1 ? rig.engine->lowerDrawbarGain : rig.engine->pedalDrawbarGain;
-        gains[c.drawbar] = 1.0f;
+        rig.pull(c.manual, c.drawbar, 1.0f);
         const std::vector<float> out = rig.render(framesOf(0.5, rate), {{0, c.manual, 48, 100}});
         const std::span<const float> steady(out.begin() + framesOf(0.1, rate), out.end());
         const double expected = sineWheelFrequency(sineWheelOfKey(c.drawbar, 48));

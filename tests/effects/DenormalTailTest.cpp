@@ -4,6 +4,7 @@
 #include <xmmintrin.h>
 
 #include "EffectsRig.h"
+#include "Q9ParameterTable.h"
 #include "SoundAnalysis.h"
 
 namespace {
@@ -37,8 +38,9 @@ TEST(DenormalGuards, StatesNeverTurnDenormalInALongSilentTail)
     for (int key : chord)
         rig.hold(key, 3);
     rig.setVibrato(3.0f, 0.5f);
-    rig.engine->driveGain = 5.6f;
-    rig.engine->outputGainNow = 0.05f;
+    rig.set(q9param::kDriveOn, 1.0f);
+    rig.set(q9param::kDrive, 1.0f);  // 15 dB
+    rig.set(q9param::kExpression, 0.45f);
     rig.setRotary(0.5f, 0.5f, 0.5f, 0.5f);
     rig.render(1.0);
     for (int key : chord)

@@ -2,22 +2,25 @@
 
 #include <cmath>
 
+#include "Q9ParameterTable.h"
 #include "Q9ParameterUnits.h"
 #include "SineTonewheelSet.h"
+
+using namespace q9param;
 
 EffectsRig::EffectsRig(float hostRate) : rate(hostRate), engine(std::make_unique<Q9AudioData>(nullptr))
 {
     engine->installTonewheelSet(makeSineTonewheelSet());
     engine->setHostRate(hostRate);
     engine->resetForSuspend();
-    engine->upperVibrato = 0.0f;
+    set(kUpperVibrato, 0.0f);
     engine->outputGainNow = 0.002f;
     engine->outputGainStep = 0.0f;
 }
 
 void EffectsRig::hold(int note, int drawbar, int velocity)
 {
-    engine->upperDrawbarGain[drawbar] = 1.0f;
+    set(kUpperDrawbars + drawbar, 1.0f);
     engine->setKeyVelocity(0, note, velocity);
 }
 
@@ -51,21 +54,19 @@ void EffectsRig::set(int index, float value)
 
 void EffectsRig::setVibrato(float depth, float mix)
 {
-    constexpr int kUpperVibrato = 27, kVibratoMix = 35, kVibratoDepth = 36;
     set(kUpperVibrato, 1.0f);
-    set(kVibratoDepth, depth / 4.0f);
+    set(kVibratoDepth, depth / kQ9VibratoDepths);
     set(kVibratoMix, mix);
 }
 
 void EffectsRig::setRotary(float balance, float pan, float distance, float spread, bool inPath)
 {
-    engine->balance = balance;
-    engine->pan = pan;
-    engine->distanceFactor = 1.0f - distance;
-    engine->rotorSpread = spread * 64.0f;
     engine->rotorOn = 0;
+    set(kPan, pan);
+    set(kDistance, distance);
+    set(kSpread, spread);
     for (int start = 0; start < 3; ++start) {
-        engine->startMixRamps();
+        set(kBalance, balance);  // every move of it starts the mix ramps
         render(0.025);
     }
     engine->rotorOn = inPath ? 1 : 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "EffectsRig.h"
+#include "Q9ParameterTable.h"
 #include "SoundAnalysis.h"
 
 namespace {
@@ -24,7 +25,7 @@ struct RampCase {
 TEST(OutputRamps, LevelChangesRampWithoutClicks)
 {
     const RampCase cases[] = {
-        {"volume", [](EffectsRig& rig) { rig.set(39, 0.08f / 0.327f); }, 0.020},
+        {"volume", [](EffectsRig& rig) { rig.set(q9param::kVolume, 0.08f / 0.327f); }, 0.020},
         // The body filter's own ramp, the output gain's compensation held.
         {"body",
             [](EffectsRig& rig) {
@@ -32,14 +33,14 @@ TEST(OutputRamps, LevelChangesRampWithoutClicks)
                 rig.engine->startMixRamps();
             },
             0.020},
-        {"expression", [](EffectsRig& rig) { rig.set(25, 0.3f); }, 0.010},
+        {"expression", [](EffectsRig& rig) { rig.set(q9param::kExpression, 0.3f); }, 0.010},
     };
     for (const RampCase& c : cases) {
         EffectsRig rig;
         // A flat body, the overdrive off and a tenth of the expression.
-        rig.set(40, 10.0f / 28.0f);
-        rig.set(29, 0.0f);
-        rig.set(25, 0.1f);
+        rig.set(q9param::kBody, 10.0f / 28.0f);
+        rig.set(q9param::kDriveOn, 0.0f);
+        rig.set(q9param::kExpression, 0.1f);
         rig.hold(kKey);
         rig.render(0.2);
         const Stereo before = rig.render(0.1);

@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "EffectsRig.h"
+#include "Q9ParameterTable.h"
 #include "SoundAnalysis.h"
 
 namespace {
 
 constexpr int kKey = 48;  // 125 Hz
-constexpr int kExpression = 25, kDriveOn = 29, kDrive = 38, kBody = 40;
+using namespace q9param;
 constexpr double kDriveOffDb = -25.0;
 
 // The overdrive switch and "Drive" (-15 to +15 dB) at half expression and a

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ModulationAnalysis.h"
+#include "Q9ParameterTable.h"
 #include "RotorPickUp.h"
 #include "SoundAnalysis.h"
 
@@ -109,9 +110,9 @@ TEST(RotaryMix, DerivedCoefficientsFollowABalanceMoveOneRampLate)
         direct.hold(kTreble);
         moved.setRotary(1.0f, 0.5f, 0.5f, 0.0f, false);
         direct.setRotary(0.0f, 0.5f, 0.5f, 0.0f, false);
-        moved.engine->balance = 0.0f;
         for (int s = 0; s < starts; ++s) {
-            moved.engine->startMixRamps();
+            // The move, then moves to where it stands, each starts the ramps.
+            moved.set(q9param::kBalance, 0.0f);
             moved.render(0.025);
             direct.render(0.025);
         }

@@ -5,6 +5,7 @@
 
 #include "EffectsRig.h"
 #include "ModulationAnalysis.h"
+#include "Q9ParameterTable.h"
 #include "SoundAnalysis.h"
 
 namespace {
@@ -16,8 +17,7 @@ constexpr double kFade = 0.020;
 // "Rot  On": fade out, switch at silence, fade back in.
 void switchRotary(EffectsRig& rig, bool on)
 {
-    constexpr int kRotaryOn = 30;
-    rig.set(kRotaryOn, on ? 1.0f : 0.0f);
+    rig.set(q9param::kRotorOn, on ? 1.0f : 0.0f);
 }
 
 TEST(RotarySwitch, FadesOutSwitchesAtSilenceAndFadesBackIn)

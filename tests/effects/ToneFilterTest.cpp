@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "EffectsRig.h"
+#include "Q9ParameterTable.h"
 #include "SoundAnalysis.h"
 
 namespace {
@@ -54,8 +55,7 @@ TEST(ToneFilters, BrightMovesTheSpectrumUp)
     double previous = 0.0;
     for (float note : {90.0f, 100.0f, 110.0f, 125.0f}) {
         EffectsRig rig;
-        rig.engine->brightNote = note;
-        rig.engine->svfCoefficients(note, 0.63f, rig.engine->brightF, rig.engine->brightQ);
+        rig.set(q9param::kBright, (note - 90.0f) / 35.0f);  // "Bright" spans notes 90 to 125
         const double c = centroid(noise(rig).left, rig.rate);
         EXPECT_GT(c, previous * 1.15) << "note " << note;
         previous = c;

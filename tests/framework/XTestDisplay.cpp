@@ -1,5 +1,7 @@
 #include "XTestDisplay.h"
 
+#include "CloseRequest.h"
+
 #include <FL/Fl.H>
 #include <FL/x.H>
 
@@ -57,15 +59,7 @@ Geometry GeometryOf(Window window)
 
 void SendCloseRequest(Window frame)
 {
-    XEvent event {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = frame;
-    event.xclient.message_type = XInternAtom(fl_display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(fl_display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(fl_display, frame, False, NoEventMask, &event);
-    XFlush(fl_display);
+    ::SendCloseRequest(fl_display, frame);
 }
 
 void SendKey(Window window, unsigned keysym)

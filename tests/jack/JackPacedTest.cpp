@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <string>
 #include <thread>
 
 namespace {
@@ -45,7 +46,12 @@ protected:
 };
 
 class JackPacedOutput : public JackPaced, public ::testing::WithParamInterface<const char*> { };
-INSTANTIATE_TEST_SUITE_P(Outputs, JackPacedOutput, ::testing::Values("MME: q9paced", "DirectSound: q9paced"));
+// Named by the port's kind, the part of the port name before the colon.
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, JackPacedOutput, ::testing::Values("MME: q9paced", "DirectSound: q9paced"), [](const auto& info) {
+        const std::string port = info.param;
+        return port.substr(0, port.find(':'));
+    });
 
 TEST_P(JackPacedOutput, TheQueueHoldsThePlayAheadAndTheSineIsClean)
 {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <span>
 
@@ -120,10 +121,22 @@ TEST(Notes, SplitsAndTranspositionRouteAndShiftNotes)
     }
 }
 
+// A host restores a project whose lower manual plays an octave down: the
+// chunk's performance settings end with the upper, lower and pedal
+// transpositions, the tone limit, the set and the editor page.
+void restoreLowerTranspose(OrganRig& rig, std::int32_t semitones)
+{
+    std::vector<char> chunk = rig.host.getChunk();
+    constexpr std::size_t kFromTheEnd = 5 * sizeof(std::int32_t);
+    ASSERT_GT(chunk.size(), kFromTheEnd);
+    std::memcpy(chunk.data() + chunk.size() - kFromTheEnd, &semitones, sizeof semitones);
+    ASSERT_EQ(rig.host.setChunk(chunk), 1);
+}
+
 TEST(Notes, TranspositionMovesThePitch)
 {
     OrganRig rig;
-    rig.engine().lowerTranspose = -12;
+    restoreLowerTranspose(rig, -12);
     rig.host.setParameter(kEightFoot[kLower], 1.0f);
     rig.host.noteOn(kLower, 69, 100);
     const std::vector<float> x = rig.play(0.5);

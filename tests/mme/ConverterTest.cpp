@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace {
@@ -72,7 +73,9 @@ const float kFactors[] = {0.5f, 0.75f, 1.0f, 1.5f, 2.0f, 3.0f};
 }  // namespace
 
 class EveryFactor : public ::testing::TestWithParam<float> { };
-INSTANTIATE_TEST_SUITE_P(Factors, EveryFactor, ::testing::ValuesIn(kFactors));
+// Named by the factor in hundredths: "Hundredths75" for 0.75.
+INSTANTIATE_TEST_SUITE_P(Factors, EveryFactor, ::testing::ValuesIn(kFactors),
+    [](const auto& info) { return "Hundredths" + std::to_string(std::lround(info.param * 100.0f)); });
 
 // A 1 kHz tone at the engine's rate leaves at 1 kHz on the device, at its
 // level, with images far below it.

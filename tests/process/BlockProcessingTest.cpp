@@ -68,6 +68,18 @@ TEST(BlockProcessing, ReplacingWritesSilenceWhileSuspended)
     EXPECT_EQ(sound::rms(right), 0.0);
 }
 
+// How far what the accumulating entry left in buffers that held `hostAudio`
+// is, at worst, from that plus the organ as the replacing entry renders it.
+double largestAddingError(const StereoBuffer& sum, float hostAudio, const StereoBuffer& organ)
+{
+    double worst = 0.0;
+    for (std::size_t i = 0; i < organ.left.size(); ++i) {
+        worst = std::max(worst, double(std::fabs(sum.left[i] - hostAudio - organ.left[i])));
+        worst = std::max(worst, double(std::fabs(sum.right[i] - hostAudio - organ.right[i])));
+    }
+    return worst;
+}
+
 // The accumulating entry adds the organ to what the host's buffers hold, for
 // every frame of a block however long.
 TEST(BlockProcessing, ProcessAddsTheOrganToTheHostsAudio)
@@ -82,12 +94,7 @@ TEST(BlockProcessing, ProcessAddsTheOrganToTheHostsAudio)
     const StereoBuffer sum =
         adding.host.accumulate({std::vector<float>(kFrames, kHostAudio), std::vector<float>(kFrames, kHostAudio)});
     ASSERT_GT(organ.rms(), 1e-3);
-    double worst = 0.0;
-    for (int i = 0; i < kFrames; ++i) {
-        worst = std::max(worst, double(std::fabs(sum.left[i] - kHostAudio - organ.left[i])));
-        worst = std::max(worst, double(std::fabs(sum.right[i] - kHostAudio - organ.right[i])));
-    }
-    EXPECT_LT(worst, 1e-6);
+    EXPECT_LT(largestAddingError(sum, kHostAudio, organ), 1e-6);
 }
 
 // Without the scratch buffers (their allocation failed at start-up) the
@@ -106,10 +113,7 @@ TEST(BlockProcessing, ProcessAddsTheOrganAlsoWithoutScratchBuffers)
     const StereoBuffer sum =
         adding.host.accumulate({std::vector<float>(kFrames, kHostAudio), std::vector<float>(kFrames, kHostAudio)});
     ASSERT_GT(organ.rms(), 1e-3);
-    double worst = 0.0;
-    for (int i = 0; i < kFrames; ++i)
-        worst = std::max(worst, double(std::fabs(sum.right[i] - kHostAudio - organ.right[i])));
-    EXPECT_LT(worst, 1e-6);
+    EXPECT_LT(largestAddingError(sum, kHostAudio, organ), 1e-6);
 }
 
 TEST(SampleRate, AnUnsupportedRateIsRefusedOnceWithItsMessage)

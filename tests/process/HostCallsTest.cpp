@@ -190,18 +190,6 @@ TEST(SampleRate, ARefusedRateSilencesTheOrganUntilASupportedOneComes)
     EXPECT_GT(sound::toneAmplitude(out, 440.0, 48000.0), 1e-3);
 }
 
-// Least-squares slope of log amplitude over time, in nepers per second.
-double logDecayRate(const std::vector<double>& env, double windowSeconds)
-{
-    const std::size_t n = env.size();
-    double st = 0, sy = 0, stt = 0, sty = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double t = double(i) * windowSeconds, y = std::log(env[i]);
-        st += t, sy += y, stt += t * t, sty += t * y;
-    }
-    return (double(n) * sty - st * sy) / (double(n) * stt - st * st);
-}
-
 // The decay time is 10^((decay - 60) / 20) seconds at every rate, also for
 // a setting made before the host's rate came.
 TEST(SampleRate, PercussionDecaysInItsOwnTimeAtEveryRate)
@@ -233,7 +221,7 @@ TEST(SampleRate, PercussionDecaysInItsOwnTimeAtEveryRate)
         const std::size_t window = std::size_t(0.005 * rate), skip = std::size_t(0.02 * rate);
         const std::vector<double> env = sound::envelope(std::span<const float>(out.begin() + skip, out.end()), window);
         ASSERT_GT(env.front(), 1e-3) << rate;
-        EXPECT_NEAR(-1.0 / logDecayRate(env, 0.005), tau, 0.03 * tau) << rate;
+        EXPECT_NEAR(-1.0 / sound::logDecayRate(env, 0.005), tau, 0.03 * tau) << rate;
     }
 }
 

@@ -58,7 +58,7 @@ TEST(MidiOut, ABlockCarriesAtMost54Events)
     EXPECT_EQ(organ.host.callsOf(audioMasterProcessEvents).size(), callsBefore) << "nothing queued, nothing sent";
 
     for (int i = 0; i < 55; ++i)
-        organ.q9->queueMidiOut(0xB0, 7, i);
+        organ.q9->queueMidiOut(0x90, 60, i);
     const auto sent = organ.sentWithNextBlock();
     ASSERT_EQ(sent.size(), 54u);
     for (int i = 0; i < 54; ++i)
@@ -67,6 +67,30 @@ TEST(MidiOut, ABlockCarriesAtMost54Events)
     organ.q9->queueMidiOut(0xB0, 8, 1);
     const std::vector<MidiBytes> next = {{0xB0, 8, 1}};
     EXPECT_EQ(bytesOfAll(organ.sentWithNextBlock()), next);
+}
+
+// A control dragged through more values than a block holds: the block
+// carries the value it ended on, at the place of the first change, and the
+// notes between the changes each in their place.
+TEST(MidiOut, ADragLeavesWithItsLastValue)
+{
+    Organ organ;
+    organ.q9->queueMidiOut(0x90, 60, 64);
+    for (int value = 0; value < 100; ++value) {
+        organ.q9->queueMidiOut(0xB0, 7, value);
+        organ.q9->queueMidiOut(0xB1, 7, 127 - value);  // another channel, its own controller
+        if (value % 25 == 0)
+            organ.q9->queueMidiOut(0x90, 60, value % 2 ? 0 : 64);
+    }
+    organ.q9->queueMidiOut(0xC0, 5, 0);
+    organ.q9->queueMidiOut(0xB0, 8, 1);
+    const std::vector<MidiBytes> expected = {{0x90, 60, 64}, {0xB0, 7, 99}, {0xB1, 7, 28}, {0x90, 60, 64},
+        {0x90, 60, 0}, {0x90, 60, 64}, {0x90, 60, 0}, {0xC0, 5, 0}, {0xB0, 8, 1}};
+    EXPECT_EQ(bytesOfAll(organ.sentWithNextBlock()), expected);
+
+    organ.q9->queueMidiOut(0xB0, 7, 3);
+    const std::vector<MidiBytes> next = {{0xB0, 7, 3}};
+    EXPECT_EQ(bytesOfAll(organ.sentWithNextBlock()), next) << "a sent change leaves nothing waiting";
 }
 
 TEST(MidiOut, NoValueBecomesAStatusByte)

@@ -12,9 +12,9 @@
 
 namespace {
 
-// Each producer numbers its events; the consumer must see every producer's
-// events in order, none twice, and nothing that was not reported dropped.
-TEST(MidiOutThreads, EveryEventArrivesOnceAndInOrderOrIsReportedDropped)
+// Each producer numbers its notes; the consumer must see every producer's
+// notes in order, none twice, and nothing that was not reported dropped.
+TEST(MidiOutThreads, EveryNoteArrivesOnceAndInOrderOrIsReportedDropped)
 {
     constexpr int kProducers = 3;
     constexpr int kEach = 16000;  // numbered in two data bytes
@@ -25,7 +25,7 @@ TEST(MidiOutThreads, EveryEventArrivesOnceAndInOrderOrIsReportedDropped)
     for (int p = 0; p < kProducers; ++p)
         producers.emplace_back([&, p] {
             for (int n = 0; n < kEach; ++n)
-                if (!queue.push({std::uint8_t(0xB0 + p), std::uint8_t(n & 0x7F), std::uint8_t((n >> 7) & 0x7F)}))
+                if (!queue.push({std::uint8_t(0x90 + p), std::uint8_t(n & 0x7F), std::uint8_t((n >> 7) & 0x7F)}))
                     ++dropped[p];
             running.fetch_sub(1);
         });
@@ -35,7 +35,7 @@ TEST(MidiOutThreads, EveryEventArrivesOnceAndInOrderOrIsReportedDropped)
         more = running.load() > 0;
         Q9MidiOutQueue::Message m;
         for (int block = 0; block < Q9MidiOutQueue::kCapacity && queue.pop(m); ++block) {
-            const int p = m.status - 0xB0;
+            const int p = m.status - 0x90;
             const int n = m.data1 | (m.data2 << 7);
             inOrder = inOrder && n > last[p];
             last[p] = n;
@@ -46,10 +46,55 @@ TEST(MidiOutThreads, EveryEventArrivesOnceAndInOrderOrIsReportedDropped)
         t.join();
     Q9MidiOutQueue::Message m;
     while (queue.pop(m))
-        ++received[m.status - 0xB0];
+        ++received[m.status - 0x90];
     EXPECT_TRUE(inOrder);
     for (int p = 0; p < kProducers; ++p)
         EXPECT_EQ(received[p] + dropped[p], kEach) << "producer " << p;
+}
+
+// Producers drag controllers while the consumer empties the queue: each
+// controller's values arrive rising, and its last value always arrives.
+TEST(MidiOutThreads, EveryDragEndsOnItsLastValue)
+{
+    constexpr int kProducers = 3;
+    constexpr int kControllersEach = 4;
+    constexpr int kRounds = 2000;
+    Q9MidiOutQueue queue;
+    std::atomic<int> running {kProducers};
+    std::vector<std::thread> producers;
+    for (int p = 0; p < kProducers; ++p)
+        producers.emplace_back([&, p] {
+            for (int round = 0; round < kRounds; ++round)
+                for (int c = 0; c < kControllersEach; ++c)
+                    EXPECT_TRUE(queue.push(
+                        {std::uint8_t(0xB0 + p), std::uint8_t(c), std::uint8_t(round * 127 / (kRounds - 1))}));
+            running.fetch_sub(1);
+        });
+    int last[kProducers][kControllersEach];
+    for (auto& row : last)
+        for (int& value : row)
+            value = -1;
+    bool rising = true;
+    const auto take = [&](const Q9MidiOutQueue::Message& m) {
+        int& before = last[m.status - 0xB0][m.data1];
+        rising = rising && m.data2 >= before;
+        before = m.data2;
+    };
+    for (bool more = true; more;) {
+        more = running.load() > 0;
+        Q9MidiOutQueue::Message m;
+        for (int block = 0; block < Q9MidiOutQueue::kCapacity && queue.pop(m); ++block)
+            take(m);
+    }
+    for (auto& t : producers)
+        t.join();
+    Q9MidiOutQueue::Message m;
+    while (queue.pop(m))
+        take(m);
+    EXPECT_TRUE(rising);
+    for (int p = 0; p < kProducers; ++p)
+        for (int c = 0; c < kControllersEach; ++c)
+            EXPECT_EQ(last[p][c], 127) << "channel " << p << " controller " << c;
 }
 
 // A host that may be called from any thread: it only checks what the organ

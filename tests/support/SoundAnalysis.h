@@ -15,6 +15,11 @@ double rms(std::span<const float> x);
 // is dropped): a coarse amplitude envelope.
 std::vector<double> envelope(std::span<const float> x, std::size_t window);
 
+// Least-squares slope of the log of an envelope (as `envelope` gives it, one
+// value every `windowSeconds`) over time, in nepers per second: -1 over it
+// is the time constant of an exponential decay.
+double logDecayRate(const std::vector<double>& env, double windowSeconds);
+
 // Amplitude of the sine component at `frequency` (Goertzel over the whole
 // span, Hann-windowed, scaled so that a sine of amplitude A gives about A).
 double toneAmplitude(std::span<const float> x, double frequency, double sampleRate);

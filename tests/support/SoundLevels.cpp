@@ -23,6 +23,17 @@ std::vector<double> envelope(std::span<const float> x, std::size_t window)
     return out;
 }
 
+double logDecayRate(const std::vector<double>& env, double windowSeconds)
+{
+    const std::size_t n = env.size();
+    double st = 0, sy = 0, stt = 0, sty = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = double(i) * windowSeconds, y = std::log(env[i]);
+        st += t, sy += y, stt += t * t, sty += t * y;
+    }
+    return (double(n) * sty - st * sy) / (double(n) * stt - st * st);
+}
+
 Jump largestJump(std::span<const float> x)
 {
     Jump best;

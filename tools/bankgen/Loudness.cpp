@@ -1,3 +1,4 @@
+#include "Q9ParameterUnits.h"
 #include "Registrations.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ double overdriveDb(double drawbarsDb, int drive)
 double stepGain(char digit)
 {
     const int position = digit - '0';
-    return position == 0 ? 0.0 : std::pow(10.0, -3.0 * (8 - position) / 20.0);
+    return position == 0 ? 0.0 : std::pow(10.0, -3.0 * (kQ9DrawbarPositions - position) / 20.0);
 }
 
 double loudnessDb(const Registration& registration)

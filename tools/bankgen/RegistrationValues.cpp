@@ -1,42 +1,9 @@
+#include "Q9ParameterTable.h"
+#include "Q9ParameterUnits.h"
 #include "Registrations.h"
 
 namespace {
-// Parameter indices of the plug-in.
-enum : int {
-    kPedalDrawbars = 0,
-    kLowerDrawbars = 6,
-    kUpperDrawbars = 15,
-    kRotorSpeed = 24,
-    kExpression,
-    kLowerVibrato,
-    kUpperVibrato,
-    kPercussionOn,
-    kDriveOn,
-    kRotaryOn,
-    kVelocityOn,
-    kPercussionVolume,
-    kPercussionDecay,
-    kPercussionHarmonic,
-    kVibratoMix,
-    kVibratoDepth,
-    kKeyClick,
-    kDrive,
-    kVolume,
-    kBody,
-    kBright,
-    kHornSlow,
-    kHornFast,
-    kHornAccel,
-    kHornTone,
-    kDrumSlow,
-    kDrumFast,
-    kDrumAccel,
-    kDrumTone,
-    kBalance,
-    kPan,
-    kSpread,
-    kDistance
-};
+using namespace q9param;
 
 // The cabinet and output settings every registration shares.
 constexpr struct {
@@ -49,11 +16,11 @@ constexpr struct {
     {kBright, 0.7f},
     {kHornSlow, 0.55f},
     {kHornFast, 0.53f},
-    {kHornAccel, 0.6f},
+    {kHornAcceleration, 0.6f},
     {kHornTone, 0.5f},
     {kDrumSlow, 0.45f},
     {kDrumFast, 0.45f},
-    {kDrumAccel, 0.55f},
+    {kDrumAcceleration, 0.55f},
     {kDrumTone, 0.5f},
     {kBalance, 0.5f},
     {kPan, 0.5f},
@@ -61,10 +28,15 @@ constexpr struct {
     {kDistance, 0.3f},
 };
 
+float drawbarValue(int position)
+{
+    return float(position) / float(kQ9DrawbarPositions);
+}
+
 void setDrawbars(Q9Program& program, int first, const char* digits)
 {
     for (int i = 0; digits[i] != '\0'; ++i)
-        program.setValue(first + i, float(digits[i] - '0') / 8.0f);
+        program.setValue(first + i, drawbarValue(digits[i] - '0'));
 }
 
 void setPercussion(Q9Program& program, Percussion percussion)
@@ -74,8 +46,9 @@ void setPercussion(Q9Program& program, Percussion percussion)
     const bool soft = percussion == P::secondSoft || percussion == P::thirdSoft;
     const bool slow = percussion == P::secondSlow || percussion == P::thirdSlow;
     program.setValue(kPercussionOn, percussion == P::off ? 0.0f : 1.0f);
-    // The harmonic names the upper drawbar whose pitch sounds: 4' or 2 2/3'.
-    program.setValue(kPercussionHarmonic, third ? 4.0f / 8.0f : 3.0f / 8.0f);
+    // The harmonic names the upper drawbar whose pitch sounds: 2 2/3' or 4'.
+    constexpr int kTwoAndTwoThirdsFoot = 4, kFourFoot = 3;
+    program.setValue(kPercussionHarmonic, drawbarValue(third ? kTwoAndTwoThirdsFoot : kFourFoot));
     program.setValue(kPercussionVolume, soft ? 0.3f : 0.6f);
     program.setValue(kPercussionDecay, slow ? 0.6f : 0.25f);
 }
@@ -89,7 +62,7 @@ void setScanner(Q9Program& program, Scanner scanner)
     program.setValue(kUpperVibrato, on ? 1.0f : 0.0f);
     program.setValue(kLowerVibrato, on ? 1.0f : 0.0f);
     program.setValue(kVibratoMix, chorus || !on ? 0.5f : 1.0f);
-    program.setValue(kVibratoDepth, float(depth) * 0.25f);
+    program.setValue(kVibratoDepth, float(depth) / kQ9VibratoDepths);
 }
 }  // namespace
 
@@ -104,7 +77,7 @@ Q9Program programFor(const Registration& registration)
     setScanner(program, registration.scanner);
     program.setValue(kDriveOn, registration.drive > 0 ? 1.0f : 0.0f);
     program.setValue(kDrive, float(30 + 7 * registration.drive) / 100.0f);
-    program.setValue(kRotaryOn, registration.rotary == Rotary::off ? 0.0f : 1.0f);
+    program.setValue(kRotorOn, registration.rotary == Rotary::off ? 0.0f : 1.0f);
     program.setValue(kRotorSpeed, registration.rotary == Rotary::fast ? 1.0f : 0.0f);
     program.setValue(kKeyClick, float(registration.click) / 10.0f);
     program.setValue(kVolume, volumeFor(registration));

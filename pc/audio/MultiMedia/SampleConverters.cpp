@@ -70,23 +70,6 @@ int OutOne(float e, float*, int, TPeak& peak, float* values)
     return 1;
 }
 
-int OutThreeHalves(float e, float* h, int phase, TPeak& peak, float* values)
-{
-    switch (phase) {
-    case 0:
-        h[1] = e;
-        return 0;
-    case 1:
-        h[0] = e;
-        return 0;
-    default:
-        values[0] = Limit(16384.0f * (h[2] + h[1]), peak);
-        values[1] = Limit(21846.4256f * (0.25f * (e + h[1]) + h[0]), peak);
-        h[2] = e;
-        return 2;
-    }
-}
-
 int OutTwo(float e, float* h, int phase, TPeak& peak, float* values)
 {
     if (phase == 0) {
@@ -98,7 +81,10 @@ int OutTwo(float e, float* h, int phase, TPeak& peak, float* values)
     return 1;
 }
 
-int OutThree(float e, float* h, int phase, TPeak& peak, float* values)
+// The factors 1.5 and 3 take three engine samples a cycle: the first two
+// wait in the history, the third writes what Emit makes of all three.
+template <int (*Emit)(float e, const float* h, TPeak& peak, float* values)>
+int OutEveryThird(float e, float* h, int phase, TPeak& peak, float* values)
 {
     switch (phase) {
     case 0:
@@ -107,11 +93,25 @@ int OutThree(float e, float* h, int phase, TPeak& peak, float* values)
     case 1:
         h[0] = e;
         return 0;
-    default:
-        values[0] = Limit(10921.5744f * (0.5f * (e + h[2]) + h[1] + h[0]), peak);
+    default: {
+        const int count = Emit(e, h, peak, values);
         h[2] = e;
-        return 1;
+        return count;
     }
+    }
+}
+
+int EmitThreeHalves(float e, const float* h, TPeak& peak, float* values)
+{
+    values[0] = Limit(16384.0f * (h[2] + h[1]), peak);
+    values[1] = Limit(21846.4256f * (0.25f * (e + h[1]) + h[0]), peak);
+    return 2;
+}
+
+int EmitThree(float e, const float* h, TPeak& peak, float* values)
+{
+    values[0] = Limit(10921.5744f * (0.5f * (e + h[2]) + h[1] + h[0]), peak);
+    return 1;
 }
 
 float InHalf(const float* x, float* h, int)
@@ -202,9 +202,9 @@ const TSampleConverters::Kind kKinds[] = {
     {0.5f, 1, OutHalf, InHalf, {2, 0, 0}},
     {0.75f, 3, OutThreeQuarters, InThreeQuarters, {1, 1, 2}},
     {1.0f, 1, OutOne, InOne, {1, 0, 0}},
-    {1.5f, 3, OutThreeHalves, InThreeHalves, {1, 1, 0}},
+    {1.5f, 3, OutEveryThird<EmitThreeHalves>, InThreeHalves, {1, 1, 0}},
     {2.0f, 2, OutTwo, InTwo, {1, 0, 0}},
-    {3.0f, 3, OutThree, InThree, {1, 0, 0}},
+    {3.0f, 3, OutEveryThird<EmitThree>, InThree, {1, 0, 0}},
 };
 
 // Output history: values 1 to 3 left, 4 to 6 right; input history: values 2
