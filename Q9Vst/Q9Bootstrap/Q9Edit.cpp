@@ -25,8 +25,19 @@ Q9Edit::~Q9Edit() noexcept
 void Q9Edit::setParameter(VstInt32 index, float value)
 {
     Q9::setParameter(index, value);
+    editorSetParameter(index, value);
+}
+
+void Q9Edit::editorSetParameter(int index, float value)
+{
     if (q9Editor)
         q9Editor->setParameter(index, value);
+}
+
+void Q9Edit::showEditorAbout()
+{
+    if (q9Editor)
+        q9Editor->requestAbout();
 }
 
 int Q9Edit::editorViewIndex() const

@@ -2,6 +2,8 @@
 
 #include "Artwork.h"
 #include "CView.h"
+#include "Q9AboutScreen.h"
+#include "Q9BigView.h"
 #include "Q9Edit.h"
 #include "Q9FrontView.h"
 
@@ -47,9 +49,12 @@ bool Q9Editor::open(void* parent)
         q9.editorWindow = nullptr;
         return false;
     }
+    editorThread.store(std::this_thread::get_id());
     frame = CFrame::open({0, 0, kWidth, kHeight}, parent, this);
     if (frame) {
         systemWindow = parent;
+        createMenus();
+        createAboutScreen();
         if (showPageOf(viewIndex))
             return true;
     }
@@ -66,6 +71,7 @@ void Q9Editor::close()
         return;
     q9.currentView.store(nullptr);
     page.reset();
+    closeStrip();
     destroyFrame();
     releaseBitmaps();
     q9.clearStateFlag(Q9::kStoreMode);
@@ -81,6 +87,8 @@ bool Q9Editor::switchView(int index)
         return false;
     if (index == kKeyboardPage)
         page.reset(new (std::nothrow) Q9FrontView(frame, this));
+    else if (index == kControlPage)
+        page.reset(new (std::nothrow) Q9BigView(frame, this));
     if (!page)
         return false;
     notedTags.store(0);
@@ -98,6 +106,9 @@ bool Q9Editor::showPageOf(int index)
 void Q9Editor::idle()
 {
     showNotedParameters();
+    showEngineDisplays();
+    if (aboutWanted.exchange(false))
+        showAbout(true);
     AEffGUIEditor::idle();
     if (frame && firstIdleOfLibrary.exchange(false))
         q9.setParameter(kRotorSpeed, 1.0f);
@@ -106,5 +117,6 @@ void Q9Editor::idle()
 void Q9Editor::doIdleStuff()
 {
     showNotedParameters();
+    showEngineDisplays();
     AEffGUIEditor::doIdleStuff();
 }

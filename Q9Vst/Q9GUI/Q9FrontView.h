@@ -3,9 +3,8 @@
 #pragma once
 
 #include "OxVView.h"
+#include "PageControls.h"
 #include "SharedBitmap.h"
-
-#include <array>
 
 class CFrame;
 class Q9Editor;
@@ -21,10 +20,7 @@ public:
     CControl* getControl(int tag) override;
 
 private:
-    void add(CControl* control, float value, int controller);
-
-    static constexpr int kSlots = 63;
-    std::array<CControl*, kSlots> controls {};
+    PageControls controls;
     CFrame* frame;
     Q9Editor* editor;
     SharedBitmap background {kBackground};

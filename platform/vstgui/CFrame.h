@@ -6,6 +6,7 @@
 
 #include "CBitmap.h"
 #include "CDrawContext.h"
+#include "CEditLine.h"
 #include "CView.h"
 #include "FrameBackend.h"
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 class AEffGUIEditor;
+class CTextEdit;
 
 class CFrame {
 public:
@@ -47,7 +49,24 @@ public:
     void doIdleStuff();
 
     // A press at where: the topmost view under it that takes the mouse.
+    // With a modal view only that view; with an edit box open, a press
+    // outside the box commits it first.
     void mouseDown(CPoint where, int buttons);
+    // The view that alone takes the mouse (null: none).
+    void setModalView(CView* view) { modal = view; }
+    CView* getModalView() const { return modal; }
+
+    // The one-line edit box over field, holding text; the keyboard goes to
+    // it until it commits (the field's looseFocus) or is cancelled.
+    void openEditBox(CTextEdit* field, const std::string& text);
+    void closeEditBox();
+    CTextEdit* editingField() const { return editing; }
+    const std::string& editBoxText() const { return editLine.text(); }
+    // A key for the open edit box; false when no box is open.
+    bool onKeyDown(const VstKeyCode& key);
+
+    // The backend's popup, with the views kept alive while it runs.
+    int popupMenu(const std::vector<CMenuItem>& items, const CRect& button);
     bool isTracking() const { return tracking > 0; }
 
     // Ends every tracking loop: the frame draws nothing more; a gesture in
@@ -66,12 +85,15 @@ public:
 
     const CRect& getViewSize() const { return size; }
     FrameBackend* getBackend() const { return backend.get(); }
+    CDrawContext* drawContext() { return &context; }
     cairo_surface_t* getBackBuffer() const { return backBuffer; }
 
 private:
     CFrame(const CRect& size, AEffGUIEditor* editor, std::unique_ptr<FrameBackend> backend);
     void paint(const CRect& area);
+    void paintEditBox();
     void deleteRemoved();
+    void endTracking();
 
     static constexpr int kMaxAreas = 16;
 
@@ -88,4 +110,7 @@ private:
     int areaCount = 0;
     int tracking = 0;
     bool closed = false;
+    CView* modal = nullptr;
+    CTextEdit* editing = nullptr;
+    CEditLine editLine;
 };

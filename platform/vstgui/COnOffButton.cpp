@@ -1,0 +1,23 @@
+#include "COnOffButton.h"
+
+COnOffButton::COnOffButton(const CRect& size, CControlListener* listener, int tag, CBitmap* background)
+    : CControl(size, listener, tag, background)
+{
+}
+
+void COnOffButton::draw(CDrawContext* context)
+{
+    if (bitmap)
+        context->drawBitmap(bitmap, size, {0, value != 0.0f ? size.height() : 0}, transparent);
+    setDirty(false);
+}
+
+void COnOffButton::mouse(CDrawContext* context, CPoint& where)
+{
+    // Any press: a quick click may be released before the button is read.
+    if (!mouseEnabled)
+        return;
+    value = value != 0.0f ? 0.0f : 1.0f;
+    if (listener)
+        listener->valueChanged(context, this);
+}
