@@ -242,6 +242,7 @@ void CFrame::mouseDown(CPoint where, int buttons)
 {
     if (closed || tracking > 0)
         return;
+    lastPress = buttons;
     if (editing) {
         if (editing->getViewSize().contains(where))
             return;

@@ -52,6 +52,9 @@ public:
     // With a modal view only that view; with an edit box open, a press
     // outside the box commits it first.
     void mouseDown(CPoint where, int buttons);
+    // The buttons and modifiers of the last press, as it came (a quick
+    // click may be over before a view reads the mouse).
+    int pressedButtons() const { return lastPress; }
     // The view that alone takes the mouse (null: none).
     void setModalView(CView* view) { modal = view; }
     CView* getModalView() const { return modal; }
@@ -111,6 +114,7 @@ private:
     int tracking = 0;
     bool closed = false;
     CView* modal = nullptr;
+    int lastPress = 0;
     CTextEdit* editing = nullptr;
     CEditLine editLine;
 };

@@ -1,5 +1,7 @@
 #include "COnOffButton.h"
 
+#include "CFrame.h"
+
 COnOffButton::COnOffButton(const CRect& size, CControlListener* listener, int tag, CBitmap* background)
     : CControl(size, listener, tag, background)
 {
@@ -14,8 +16,7 @@ void COnOffButton::draw(CDrawContext* context)
 
 void COnOffButton::mouse(CDrawContext* context, CPoint& where)
 {
-    // Any press: a quick click may be released before the button is read.
-    if (!mouseEnabled)
+    if (!mouseEnabled || !frame || !(frame->pressedButtons() & kLButton))
         return;
     value = value != 0.0f ? 0.0f : 1.0f;
     if (listener)

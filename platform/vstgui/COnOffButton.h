@@ -1,4 +1,4 @@
-// An on/off button: a click flips its value and tells the listener.
+// An on/off button: a left click flips its value and tells the listener.
 // Without a bitmap it draws nothing, an invisible area that reacts.
 #pragma once
 

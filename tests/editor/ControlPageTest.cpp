@@ -60,6 +60,9 @@ TEST(ControlPage, TheToggleFlipsPagesAndThePageShowsTheParameters)
     EXPECT_TRUE(showsFrame(rig, 29, 2));
     EXPECT_EQ(rig.q9->currentView.load(), rig.editor->getPage());
 
+    // Only a left click flips the page.
+    click(rig, 560, 10, kRButton);
+    EXPECT_EQ(rig.editor->getViewIndex(), Q9Editor::kControlPage);
     click(rig, 560, 10);
     EXPECT_EQ(rig.editor->getViewIndex(), Q9Editor::kKeyboardPage);
     EXPECT_EQ(rig.editor->getPage()->getControl(38), nullptr);
