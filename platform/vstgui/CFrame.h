@@ -63,7 +63,6 @@ public:
     // it until it commits (the field's looseFocus) or is cancelled.
     void openEditBox(CTextEdit* field, const std::string& text);
     void closeEditBox();
-    CTextEdit* editingField() const { return editing; }
     const std::string& editBoxText() const { return editLine.text(); }
     // A key for the open edit box; false when no box is open.
     bool onKeyDown(const VstKeyCode& key);

@@ -30,12 +30,6 @@ bool COptionMenu::removeEntry(int index)
     return true;
 }
 
-void COptionMenu::removeAllEntry()
-{
-    entries.clear();
-    current = -1;
-}
-
 const char* COptionMenu::getEntry(int index) const
 {
     return index >= 0 && index < getNbEntries() ? entries[index].text.c_str() : nullptr;

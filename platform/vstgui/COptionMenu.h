@@ -24,7 +24,6 @@ public:
     bool addEntry(const char* text, int index = -1);
     // An index that does not exist removes nothing.
     bool removeEntry(int index);
-    void removeAllEntry();
     int getNbEntries() const { return static_cast<int>(entries.size()); }
     // Null for an index that does not exist.
     const char* getEntry(int index) const;

@@ -19,8 +19,6 @@ public:
     void setBackColor(CColor colour) { backColour = colour; }
     void setFrameColor(CColor colour) { frameColour = colour; }
     void setHoriAlign(CHoriTxtAlign align) { alignment = align; }
-    int getStyle() const { return style; }
-    void setStyle(int newStyle) { style = newStyle; }
 
 protected:
     // The box with text in it; the control is then not dirty.

@@ -5,6 +5,7 @@
 #include "CTextEdit.h"
 #include "OxVView.h"
 #include "PageClicks.h"
+#include "Q9NumberEdit.h"
 #include "Q9Program.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,12 @@ TEST(ControlPage, FieldsShowTheCurrentProgram)
     EXPECT_STREQ(static_cast<CTextEdit*>(control(rig, 62))->getText(), name);
     // The fields' colour, not the background's, fills them.
     EXPECT_EQ(rig.window().pixel(290, 31), 0x252320u);
+    // Highlighted (store mode), the number fields turn red.
+    for (int tag : {60, 61})
+        static_cast<Q9NumberEdit*>(control(rig, tag))->setHighlight(true);
+    rig.idle();
+    EXPECT_EQ(rig.window().pixel(290, 31), 0xFF0000u);
+    EXPECT_EQ(rig.window().pixel(339, 31), 0xFF0000u);
 
     // A program change from MIDI reaches them at the next idle.
     rig.host.programChange(0, 119);
