@@ -113,6 +113,7 @@ void Q9::setProgramName(char* name)
     const VstInt32 current = getProgram();
     if (current >= 0 && current < kProgramCount)
         programs[current].setName(name);
+    editorSetParameter(62, 0.0f);
 }
 
 void Q9::getProgramName(char* name)
@@ -132,6 +133,13 @@ bool Q9::getOutputProperties(VstInt32 index, VstPinProperties* properties)
     copyVstText(properties->label, index % 2 == 0 ? " Q9 L" : " Q9 R", kVstMaxLabelLen - 1);
     properties->flags = kVstPinIsActive | kVstPinIsStereo;
     return true;
+}
+
+VstIntPtr Q9::vendorSpecific(VstInt32 index, VstIntPtr value, void* ptr, float opt)
+{
+    if (index == 0)
+        showEditorAbout();
+    return 0;
 }
 
 VstInt32 Q9::getNumAutomatableParameters()

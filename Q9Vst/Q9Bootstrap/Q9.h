@@ -65,6 +65,8 @@ public:
     bool getVendorString(char* text) override;
     bool getProductString(char* text) override;
     VstInt32 getVendorVersion() override;
+    // Index 0 shows the editor's about screen; always answers 0.
+    VstIntPtr vendorSpecific(VstInt32 index, VstIntPtr value, void* ptr, float opt) override;
 
     // The host's product string, asked once at construction.
     char hostProduct[80] = {};
@@ -269,9 +271,11 @@ public:
     // The page a restored chunk asks for; any value outside 0..1 shows the
     // keyboard page.
     virtual void showEditorView(int index) { }
-    // After a program selection: the editor's program fields, name and bank
-    // knob follow (any thread).
-    virtual void showSelectedProgram() { }
+    // The editor's setParameter, when there is an editor: a display change
+    // (60, 61 the program number, 62 the name, 55 the bank); any thread.
+    virtual void editorSetParameter(int index, float value) { }
+    // The editor's about screen, when there is an editor; any thread.
+    virtual void showEditorAbout() { }
     // The stored record of the current program (not the edit buffer); null
     // without program records.
     const Q9Program* currentProgramRecord();

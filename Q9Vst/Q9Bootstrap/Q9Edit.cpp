@@ -4,14 +4,6 @@
 
 #include <new>
 
-namespace {
-
-constexpr int kProgramNumberTag = 60;
-constexpr int kBankAndKeyTag = 61;
-constexpr int kNameTag = 62;
-
-}  // namespace
-
 Q9Edit::Q9Edit(audioMasterCallback audioMaster) : Q9(audioMaster)
 {
     if (startupFailed)
@@ -33,8 +25,19 @@ Q9Edit::~Q9Edit() noexcept
 void Q9Edit::setParameter(VstInt32 index, float value)
 {
     Q9::setParameter(index, value);
+    editorSetParameter(index, value);
+}
+
+void Q9Edit::editorSetParameter(int index, float value)
+{
     if (q9Editor)
         q9Editor->setParameter(index, value);
+}
+
+void Q9Edit::showEditorAbout()
+{
+    if (q9Editor)
+        q9Editor->requestAbout();
 }
 
 int Q9Edit::editorViewIndex() const
@@ -50,15 +53,4 @@ void Q9Edit::showEditorView(int index)
     q9Editor->setViewIndex(index);
     if (q9Editor->isOpen())
         q9Editor->showPageOf(index);
-}
-
-void Q9Edit::showSelectedProgram()
-{
-    if (!q9Editor)
-        return;
-    const float program = static_cast<float>(getProgram());
-    q9Editor->setParameter(kBankAndKeyTag, program);
-    q9Editor->setParameter(kProgramNumberTag, program);
-    q9Editor->setParameter(kNameTag, 0.0f);
-    q9Editor->setParameter(kBankParameter, static_cast<float>(currentBank.load(std::memory_order_relaxed)));
 }

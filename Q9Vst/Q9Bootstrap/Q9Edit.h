@@ -18,7 +18,8 @@ public:
 
     int editorViewIndex() const override;
     void showEditorView(int index) override;
-    void showSelectedProgram() override;
+    void editorSetParameter(int index, float value) override;
+    void showEditorAbout() override;
 
 private:
     Q9Editor* q9Editor = nullptr;  // owned by the base as its editor

@@ -64,7 +64,11 @@ void Q9::selectProgram(int program, bool onlyIfChanged)
         if (recalled(i))
             setParameter(i, chosen.value(i));
     requestDisplayUpdate();
-    showSelectedProgram();
+    // The program fields, the name and the bank knob.
+    editorSetParameter(61, static_cast<float>(program));
+    editorSetParameter(60, static_cast<float>(program));
+    editorSetParameter(62, 0.0f);
+    editorSetParameter(kBankParameter, static_cast<float>(program / kPresetsPerBank));
     keyDisplay.showRow(Q9KeyMailbox::kUpperRow);
 }
 

@@ -16,26 +16,34 @@ bool restoreClick(CControl& control, CDrawContext* context)
 
 void linearDrag(CControl& control, CDrawContext* context, const CPoint& where, int divisor)
 {
-    CFrame* frame = control.getFrame();
-    if (!frame)
+    if (!control.getFrame())
         return;
     if (context->getMouseButtons() & (kRButton | kShift))
         divisor *= 4;
-    const float step = (control.getMax() - control.getMin()) / divisor;
+    control.beginEdit();
+    dragValue(control, context, where, (control.getMax() - control.getMin()) / divisor,
+        [&] { control.notifyIfChanged(context); });
+    control.endEdit();
+}
+
+void dragValue(
+    CControl& control, CDrawContext* context, const CPoint& where, float step, const std::function<void()>& changed)
+{
+    CFrame* frame = control.getFrame();
+    if (!frame)
+        return;
     const float start = control.getValue();
     const int startY = where.y;
     CPoint at = where;
-    control.beginEdit();
     while (!frame->isClosed()) {
         frame->setCursor(kCursorVSize);
         const int buttons = context->getMouseButtons();
         control.setValue(std::clamp(start + (startY - at.y) * step, control.getMin(), control.getMax()));
-        control.notifyIfChanged(context);
+        changed();
         context->getMouseLocation(at);
         frame->doIdleStuff();
         if (!(buttons & (kLButton | kRButton)))
             break;
     }
     frame->setCursor(kCursorDefault);
-    control.endEdit();
 }

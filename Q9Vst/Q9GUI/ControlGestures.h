@@ -3,6 +3,8 @@
 
 #include "CView.h"
 
+#include <functional>
+
 // Control + left click and nothing else: the control takes the value of the
 // current program (through its editor). True when the click was that.
 bool restoreClick(CControl& control, CDrawContext* context);
@@ -12,3 +14,10 @@ bool restoreClick(CControl& control, CDrawContext* context);
 // negative divisor makes downward movement raise it. One begin and end
 // edit around the drag; the listener hears every change.
 void linearDrag(CControl& control, CDrawContext* context, const CPoint& where, int divisor);
+
+// The loop of a vertical drag: the value becomes start value + (start y -
+// current y) x step within the control's range, and changed runs at every
+// pass, until neither the left nor the right button is held. North-south
+// cursor while it runs.
+void dragValue(
+    CControl& control, CDrawContext* context, const CPoint& where, float step, const std::function<void()>& changed);

@@ -2,6 +2,8 @@
 
 #include "Artwork.h"
 #include "CView.h"
+#include "Q9AboutScreen.h"
+#include "Q9BigView.h"
 #include "Q9Edit.h"
 #include "Q9FrontView.h"
 
@@ -47,9 +49,14 @@ bool Q9Editor::open(void* parent)
         q9.editorWindow = nullptr;
         return false;
     }
+    editorThread.store(std::this_thread::get_id());
+    // A request made while the editor was closed has nothing to show.
+    aboutWanted.store(false);
     frame = CFrame::open({0, 0, kWidth, kHeight}, parent, this);
     if (frame) {
         systemWindow = parent;
+        createMenus();
+        createAboutScreen();
         if (showPageOf(viewIndex))
             return true;
     }
@@ -66,6 +73,7 @@ void Q9Editor::close()
         return;
     q9.currentView.store(nullptr);
     page.reset();
+    closeStrip();
     destroyFrame();
     releaseBitmaps();
     q9.clearStateFlag(Q9::kStoreMode);
@@ -81,6 +89,8 @@ bool Q9Editor::switchView(int index)
         return false;
     if (index == kKeyboardPage)
         page.reset(new (std::nothrow) Q9FrontView(frame, this));
+    else if (index == kControlPage)
+        page.reset(new (std::nothrow) Q9BigView(frame, this));
     if (!page)
         return false;
     notedTags.store(0);
@@ -99,6 +109,9 @@ void Q9Editor::idle()
 {
     showNotedParameters();
     keyLights.show(q9, page.get());
+    showEngineDisplays();
+    if (aboutWanted.exchange(false))
+        showAbout(true);
     AEffGUIEditor::idle();
     if (frame && firstIdleOfLibrary.exchange(false))
         q9.setParameter(kRotorSpeed, 1.0f);
@@ -108,5 +121,6 @@ void Q9Editor::doIdleStuff()
 {
     showNotedParameters();
     keyLights.show(q9, page.get());
+    showEngineDisplays();
     AEffGUIEditor::doIdleStuff();
 }

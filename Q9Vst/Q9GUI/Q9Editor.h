@@ -7,13 +7,20 @@
 #include "CView.h"
 #include "Q9KeyLights.h"
 
+#include "SharedBitmap.h"
+
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <thread>
 
+class COnOffButton;
 class OxVView;
+class Q9AboutScreen;
 class Q9Edit;
+class Q9NumberEdit;
+class Q9OptionMenu;
 
 class Q9Editor : public AEffGUIEditor, public CControlListener {
 public:
@@ -53,7 +60,36 @@ public:
     // the control's tag becomes its default and its value.
     void restoreFromProgram(CControl* control, CDrawContext* context);
 
+    // --- Program fields, program popup, page toggle, about screen ----------
+    static constexpr int kAboutBitmap = 10003;
+    // Keys go to an open edit box; true when one took the key.
+    bool onKeyDown(VstKeyCode& key) override;
+    // A number field's edit box committed: in store mode the edit buffer is
+    // stored as the typed program first, then the program is selected (a
+    // number the field cannot read selects program 0 and stores nothing).
+    void onNumberEdit(Q9NumberEdit* field);
+    // Shows the about screen over the page, unless it shows already.
+    void showAbout(bool mouseEnabled);
+    // Any thread: the about screen, at once on the editor's thread, else at
+    // its next idle.
+    void requestAbout();
+    Q9OptionMenu* getProgramPopup() const { return programPopup; }
+    Q9AboutScreen* getAboutScreen() const { return about.get(); }
+
 private:
+    // The strip's program popup and page toggle.
+    void createMenus();
+    void createAboutScreen();
+    void closeStrip();
+    // The engine's rotor and drive displays, into the page.
+    void showEngineDisplays();
+    Q9OptionMenu* programPopup = nullptr;  // owned by the frame
+    COnOffButton* viewToggle = nullptr;  // owned by the frame
+    std::unique_ptr<Q9AboutScreen> about;
+    SharedBitmap aboutBitmap {kAboutBitmap};
+    std::atomic<bool> aboutWanted {false};
+    std::atomic<std::thread::id> editorThread {};
+
     bool createBitmaps();
     void releaseBitmaps();
     // Shows in the page what setParameter noted since the last idle.

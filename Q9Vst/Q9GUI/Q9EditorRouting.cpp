@@ -2,30 +2,24 @@
 // reach the page.
 #include "Q9Editor.h"
 
+#include "CTextEdit.h"
+#include "EditorTags.h"
 #include "OxVMidiControl.h"
 #include "OxVView.h"
 #include "Q9Edit.h"
 #include "Q9Program.h"
 
 #include <bit>
+#include <string>
 
-namespace {
-
-constexpr int kLastParameterTag = 53;
-constexpr int kBankTag = 55;
-constexpr int kVibratoModeTag = 56;
-constexpr int kProgramNumberTag = 60;
-constexpr int kBankAndKeyTag = 61;
-constexpr int kNameTag = 62;
-
-}  // namespace
+using namespace EditorTag;
 
 void Q9Editor::setParameter(int index, float value)
 {
     if (index < 0 || index >= kMailboxTags)
         return;
-    if (index == kProgramNumberTag || index == kBankAndKeyTag)
-        notedPrograms[index - kProgramNumberTag].store(value, std::memory_order_relaxed);
+    if (index == kProgramNumber || index == kBankAndKey)
+        notedPrograms[index - kProgramNumber].store(value, std::memory_order_relaxed);
     notedTags.fetch_or(std::uint64_t {1} << index, std::memory_order_release);
     postUpdate();
 }
@@ -38,11 +32,11 @@ void Q9Editor::showNotedParameters()
     while (tags) {
         const int tag = std::countr_zero(tags);
         tags &= tags - 1;
-        if (tag <= kVibratoModeTag)
+        if (tag <= kVibratoMode)
             page->update(tag, q9.getParameter(tag));
-        else if (tag == kProgramNumberTag || tag == kBankAndKeyTag)
-            page->update(tag, notedPrograms[tag - kProgramNumberTag].load(std::memory_order_relaxed));
-        else if (tag == kNameTag)
+        else if (tag == kProgramNumber || tag == kBankAndKey)
+            page->update(tag, notedPrograms[tag - kProgramNumber].load(std::memory_order_relaxed));
+        else if (tag == kName)
             page->update(tag, 0.0f);
     }
 }
@@ -51,14 +45,27 @@ void Q9Editor::valueChanged(CDrawContext* context, CControl* control)
 {
     const int tag = control->getTag();
     const float value = control->getValue();
-    if (tag >= 0 && tag <= kLastParameterTag) {
+    if (tag >= 0 && tag <= kLastParameter) {
         q9.setParameterAutomated(tag, value);
         if (const auto* midi = dynamic_cast<OxVMidiControl*>(control))
             q9.queueMidiOut(0xB0, midi->midiController, static_cast<int>(value * 127));
-    } else if (tag == kBankTag) {
+    } else if (tag == kBankKnob) {
         q9.selectBank(static_cast<int>(value * 9));
-    } else if (tag == kVibratoModeTag) {
+    } else if (tag == kVibratoMode) {
         q9.setParameterAutomated(tag, value);
+    } else if (tag == kName) {
+        // The edit box has given the keyboard back already.
+        if (const auto* field = dynamic_cast<CTextEdit*>(control)) {
+            std::string name = field->getText();
+            q9.setProgramName(name.data());
+            q9.updateDisplay();
+        }
+    } else if (tag == kProgramPopup) {
+        const int program = static_cast<int>(value);
+        q9.selectProgram(program, false);
+        q9.queueMidiOut(0xC0, program, 0);
+    } else if (tag == kViewToggle) {
+        switchView(viewIndex == kKeyboardPage ? kControlPage : kKeyboardPage);
     }
 }
 
@@ -66,7 +73,7 @@ void Q9Editor::restoreFromProgram(CControl* control, CDrawContext* context)
 {
     const int tag = control->getTag();
     const Q9Program* record = q9.currentProgramRecord();
-    if (tag < 0 || tag > kLastParameterTag || !record)
+    if (tag < 0 || tag > kLastParameter || !record)
         return;
     const float stored = record->value(tag);
     control->setDefaultValue(stored);

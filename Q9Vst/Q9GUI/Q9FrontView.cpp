@@ -34,16 +34,9 @@ struct Placed {
 constexpr Placed kSwitches[] = {{24, 58, 349, 6}, {26, 56, 102, 0}, {27, 84, 102, 1}, {28, 628, 102, 2},
     {29, 656, 102, 3}, {30, 684, 102, 4}, {31, 712, 102, 5}};
 
-CRect placedRect(int x, int y, const CBitmap* bitmap, int images)
-{
-    const int width = bitmap ? bitmap->getWidth() : 0;
-    const int height = bitmap ? bitmap->getHeight() / images : 0;
-    return {x, y, x + width, y + height};
-}
-
 }  // namespace
 
-Q9FrontView::Q9FrontView(CFrame* frame, Q9Editor* editor) : frame(frame), editor(editor)
+Q9FrontView::Q9FrontView(CFrame* frame, Q9Editor* editor) : controls(frame), frame(frame), editor(editor)
 {
     if (!frame) {
         Q9::startupFailed = true;
@@ -61,22 +54,22 @@ Q9FrontView::Q9FrontView(CFrame* frame, Q9Editor* editor) : frame(frame), editor
         auto* drawbar = new (std::nothrow) Q9Fader(placedRect(x, 75, strip, 9), editor, tag, 9, strip);
         if (drawbar)
             drawbar->setDragRange(kDrawbarRange);
-        add(drawbar, q9.getParameter(tag), q9OutController(tag));
+        controls.add(drawbar, q9.getParameter(tag), q9OutController(tag));
     }
     for (const Placed& s : kSwitches) {
         CBitmap* bitmap = editor->getBitmap(s.bitmap);
-        add(new (std::nothrow) Q9Button(placedRect(s.x, s.y, bitmap, 3), editor, s.tag, bitmap), q9.getParameter(s.tag),
-            q9OutController(s.tag));
+        controls.add(new (std::nothrow) Q9Button(placedRect(s.x, s.y, bitmap, 3), editor, s.tag, bitmap),
+            q9.getParameter(s.tag), q9OutController(s.tag));
     }
     CBitmap* pedal = editor->getBitmap(18);
-    add(new (std::nothrow) Q9Fader(placedRect(591, 364, pedal, 16), editor, kExpressionTag, 16, pedal),
+    controls.add(new (std::nothrow) Q9Fader(placedRect(591, 364, pedal, 16), editor, kExpressionTag, 16, pedal),
         q9.getParameter(kExpressionTag), q9OutController(kExpressionTag));
     // The plug-in answers the bank number 0 to 9 for the bank parameter.
     CBitmap* bank = editor->getBitmap(10);
-    add(new (std::nothrow) Q9Knob(placedRect(23, 171, bank, 10), editor, kBankTag, 10, bank),
+    controls.add(new (std::nothrow) Q9Knob(placedRect(23, 171, bank, 10), editor, kBankTag, 10, bank),
         q9.getParameter(kBankTag) / 9.0f, 0);
     CBitmap* mode = editor->getBitmap(12);
-    add(new (std::nothrow) Q9Knob(placedRect(113, 102, mode, 6), editor, kVibratoModeTag, 6, mode),
+    controls.add(new (std::nothrow) Q9Knob(placedRect(113, 102, mode, 6), editor, kVibratoModeTag, 6, mode),
         q9.getParameter(kVibratoModeTag), 0);
     buildKeyboards();
 }
@@ -122,27 +115,11 @@ void Q9FrontView::buildKeyboards()
     }
 }
 
-void Q9FrontView::add(CControl* control, float value, int controller)
-{
-    if (!control)
-        return;
-    control->setValue(value);
-    control->setDefaultValue(value);
-    if (auto* midi = dynamic_cast<OxVMidiControl*>(control))
-        midi->midiController = controller;
-    controls[control->getTag()] = control;
-    frame->addView(control);
-}
-
 Q9FrontView::~Q9FrontView()
 {
     if (!frame)
         return;
-    for (CControl*& control : controls) {
-        if (control)
-            frame->removeView(control, true);
-        control = nullptr;
-    }
+    controls.removeAll();
     for (auto& manual : manuals)
         manual.reset();
     frame->setBackground(nullptr);
@@ -166,5 +143,5 @@ OxVManual* Q9FrontView::getManual(int index)
 
 CControl* Q9FrontView::getControl(int tag)
 {
-    return tag >= 0 && tag < kSlots ? controls[tag] : nullptr;
+    return controls.get(tag);
 }

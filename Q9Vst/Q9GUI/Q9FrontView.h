@@ -4,6 +4,7 @@
 #pragma once
 
 #include "OxVView.h"
+#include "PageControls.h"
 #include "Q9Manual.h"
 #include "SharedBitmap.h"
 
@@ -25,11 +26,9 @@ public:
     OxVManual* getManual(int index) override;
 
 private:
-    void add(CControl* control, float value, int controller);
     void buildKeyboards();
 
-    static constexpr int kSlots = 63;
-    std::array<CControl*, kSlots> controls {};
+    PageControls controls;
     CFrame* frame;
     Q9Editor* editor;
     SharedBitmap background {kBackground};

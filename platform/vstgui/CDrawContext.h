@@ -24,9 +24,13 @@ public:
     void drawBitmap(CBitmap* bitmap, const CRect& dest, CPoint offset = {}, bool transparent = false);
     void fillPolygon(const CPoint* points, int count, CColor colour);
     void fillRect(const CRect& rect, CColor colour);
-    // One line of text, vertically centred in rect; left-aligned one pixel
-    // in from the left edge, or centred.
+    // A one-pixel outline just inside rect.
+    void frameRect(const CRect& rect, CColor colour);
+    // One line of Windows-1252 text, vertically centred in rect;
+    // left-aligned one pixel in from the left edge, or centred.
     void drawString(const char* text, const CRect& rect, CFontId font, CColor colour, bool centred);
+    // How far a Windows-1252 text advances in that font.
+    double textWidth(const char* text, CFontId font);
 
     int getMouseButtons() const;
     void getMouseLocation(CPoint& where) const;

@@ -1,6 +1,7 @@
 #include "CFrame.h"
 
 #include "AEffGUIEditor.h"
+#include "CTextEdit.h"
 
 #include <algorithm>
 #include <new>
@@ -30,6 +31,7 @@ CFrame::CFrame(const CRect& size, AEffGUIEditor* editor, std::unique_ptr<FrameBa
 
 CFrame::~CFrame()
 {
+    closeEditBox();
     for (CView* view : views)
         delete view;
     deleteRemoved();
@@ -52,6 +54,10 @@ void CFrame::removeView(CView* view, bool withDelete)
         return;
     views.erase(found);
     invalidate(view->getViewSize());
+    if (view == editing)
+        closeEditBox();
+    if (view == modal)
+        modal = nullptr;
     if (!withDelete)
         return;
     if (tracking > 0)
@@ -132,6 +138,8 @@ void CFrame::paint(const CRect& area)
         if (view->getViewSize().meets(area))
             view->draw(&context);
     }
+    if (editing && editing->getViewSize().meets(area))
+        paintEditBox();
     cairo_restore(cr);
     cairo_surface_flush(backBuffer);
 }
@@ -148,19 +156,117 @@ void CFrame::doIdleStuff()
         editor->doIdleStuff();
 }
 
+void CFrame::paintEditBox()
+{
+    const CRect box = editing->getViewSize();
+    context.fillRect(box, {255, 255, 255});
+    context.frameRect(box, {0, 0, 0});
+    const CRect inside {box.left + 1, box.top, box.right - 1, box.bottom};
+    if (editLine.allSelected()) {
+        const int width = static_cast<int>(context.textWidth(editLine.text().c_str(), kNormalFontSmall));
+        context.fillRect(
+            {inside.left + 1, box.top + 1, std::min(inside.left + 2 + width, box.right - 1), box.bottom - 1},
+            {51, 102, 204});
+        context.drawString(editLine.text().c_str(), inside, kNormalFontSmall, {255, 255, 255}, false);
+        return;
+    }
+    context.drawString(editLine.text().c_str(), inside, kNormalFontSmall, {0, 0, 0}, false);
+    const std::string before = editLine.text().substr(0, editLine.caret());
+    const int x = inside.left + 1 + static_cast<int>(context.textWidth(before.c_str(), kNormalFontSmall));
+    context.fillRect(
+        {std::min(x, box.right - 2), box.top + 1, std::min(x, box.right - 2) + 1, box.bottom - 1}, {0, 0, 0});
+}
+
+void CFrame::openEditBox(CTextEdit* field, const std::string& text)
+{
+    if (closed || !field)
+        return;
+    if (editing && editing != field)
+        closeEditBox();
+    if (!editing)
+        backend->beginTextInput();
+    editing = field;
+    editLine.start(text);
+    invalidate(field->getViewSize());
+}
+
+void CFrame::closeEditBox()
+{
+    if (!editing)
+        return;
+    invalidate(editing->getViewSize());
+    editing->setDirty();
+    editing = nullptr;
+    backend->endTextInput();
+}
+
+bool CFrame::onKeyDown(const VstKeyCode& key)
+{
+    if (!editing)
+        return false;
+    switch (editLine.key(key)) {
+    case CEditLine::Outcome::kCommit:
+        ++tracking;
+        editing->looseFocus();
+        endTracking();
+        break;
+    case CEditLine::Outcome::kCancel:
+        closeEditBox();
+        break;
+    case CEditLine::Outcome::kEdited:
+        invalidate(editing->getViewSize());
+        break;
+    case CEditLine::Outcome::kIgnored:
+        break;
+    }
+    return true;
+}
+
+void CFrame::endTracking()
+{
+    if (--tracking == 0)
+        deleteRemoved();
+}
+
+int CFrame::popupMenu(const std::vector<CMenuItem>& items, const CRect& button)
+{
+    if (closed)
+        return -1;
+    ++tracking;
+    const int chosen = backend->popupMenu(items, button);
+    endTracking();
+    return chosen;
+}
+
 void CFrame::mouseDown(CPoint where, int buttons)
 {
     if (closed || tracking > 0)
         return;
+    lastPress = buttons;
+    if (editing) {
+        if (editing->getViewSize().contains(where))
+            return;
+        ++tracking;
+        editing->looseFocus();
+        endTracking();
+        if (closed)
+            return;
+    }
+    if (modal) {
+        if (modal->getMouseEnabled() && modal->getViewSize().contains(where)) {
+            ++tracking;
+            modal->mouse(&context, where);
+            endTracking();
+        }
+        return;
+    }
     for (auto it = views.rbegin(); it != views.rend(); ++it) {
         CView* view = *it;
         if (!view->getMouseEnabled() || !view->getViewSize().contains(where))
             continue;
         ++tracking;
         view->mouse(&context, where);
-        --tracking;
-        if (tracking == 0)
-            deleteRemoved();
+        endTracking();
         return;
     }
 }

@@ -6,6 +6,7 @@
 
 #include "CBitmap.h"
 #include "CDrawContext.h"
+#include "CEditLine.h"
 #include "CView.h"
 #include "FrameBackend.h"
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 class AEffGUIEditor;
+class CTextEdit;
 
 class CFrame {
 public:
@@ -47,7 +49,26 @@ public:
     void doIdleStuff();
 
     // A press at where: the topmost view under it that takes the mouse.
+    // With a modal view only that view; with an edit box open, a press
+    // outside the box commits it first.
     void mouseDown(CPoint where, int buttons);
+    // The buttons and modifiers of the last press, as it came (a quick
+    // click may be over before a view reads the mouse).
+    int pressedButtons() const { return lastPress; }
+    // The view that alone takes the mouse (null: none).
+    void setModalView(CView* view) { modal = view; }
+    CView* getModalView() const { return modal; }
+
+    // The one-line edit box over field, holding text; the keyboard goes to
+    // it until it commits (the field's looseFocus) or is cancelled.
+    void openEditBox(CTextEdit* field, const std::string& text);
+    void closeEditBox();
+    const std::string& editBoxText() const { return editLine.text(); }
+    // A key for the open edit box; false when no box is open.
+    bool onKeyDown(const VstKeyCode& key);
+
+    // The backend's popup, with the views kept alive while it runs.
+    int popupMenu(const std::vector<CMenuItem>& items, const CRect& button);
     bool isTracking() const { return tracking > 0; }
 
     // Ends every tracking loop: the frame draws nothing more; a gesture in
@@ -68,12 +89,15 @@ public:
 
     const CRect& getViewSize() const { return size; }
     FrameBackend* getBackend() const { return backend.get(); }
+    CDrawContext* drawContext() { return &context; }
     cairo_surface_t* getBackBuffer() const { return backBuffer; }
 
 private:
     CFrame(const CRect& size, AEffGUIEditor* editor, std::unique_ptr<FrameBackend> backend);
     void paint(const CRect& area);
+    void paintEditBox();
     void deleteRemoved();
+    void endTracking();
 
     static constexpr int kMaxAreas = 16;
 
@@ -90,4 +114,8 @@ private:
     int areaCount = 0;
     int tracking = 0;
     bool closed = false;
+    CView* modal = nullptr;
+    int lastPress = 0;
+    CTextEdit* editing = nullptr;
+    CEditLine editLine;
 };

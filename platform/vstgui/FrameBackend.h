@@ -7,8 +7,17 @@
 #include <cairo.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class CFrame;
+
+// One entry of a popup menu as it is shown (Windows-1252 text).
+struct CMenuItem {
+    std::string text;
+    bool separator = false;
+    bool checked = false;
+};
 
 class FrameBackend {
 public:
@@ -24,6 +33,13 @@ public:
     // Copies an area of the back buffer to the screen.
     virtual void present(cairo_surface_t* backBuffer, const CRect& area) = 0;
     virtual void setCursor(CCursorType cursor) = 0;
+    // Shows a popup menu below button (frame pixels) and waits: the index
+    // chosen, or -1 when none was.
+    virtual int popupMenu(const std::vector<CMenuItem>& items, const CRect& button) = 0;
+    // While an edit box is open the window takes the keyboard; afterwards
+    // keys go back to where they went before.
+    virtual void beginTextInput() = 0;
+    virtual void endTextInput() = 0;
     // False once the window is gone; nothing is drawn then.
     virtual bool alive() = 0;
 };

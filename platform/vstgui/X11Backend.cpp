@@ -1,8 +1,12 @@
 #include "X11Backend.h"
 
 #include "CFrame.h"
+#include "VstKeys.h"
+#include "X11PopupMenu.h"
 
+#include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <X11/keysym.h>
 #include <cairo-xlib.h>
 #include <poll.h>
 
@@ -85,6 +89,69 @@ int pressedButton(unsigned int button)
     }
 }
 
+constexpr long kEvents = ExposureMask | ButtonPressMask | StructureNotifyMask;
+
+// A key press as the kit's key code: the virtual key of the editing keys,
+// else the character as a Unicode code point (0 for keys that type none).
+VstKeyCode keyCodeOf(XKeyEvent& event)
+{
+    KeySym sym = NoSymbol;
+    char typed[8];
+    XLookupString(&event, typed, sizeof typed, &sym, nullptr);
+    VstKeyCode key {0, 0, 0};
+    switch (sym) {
+    case XK_BackSpace:
+        key.virt = VKEY_BACK;
+        break;
+    case XK_Delete:
+    case XK_KP_Delete:
+        key.virt = VKEY_DELETE;
+        break;
+    case XK_Return:
+        key.virt = VKEY_RETURN;
+        break;
+    case XK_KP_Enter:
+        key.virt = VKEY_ENTER;
+        break;
+    case XK_Escape:
+        key.virt = VKEY_ESCAPE;
+        break;
+    case XK_Left:
+    case XK_KP_Left:
+        key.virt = VKEY_LEFT;
+        break;
+    case XK_Right:
+    case XK_KP_Right:
+        key.virt = VKEY_RIGHT;
+        break;
+    case XK_Home:
+    case XK_KP_Home:
+        key.virt = VKEY_HOME;
+        break;
+    case XK_End:
+    case XK_KP_End:
+        key.virt = VKEY_END;
+        break;
+    case XK_EuroSign:
+        key.character = 0x20AC;
+        break;
+    default:
+        // Latin-1 keysyms are their code points; others carry theirs.
+        if (sym >= 0x20 && sym <= 0xFF)
+            key.character = static_cast<VstInt32>(sym);
+        else if ((sym & 0xFF000000) == 0x01000000)
+            key.character = static_cast<VstInt32>(sym & 0xFFFFFF);
+        break;
+    }
+    if (event.state & ShiftMask)
+        key.modifier |= MODIFIER_SHIFT;
+    if (event.state & ControlMask)
+        key.modifier |= MODIFIER_CONTROL;
+    if (event.state & Mod1Mask)
+        key.modifier |= MODIFIER_ALTERNATE;
+    return key;
+}
+
 }  // namespace
 
 std::unique_ptr<X11Backend> X11Backend::create(unsigned long parent, int width, int height)
@@ -105,7 +172,7 @@ std::unique_ptr<X11Backend> X11Backend::create(unsigned long parent, int width, 
         return nullptr;
     }
     const Window window = XCreateSimpleWindow(display, parent, 0, 0, width, height, 0, 0, 0);
-    XSelectInput(display, window, ExposureMask | ButtonPressMask | StructureNotifyMask);
+    XSelectInput(display, window, kEvents);
     XMapWindow(display, window);
     XSync(display, False);
     XWindowAttributes made;
@@ -132,6 +199,7 @@ X11Backend::X11Backend(Display* display, Window window, int width, int height)
 
 X11Backend::~X11Backend()
 {
+    endTextInput();
     cairo_surface_destroy(surface);
     XFreeCursor(connection, resizeCursor);
     if (!gone)
@@ -170,6 +238,13 @@ void X11Backend::poll(CFrame& frame, int timeoutMs)
                 return;
             break;
         }
+        case KeyPress:
+            if (takingKeys) {
+                frame.onKeyDown(keyCodeOf(event.xkey));
+                if (frame.isClosed())
+                    return;
+            }
+            break;
         default:
             break;
         }
@@ -224,5 +299,36 @@ void X11Backend::setCursor(CCursorType cursor)
         XDefineCursor(connection, child, resizeCursor);
     else
         XUndefineCursor(connection, child);
+    XFlush(connection);
+}
+
+int X11Backend::popupMenu(const std::vector<CMenuItem>& items, const CRect& button)
+{
+    return gone ? -1 : runX11PopupMenu(connection, child, items, button);
+}
+
+void X11Backend::beginTextInput()
+{
+    if (gone || takingKeys)
+        return;
+    takingKeys = true;
+    XGetInputFocus(connection, &focusBefore, &revertBefore);
+    XSelectInput(connection, child, kEvents | KeyPressMask);
+    XSetInputFocus(connection, child, RevertToParent, CurrentTime);
+    XFlush(connection);
+}
+
+void X11Backend::endTextInput()
+{
+    if (!takingKeys)
+        return;
+    takingKeys = false;
+    if (gone)
+        return;
+    XSelectInput(connection, child, kEvents);
+    // Back to the window that had the keyboard (a window gone meanwhile only
+    // raises an error that our handler counts).
+    if (focusBefore != None)
+        XSetInputFocus(connection, focusBefore, revertBefore, CurrentTime);
     XFlush(connection);
 }

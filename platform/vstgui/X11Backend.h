@@ -1,7 +1,9 @@
 // A frame in an X11 child window of the host's window, on a display
 // connection of its own. Events are read only when the editor polls; drags
 // read the real pointer, so a release that the host swallowed cannot hold a
-// loop. An X error on our connection is noted, never fatal to the host.
+// loop. An X error on our connection is noted, never fatal to the host. The
+// window selects key events only while an edit box is open; all other keys
+// go on to the host's window.
 #pragma once
 
 #include "FrameBackend.h"
@@ -24,6 +26,9 @@ public:
     void present(cairo_surface_t* backBuffer, const CRect& area) override;
     void setCursor(CCursorType cursor) override;
     bool alive() override { return !gone; }
+    int popupMenu(const std::vector<CMenuItem>& items, const CRect& button) override;
+    void beginTextInput() override;
+    void endTextInput() override;
 
 private:
     X11Backend(Display* display, Window window, int width, int height);
@@ -37,4 +42,7 @@ private:
     int pointerButtons = 0;
     CPoint pointerAt;
     bool gone = false;
+    bool takingKeys = false;
+    Window focusBefore = None;
+    int revertBefore = RevertToParent;
 };

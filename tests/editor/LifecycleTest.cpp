@@ -60,9 +60,10 @@ TEST(EditorLifecycle, OpensClosesAndReopensCleanly)
     // A second open without a close starts again from nothing.
     ASSERT_EQ(rig.open(), 1);
     rig.idle();
-    // The page's 34 controls and the keys of its five keyboards (two manuals
-    // of 61, the pedals' 25, two preset rows of 12).
-    EXPECT_EQ(rig.editor->getFrame()->getNbViews(), 34 + 2 * 61 + 25 + 2 * 12);
+    // The keyboard page's controls, the program popup, the page toggle and
+    // the keys of its five keyboards (two manuals of 61, the pedals' 25, two
+    // preset rows of 12).
+    EXPECT_EQ(rig.editor->getFrame()->getNbViews(), 36 + 2 * 61 + 25 + 2 * 12);
 
     rig.q9->setStateFlag(Q9::kStoreMode);
     rig.host.dispatch(effEditClose);
@@ -140,10 +141,11 @@ TEST(EditorLifecycle, ChunkCarriesThePageIndexAndAcceptsAnyValue)
         }();
         EXPECT_EQ(rig.host.setChunk(withPageIndex(chunk, page)), 1);
         ASSERT_EQ(rig.open(), 1);
-        // The keyboard page shows for every index it has no other page for.
-        EXPECT_EQ(rig.editor->getViewIndex(), 0);
+        // The keyboard page shows for every index but the control page's.
+        const int shown = page == Q9Editor::kControlPage ? Q9Editor::kControlPage : Q9Editor::kKeyboardPage;
+        EXPECT_EQ(rig.editor->getViewIndex(), shown);
         EXPECT_NE(rig.editor->getPage(), nullptr);
-        EXPECT_EQ(pageIndexOf(rig.host.getChunk()), 0);
+        EXPECT_EQ(pageIndexOf(rig.host.getChunk()), shown);
         // A chunk restored while the editor is open switches there and then.
         EXPECT_EQ(rig.host.setChunk(withPageIndex(chunk, page)), 1);
         EXPECT_NE(rig.editor->getPage(), nullptr);

@@ -9,6 +9,7 @@
 #include "X11Backend.h"
 
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <cstdlib>
 
@@ -38,6 +39,33 @@ struct HostWindow {
     Display* display = nullptr;
     Window window = 0;
 };
+
+// What the server delivers when the user presses a button or a key over the
+// editor's window.
+void sendButton(Display* display, Window window, int x, int y)
+{
+    XEvent event {};
+    event.xbutton = {ButtonPress, 0, True, display, window, DefaultRootWindow(display), None, CurrentTime, x, y, x, y,
+        0, Button1, True};
+    XSendEvent(display, window, True, ButtonPressMask, &event);
+    XFlush(display);
+}
+
+void sendKey(Display* display, Window window, KeySym key)
+{
+    XEvent event {};
+    event.xkey = {KeyPress, 0, True, display, window, DefaultRootWindow(display), None, CurrentTime, 1, 1, 1, 1, 0,
+        XKeysymToKeycode(display, key), True};
+    XSendEvent(display, window, True, KeyPressMask, &event);
+    XFlush(display);
+}
+
+long selectedEvents(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, window, &attributes);
+    return attributes.your_event_mask;
+}
 
 }  // namespace
 
@@ -121,4 +149,41 @@ TEST(X11Window, TheHostDestroyingItsWindowStopsTheDrawing)
     EXPECT_FALSE(rig.editor->getFrame()->getBackend()->alive());
     rig.host.dispatch(effEditClose);
     EXPECT_FALSE(rig.editor->isOpen());
+}
+
+TEST(X11Window, TheWindowTakesKeysOnlyWhileAnEditBoxIsOpen)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display (the CI runs this under xvfb-run)";
+    HostWindow host;
+    ASSERT_NE(host.display, nullptr);
+    EditorRig rig;
+    ASSERT_NE(rig.q9, nullptr);
+    useOffscreen(false);
+    ASSERT_EQ(rig.host.dispatch(effEditOpen, 0, 0, host.parent()), 1);
+    auto* backend = dynamic_cast<X11Backend*>(rig.editor->getFrame()->getBackend());
+    ASSERT_NE(backend, nullptr);
+    const Window editor = backend->window();
+    // Let the events reach the editor's connection.
+    const auto idleUntil = [&](auto done) {
+        for (int turn = 0; turn < 200 && !done(); ++turn)
+            rig.editor->doIdleStuff();
+        return done();
+    };
+    EXPECT_EQ(selectedEvents(backend->display(), editor) & KeyPressMask, 0);
+    sendButton(host.display, editor, 560, 10);
+    ASSERT_TRUE(idleUntil([&] { return rig.editor->getViewIndex() == Q9Editor::kControlPage; }));
+    sendButton(host.display, editor, 305, 36);
+    ASSERT_TRUE(idleUntil([&] { return (selectedEvents(backend->display(), editor) & KeyPressMask) != 0; }));
+    Window focus;
+    int revert;
+    XGetInputFocus(host.display, &focus, &revert);
+    EXPECT_EQ(focus, editor);
+    for (KeySym key : {XK_5, XK_7, XK_Return})
+        sendKey(host.display, editor, key);
+    ASSERT_TRUE(idleUntil([&] { return rig.host.dispatch(effGetProgram) == 56; }));
+    EXPECT_EQ(selectedEvents(backend->display(), editor) & KeyPressMask, 0);
+    XGetInputFocus(host.display, &focus, &revert);
+    EXPECT_NE(focus, editor);
+    rig.host.dispatch(effEditClose);
 }

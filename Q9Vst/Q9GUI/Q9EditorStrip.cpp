@@ -1,0 +1,96 @@
+// The strip's program popup and page toggle, the about screen, and what the
+// program fields hand to the editor.
+#include "Q9Editor.h"
+
+#include "CFrame.h"
+#include "COnOffButton.h"
+#include "EditorTags.h"
+#include "OxVView.h"
+#include "ProgramNumberText.h"
+#include "Q9AboutScreen.h"
+#include "Q9AudioData.h"
+#include "Q9Edit.h"
+#include "Q9NumberEdit.h"
+#include "Q9OptionMenu.h"
+
+#include <new>
+
+using namespace EditorTag;
+
+void Q9Editor::createMenus()
+{
+    programPopup = new (std::nothrow)
+        Q9OptionMenu({24, 0, 50, 18}, this, kProgramPopup, q9, COptionMenu::kNoTextStyle | COptionMenu::kCheckStyle);
+    if (programPopup) {
+        programPopup->setTransparency(true);
+        frame->addView(programPopup);
+    }
+    viewToggle = new (std::nothrow) COnOffButton({349, 0, kWidth - 10, 20}, this, kViewToggle);
+    if (viewToggle)
+        frame->addView(viewToggle);
+}
+
+void Q9Editor::createAboutScreen()
+{
+    CBitmap* picture = aboutBitmap.take();
+    about.reset(new (std::nothrow) Q9AboutScreen({0, 20, kWidth, kHeight - 20}, this, kAbout, picture));
+}
+
+void Q9Editor::closeStrip()
+{
+    if (!frame)
+        return;
+    if (about && frame->isChild(about.get()))
+        frame->removeView(about.get(), false);
+    about.reset();
+    aboutBitmap.release();
+    // The frame deletes what it holds.
+    programPopup = nullptr;
+    viewToggle = nullptr;
+}
+
+void Q9Editor::showAbout(bool mouseEnabled)
+{
+    if (!frame || frame->isClosed() || !about || about->getValue() != 0.0f)
+        return;
+    frame->addView(about.get());
+    frame->setModalView(about.get());
+    about->setMouseEnabled(mouseEnabled);
+    about->setValue(1.0f);
+    about->setDirty();
+    frame->idle();
+}
+
+void Q9Editor::requestAbout()
+{
+    if (std::this_thread::get_id() == editorThread.load())
+        showAbout(true);
+    else
+        aboutWanted.store(true);
+}
+
+bool Q9Editor::onKeyDown(VstKeyCode& key)
+{
+    return frame && frame->onKeyDown(key);
+}
+
+void Q9Editor::onNumberEdit(Q9NumberEdit* field)
+{
+    const int tag = field->getTag();
+    if (tag != kProgramNumber && tag != kBankAndKey)
+        return;
+    const int program = tag == kProgramNumber ? parsePresetNumber(field->getText()) : parseBankNumber(field->getText());
+    if (q9.testStateFlag(Q9::kStoreMode))
+        q9.storeProgram(program);
+    q9.selectProgram(program, false);
+}
+
+void Q9Editor::showEngineDisplays()
+{
+    if (!page || !q9.audioData)
+        return;
+    const Q9AudioData& engine = *q9.audioData;
+    page->update(kTrebleDisplay, engine.displayHorn.load(std::memory_order_relaxed));
+    page->update(kBassDisplay, engine.displayDrum.load(std::memory_order_relaxed));
+    page->update(kDriveDisplay, engine.displayDrive.load(std::memory_order_relaxed));
+}

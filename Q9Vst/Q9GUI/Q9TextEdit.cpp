@@ -1,0 +1,11 @@
+#include "Q9TextEdit.h"
+
+Q9TextEdit::Q9TextEdit(const CRect& size, CControlListener* listener, int tag, const char* text, CColor background)
+    : CTextEdit(size, listener, tag, text)
+{
+    setBackColor(background);
+    setFrameColor(background);
+    setFont(kNormalFontSmall);
+    setFontColor({255, 255, 255});
+    setHoriAlign(kCenterText);
+}

@@ -1,0 +1,10 @@
+// The program-name field (tag 62): the kit's text field in the fields'
+// colours; its listener renames the program when the box commits.
+#pragma once
+
+#include "CTextEdit.h"
+
+class Q9TextEdit : public CTextEdit {
+public:
+    Q9TextEdit(const CRect& size, CControlListener* listener, int tag, const char* text, CColor background);
+};

@@ -1,0 +1,27 @@
+// The text and caret of a one-line edit box, and what a key does to them:
+// printable characters go in at the caret (at most kMaxLength of them),
+// Backspace, Delete, the arrows, Home and End edit and move; Return or Enter
+// commits and Escape cancels. The text is Windows-1252. A box opens with
+// its whole text selected, so that typing replaces it.
+#pragma once
+
+#include "VstRecords.h"
+
+#include <string>
+
+class CEditLine {
+public:
+    static constexpr std::size_t kMaxLength = 255;
+    enum class Outcome { kIgnored, kEdited, kCommit, kCancel };
+
+    void start(const std::string& text);
+    Outcome key(const VstKeyCode& key);
+    const std::string& text() const { return line; }
+    std::size_t caret() const { return at; }
+    bool allSelected() const { return selected; }
+
+private:
+    std::string line;
+    std::size_t at = 0;
+    bool selected = false;
+};
