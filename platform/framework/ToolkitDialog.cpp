@@ -331,7 +331,7 @@ private:
             const Fl_Align side = c.flags & kAlignRight ? FL_ALIGN_RIGHT
                 : c.flags & kAlignCentre                ? FL_ALIGN_CENTER
                                                         : FL_ALIGN_LEFT;
-            box->align(side | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+            box->align(side | FL_ALIGN_INSIDE);
             widget = box;
             break;
         }

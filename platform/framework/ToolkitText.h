@@ -18,6 +18,6 @@ namespace framework {
 // The face and size of every dialog and box: a sans face with the widths of
 // the 8-point font that dialog units are measured in.
 int DialogFont();
-constexpr int kDialogFontSize = 11;
+constexpr int kDialogFontSize = 10;
 
 }  // namespace framework
