@@ -2,12 +2,13 @@
 # Installs what the build and the tests need on a Debian 12 machine.
 set -euo pipefail
 # planetblupi-music-midi: real MIDI files for the player's tests (with the
-# small sound font that satisfies its dependency).
+# small sound font that satisfies its dependency). fonts-urw-base35: the
+# dialogs' sans face.
 packages=(build-essential clang-format cmake ninja-build pkg-config clang libclang-rt-14-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           libcairo2-dev libx11-dev libfltk1.3-dev libasound2-dev libasound2-plugins libjack-jackd2-dev libsndfile1-dev
           jackd2 xvfb xauth xdotool imagemagick x11-utils amsynth dpf-plugins-vst
-          planetblupi-music-midi timgm6mb-soundfont)
+          planetblupi-music-midi timgm6mb-soundfont fonts-urw-base35)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

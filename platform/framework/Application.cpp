@@ -72,6 +72,11 @@ bool QuitRequested()
     return quitRequested.load();
 }
 
+bool OnGuiThread()
+{
+    return displayOpen && std::this_thread::get_id() == guiThread;
+}
+
 namespace {
 
 void RunPosted(void* posted)

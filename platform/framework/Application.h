@@ -24,6 +24,8 @@ int Run();
 // Quit(0) cannot hide an earlier failure. Safe from any thread.
 void Quit(int exitCode);
 bool QuitRequested();
+// Whether the caller runs on the thread that opened the display.
+bool OnGuiThread();
 
 // Runs work on the GUI thread: at once when called there (or before the
 // display is open), else handed to the loop, which runs it soon.

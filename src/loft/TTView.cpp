@@ -298,6 +298,14 @@ void TTView::FindCommand(int id, TTView** owner, TCmd** command)
     }
 }
 
+void TTView::AddCommand(int id, std::function<void(TTView&)> handler)
+{
+    auto* cmd = new TCmd;
+    cmd->id = id;
+    cmd->handler = std::move(handler);
+    commands_.PushFront(cmd);
+}
+
 void TTView::DoCommand(int id)
 {
     BeforeCommand(id);

@@ -176,6 +176,8 @@ public:
         }
         commands_.PushFront(cmd);
     }
+    // A binding to any operation, without enabled and checked queries.
+    void AddCommand(int id, std::function<void(TTView&)> handler);
     // Makes receiver an observer of this view, without a call now.
     template <class R> void Connect(R* receiver, int (R::*member)()) { receiver->Connect(this, member, "", 0); }
     // The slot kind follows the value's kind; the value owns the slot.

@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "AudioPortFactory.h"
 #include "DMenu.h"
+#include "DialogInstall.h"
 #include "HostMessages.h"
 #include "MessageBox.h"
 #include "THost.h"
@@ -37,6 +38,7 @@ bool DApp::InitInstance()
     if (xqUseCount == 0)
         Init_XQ();
     ++xqUseCount;
+    InstallDialogs();
 
     application_ = CreateApplication();
     if (!application_)

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "DialogBackend.h"
+
+// The main window as the owner of a modal dialog or box: null while there is
+// none on the screen (at start-up, or headless); the answer points to owner.
+const framework::OwnerWindow* MainWindowOwner(framework::OwnerWindow& owner);

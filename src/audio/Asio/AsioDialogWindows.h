@@ -1,0 +1,15 @@
+#pragma once
+
+#include "IASIO.h"
+
+// The ASIO port's three dialogs as windows: "ASIO Properties" (5503),
+// "ASIO Routing" (5505) and "ASIO Clockrate" (5506), each over its logic.
+class TAsioDialogWindows : public IAsioDialogs {
+public:
+    void RunSettings(IASIO& port) override;
+    void RunRouting(IASIO& port) override;
+    float RunClockRate(IASIO& port) override;
+};
+
+// The one the host installs.
+IAsioDialogs& AsioDialogWindows();

@@ -1,0 +1,5 @@
+#pragma once
+
+// Gives the ports their dialog windows and the message sink its box; the
+// message box only with a display, headless runs keep standard error.
+void InstallDialogs();

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+// The gallery on the test's display, driven by keys as a user drives it.
+class Gallery {
+public:
+    explicit Gallery(std::vector<std::string> steps)
+    {
+        output_ = testing::TempDir() + "gallery-" + std::to_string(getpid()) + ".txt";
+        std::vector<std::string> args = {GALLERY};
+        args.insert(args.end(), steps.begin(), steps.end());
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn(&pid_, GALLERY, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Gallery()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        std::remove(output_.c_str());
+    }
+    // Waits until a window with this title is on the screen.
+    static bool WaitForWindow(const std::string& title)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const std::string search = "xdotool search --onlyvisible --name '^" + title + "$' >/dev/null 2>&1";
+        while (std::chrono::steady_clock::now() < end) {
+            if (std::system(search.c_str()) == 0)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+    static void Keys(const std::string& keys)
+    {
+        // A short pause lets the window take the keyboard first.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::system(("xdotool key --delay 100 " + keys).c_str());
+    }
+    int Wait()
+    {
+        int status = 0;
+        for (int i = 0; i < 200; ++i) {
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return -1;
+    }
+    std::string Output() const
+    {
+        std::ifstream in(output_);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::string output_;
+};
+
+TEST(GalleryKeys, TabSpaceAndReturnTickABoxAndPressOkEscapeCancels)
+{
+    Gallery gallery({"6000", "5506"});
+    ASSERT_TRUE(Gallery::WaitForWindow("MIDI Settings"));
+    Gallery::Keys("Tab space Return");
+    ASSERT_TRUE(Gallery::WaitForWindow("ASIO Clockrate"));
+    Gallery::Keys("Escape");
+    EXPECT_EQ(gallery.Wait(), 0);
+    EXPECT_EQ(gallery.Output(), "6000 DoModal 1\n5506 DoModal 2\n");
+}
+
+TEST(GalleryKeys, AMessageBoxAnswersReturnWithItsDefaultAndEscapeWithCancel)
+{
+    Gallery gallery({"box", "0", "box", "3"});
+    ASSERT_TRUE(Gallery::WaitForWindow("Orvex Q9"));
+    Gallery::Keys("Return");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(Gallery::WaitForWindow("Orvex Q9"));
+    Gallery::Keys("Escape");
+    EXPECT_EQ(gallery.Wait(), 0);
+    EXPECT_EQ(gallery.Output(), "box 0 answer 0\nbox 3 answer 1\n");
+}
+
+}  // namespace

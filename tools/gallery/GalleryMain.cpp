@@ -1,0 +1,118 @@
+// dialog-gallery [template id | box kind ...]
+//
+// Opens each named dialog template (all of them without arguments) over a
+// small main window, filled with sample values, and prints what DoModal
+// answered: "5500 DoModal 1". "box K" shows a message box of kind K instead
+// and prints the answer. Needs a display.
+#include "Application.h"
+#include "DWnd.h"
+#include "DialogResources.h"
+#include "HostMessageBox.h"
+#include "MessageSink.h"
+#include "TCtrlers.h"
+#include "TDlg.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A dialog with a controller for every control of its template.
+class SampleDialog : public TDlg {
+public:
+    explicit SampleDialog(const framework::DialogTemplate& dialog) : TDlg(dialog.id)
+    {
+        int n = 0;
+        for (const framework::ControlTemplate& c : dialog.controls) {
+            if (c.id <= framework::kIdCancel)
+                continue;
+            ++n;
+            switch (c.kind) {
+            case framework::ControlKind::ComboBox: {
+                ICtrlerMenu* menu = TCtrlerMenu::Create(this, c.id, nullptr);
+                for (const char* item : {"JACK default", "MME: q9cap", "Off", "1", "2"})
+                    menu->Add(item);
+                menu->SetSelection(n % 3);
+                break;
+            }
+            case framework::ControlKind::ListBox: {
+                ICtrlerList* list = TCtrlerList::Create(this, c.id, nullptr);
+                for (const char* item : {"Midi Through:0", "seq:out", "USB Keys & Pads / 1"})
+                    list->Add(item);
+                list->SetSelected(n % 3);
+                break;
+            }
+            case framework::ControlKind::Slider: {
+                ICtrlerSlider* slider = TCtrlerSlider::Create(this, c.id, nullptr);
+                slider->SetRange(10, 400, 5, TCtrlerSlider::kEndTicks);
+                slider->SetValue(100);
+                break;
+            }
+            case framework::ControlKind::Edit: {
+                ICtrlerEdit* edit =
+                    TCtrlerEdit::Create(this, c.id, c.flags & framework::kReadOnly ? "100 ms" : "", nullptr);
+                edit->SetEnabled(c.flags & framework::kReadOnly ? 0 : 1);
+                break;
+            }
+            case framework::ControlKind::CheckBox:
+            case framework::ControlKind::RadioButton:
+                TCtrlerBoolean::Create(this, c.id, n % 2, nullptr);
+                break;
+            default:
+                TCtrlerButton::Create(this, c.id, nullptr);
+                break;
+            }
+        }
+    }
+};
+
+int ShowTemplate(int id)
+{
+    const framework::DialogTemplate* dialog = FindDialogTemplate(id);
+    if (!dialog) {
+        std::fprintf(stderr, "dialog-gallery: no template %d\n", id);
+        return 1;
+    }
+    auto* sample = new SampleDialog(*dialog);
+    const int result = sample->DoModal();
+    sample->Destroy();
+    std::printf("%d DoModal %d\n", id, result);
+    std::fflush(stdout);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (!framework::OpenDisplay())
+        return 1;
+    InstallHostMessageBox();
+    msgbox::Use(msgbox::Backend::Dialog);
+    DWnd main(nullptr, 0);
+    if (!main.Create("Dialog gallery"))
+        return 1;
+    main.Frame()->SetClientSize(786, 493);
+    main.Frame()->MoveTo(0, 0);
+    SetMainWindow(&main);
+    main.Show();
+    std::vector<std::string> steps(argv + 1, argv + argc);
+    if (steps.empty())
+        steps = {"5500", "5503", "5505", "5506", "6000"};
+    int failed = 0;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i] == "box" && i + 1 < steps.size()) {
+            const int kind = std::atoi(steps[++i].c_str());
+            const int answer = msgbox::Show("Q9.001 not found !", "Orvex Q9", kind);
+            std::printf("box %d answer %d\n", kind, answer);
+            std::fflush(stdout);
+        } else {
+            failed |= ShowTemplate(std::atoi(steps[i].c_str()));
+        }
+    }
+    SetMainWindow(nullptr);
+    return failed;
+}
