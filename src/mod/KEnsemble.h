@@ -32,6 +32,7 @@ public:
 
     // Replaces the plug-in wrapper; true when the new one has a plug-in.
     bool CreatePlugIn();
+    IHost* GetOwner() const { return owner_; }
     IVSTPlug* GetPlugIn() const { return plugIn_; }
     IEnsembleMidi* GetMidiDriver() const { return midi_.get(); }
     IAudioInOut* GetAudioPort() const { return port_; }

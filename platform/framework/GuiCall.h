@@ -1,0 +1,34 @@
+#pragma once
+
+#include <atomic>
+
+// A function that any thread may have called on the GUI thread, a delay
+// later, without allocating or waiting: a driver's thread asks, the loop
+// calls. Posts that meet before the loop takes them merge into one call
+// after the longest of their delays.
+//
+// Usage (the object must outlive the loop; a static one does):
+//     static framework::GuiCall poll(&Poll);
+//     poll.Post(100);   // from any thread: Poll runs 100 ms or later from now
+namespace framework {
+
+class GuiCall {
+public:
+    using Function = void (*)();
+
+    explicit constexpr GuiCall(Function function) : function_(function) { }
+    GuiCall(const GuiCall&) = delete;
+    GuiCall& operator=(const GuiCall&) = delete;
+
+    void Post(int delayMs);
+
+private:
+    static void Arrive(void* self);
+    static void Fire(void* self);
+
+    Function function_;
+    std::atomic<int> delayMs_ {0};
+    std::atomic<bool> pending_ {false};
+};
+
+}  // namespace framework
