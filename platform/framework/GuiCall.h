@@ -1,11 +1,13 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 // A function that any thread may have called on the GUI thread, a delay
 // later, without allocating or waiting: a driver's thread asks, the loop
-// calls. Posts that meet before the loop takes them merge into one call
-// after the longest of their delays.
+// calls. Posts that meet before the loop takes them merge into one call,
+// due when the latest of them is. The call never comes early: the toolkit
+// fires some timeouts early after a late one, and such a call waits on.
 //
 // Usage (the object must outlive the loop; a static one does):
 //     static framework::GuiCall poll(&Poll);
@@ -27,7 +29,8 @@ private:
     static void Fire(void* self);
 
     Function function_;
-    std::atomic<int> delayMs_ {0};
+    // On the steady clock, in nanoseconds: the latest time a post asked for.
+    std::atomic<std::int64_t> dueNs_ {0};
     std::atomic<bool> pending_ {false};
 };
 

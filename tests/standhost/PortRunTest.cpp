@@ -35,13 +35,41 @@ void ExpectTheSine(const std::vector<float>& left, bool continuous = true)
     EXPECT_LT(Decibels(sound::sineFitResidual(left, kTraceSineHz, kRate)), -60.0);
 }
 
-// A fifth of a second of the first note, from just after its onset.
-std::vector<float> FirstNote(const std::vector<float>& left)
+// Where the notes heard whole begin: the first sound after at least a
+// twentieth of a second of silence (the recording may begin inside a note).
+std::vector<std::size_t> Onsets(const std::vector<float>& left)
 {
-    const auto onset = std::find_if(left.begin(), left.end(), [](float v) { return std::fabs(v) > 0.05f; });
-    const std::size_t from = std::size_t(onset - left.begin()) + std::size_t(kRate / 100);
-    const std::size_t to = std::min(left.size(), from + std::size_t(kRate / 5));
-    return from < to ? std::vector<float>(left.begin() + long(from), left.begin() + long(to)) : std::vector<float>();
+    const std::size_t quiet = std::size_t(kRate / 20);
+    std::vector<std::size_t> onsets;
+    for (std::size_t i = 0, silent = 0; i < left.size(); ++i) {
+        if (std::fabs(left[i]) < 1e-3f) {
+            ++silent;
+            continue;
+        }
+        if (silent >= quiet)
+            onsets.push_back(i);
+        silent = 0;
+    }
+    return onsets;
+}
+
+// The pitch of the notes heard whole, each measured over a fifth of a
+// second from just after its onset: the median, so that a note the loaded
+// server broke up does not count.
+double NotePitch(const std::vector<float>& left, const std::vector<std::size_t>& onsets)
+{
+    std::vector<double> pitches;
+    for (std::size_t onset : onsets) {
+        const std::size_t from = onset + std::size_t(kRate / 100);
+        const std::size_t to = from + std::size_t(kRate / 5);
+        if (to <= left.size())
+            pitches.push_back(
+                sound::peakFrequency(std::span<const float>(left).subspan(from, to - from), kRate, 100.0, 1000.0));
+    }
+    if (pitches.empty())
+        return 0.0;
+    std::nth_element(pitches.begin(), pitches.begin() + long(pitches.size() / 2), pitches.end());
+    return pitches[pitches.size() / 2];
 }
 
 // The left channel of a 16-bit stereo raw capture from its first sound on.
@@ -93,7 +121,7 @@ TEST_F(PortRun, AnUnknownStoredPortRunsSilentlyAndKeepsItsName)
 {
     Seed("AudioPort", "Bogus");
     EXPECT_EQ(Run("", "24310"), 0);
-    EXPECT_TRUE(Messages().empty()) << Messages()[0];
+    EXPECT_EQ(Messages(), Lines {});
     const Lines trace = Trace();
     const auto rate = std::find(trace.begin(), trace.end(), "10 44100");
     ASSERT_NE(rate, trace.end());
@@ -114,7 +142,7 @@ TEST_F(PortRun, TheSoundCardPlaysTheSineWithoutAGap)
         Seed("AudioPort", "MultiMedia");
         Seed("MmeOutPort", device);
         Play("sine", 3);
-        EXPECT_TRUE(Messages().empty()) << Messages()[0];
+        EXPECT_EQ(Messages(), Lines {});
         EXPECT_TRUE(Contains(Trace(), "10 44100"));
         ExpectTheSine(CapturedLeft(folder() / "cap.raw"));
         EXPECT_EQ(Stored("AudioPort"), "MultiMedia");
@@ -165,7 +193,7 @@ TEST_F(JackRun, TheAsioPortPlaysIntoTheServer)
     const auto first = std::find_if(left.begin(), left.end(), [](float v) { return v != 0.0f; });
     left.erase(left.begin(), std::min(left.end(), first + long(kRate / 4)));
     ExpectTheSine(left, recorder.Xruns() == 0);
-    EXPECT_TRUE(Messages().empty()) << Messages()[0];
+    EXPECT_EQ(Messages(), Lines {});
 }
 
 // The server's new period reaches the port from JACK's side: the port takes
@@ -189,7 +217,7 @@ TEST_F(JackRun, TheServersNewBufferSizeIsTakenUpWhileRunning)
     left.erase(left.begin(), left.begin() + std::min(left.size(), std::size_t(kRate / 4)));
     ExpectTheSine(left, false);
     EXPECT_EQ(StoredInt("JACK default BufferSize"), 512);
-    EXPECT_TRUE(Messages().empty()) << Messages()[0];
+    EXPECT_EQ(Messages(), Lines {});
 }
 
 // A MIDI client of the server plays the program: a note on a manual's
@@ -224,16 +252,20 @@ TEST_F(JackRun, ANoteFromJackMidiSoundsOnlyOnAManualsChannel)
         std::system(("kill " + ReadLines(folder() / "player.pid").at(0)).c_str());
         const std::vector<float> left = recorder.Left();
         if (c.heard) {
-            EXPECT_NEAR(sound::cents(sound::peakFrequency(FirstNote(left), kRate, 100.0, 1000.0), 261.63), 0.0, 5.0);
-            // Half of every half second sounds.
-            const std::vector<double> tenths = sound::envelope(left, std::size_t(kRate / 40));
-            const auto sounding = std::count_if(tenths.begin(), tenths.end(), [](double v) { return v > 0.1; });
-            EXPECT_NEAR(double(sounding) / double(tenths.size()), 0.5, 0.15);
+            const std::vector<std::size_t> onsets = Onsets(left);
+            ASSERT_GE(onsets.size(), 3u);
+            EXPECT_NEAR(sound::cents(NotePitch(left, onsets), 261.63), 0.0, 5.0);
+            // A note every half second, on the server's time line.
+            std::vector<double> spacings;
+            for (std::size_t i = 1; i < onsets.size(); ++i)
+                spacings.push_back(double(onsets[i] - onsets[i - 1]));
+            std::nth_element(spacings.begin(), spacings.begin() + long(spacings.size() / 2), spacings.end());
+            EXPECT_NEAR(spacings[spacings.size() / 2], kRate / 2, kRate / 20);
         } else {
             EXPECT_LT(sound::rms(left), 1e-6);
         }
         EXPECT_EQ(Stored("Midi1"), "seq:out");
-        EXPECT_TRUE(Messages().empty()) << Messages()[0];
+        EXPECT_EQ(Messages(), Lines {});
     }
 }
 

@@ -152,7 +152,7 @@ private:
             "' ALSA_CONFIG_PATH='" + (dir / ".asoundrc").string() + "' JACK_DEFAULT_SERVER=q9-none-" +
             std::to_string(getpid()) + " " + environment + " Q9_CONFIG_DIR='" + (dir / "cfg").string() +
             "' Q9_MSGBOX=stderr Q9_TRACE_LOG=trace.log Q9_TRACE_SETUP='" + setup + "' LSAN_OPTIONS=suppressions='" +
-            Q9_LEAK_SUPPRESSIONS + "'";
+            Q9_LEAK_SUPPRESSIONS + ":print_suppressions=0'";
         if (!script.empty())
             command += " Q9_FRAME_SCRIPT='" + script + "'";
         return command;
