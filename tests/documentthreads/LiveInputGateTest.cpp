@@ -61,3 +61,30 @@ TEST(DocumentThreads, LiveInputReachesOnlyTheFinishedDocument)
 }
 
 }  // namespace
+
+namespace {
+
+// A MIDI clock keeps coming while the user switches the audio port: each
+// timing clock reads the sample position of the port of the moment, never
+// of one being destroyed.
+TEST(DocumentThreads, AMidiClockDuringPortSwitches)
+{
+    msgbox::Use(msgbox::Backend::Record);
+    TDocumentRig rig;
+    KEnsemble document(&rig.host, rig.Parts());
+    rig.plugIn->quiet = true;
+    rig.midi->quiet = true;
+    std::atomic<bool> playing {true};
+    std::thread clock([&] {
+        while (playing.load())
+            document.DispatchMidi(7, 8, 0, 0);
+    });
+    for (int i = 0; i < 50; ++i)
+        document.SwitchAudioPort(0);
+    playing.store(false);
+    clock.join();
+    EXPECT_NE(document.GetAudioPort(), nullptr);
+    msgbox::Use(msgbox::Backend::Environment);
+}
+
+}  // namespace
