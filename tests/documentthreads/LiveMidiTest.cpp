@@ -1,5 +1,4 @@
-#include "DocumentDoubles.h"
-#include "MessageSink.h"
+#include "QuietDocument.h"
 #include "TEnsembleMidi.h"
 
 #include <gtest/gtest.h>
@@ -60,20 +59,13 @@ TEST(DocumentThreads, LiveInputReachesOnlyTheFinishedDocument)
     msgbox::Use(msgbox::Backend::Environment);
 }
 
-}  // namespace
-
-namespace {
-
 // A MIDI clock keeps coming while the user switches the audio port: each
 // timing clock reads the sample position of the port of the moment, never
 // of one being destroyed.
 TEST(DocumentThreads, AMidiClockDuringPortSwitches)
 {
-    msgbox::Use(msgbox::Backend::Record);
-    TDocumentRig rig;
-    KEnsemble document(&rig.host, rig.Parts());
-    rig.plugIn->quiet = true;
-    rig.midi->quiet = true;
+    QuietDocument quiet;
+    KEnsemble& document = *quiet.document;
     std::atomic<bool> playing {true};
     std::thread clock([&] {
         while (playing.load())
@@ -84,7 +76,6 @@ TEST(DocumentThreads, AMidiClockDuringPortSwitches)
     playing.store(false);
     clock.join();
     EXPECT_NE(document.GetAudioPort(), nullptr);
-    msgbox::Use(msgbox::Backend::Environment);
 }
 
 }  // namespace
