@@ -28,6 +28,7 @@ void KEnsemble::Build()
     if (parts_.makeMidiDriver)
         midi_.reset(parts_.makeMidiDriver(this));
     port_ = CreateAudioPort(0, portSide_.get());
+    UseClockPort();
     undo_ = std::make_unique<TUndoList>(this, ReadRegistryInt("UndoEnabled", 0), ReadRegistryInt("UndoMax", 20));
     Connect(&rateFactor_, &KEnsemble::Unchanged, "", 0);
     Connect(&sampleRate_, &KEnsemble::Unchanged, "", 0);
@@ -49,6 +50,7 @@ KEnsemble::~KEnsemble() noexcept(false)
             midi_->GetKind();
         }
         SaveLastSession();
+        ReleaseClockPort();
         if (IAudioInOut* port = port_) {
             port_ = nullptr;
             port->Destroy();

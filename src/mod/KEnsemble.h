@@ -32,6 +32,7 @@ public:
 
     // Replaces the plug-in wrapper; true when the new one has a plug-in.
     bool CreatePlugIn();
+    IHost* GetOwner() const { return owner_; }
     IVSTPlug* GetPlugIn() const { return plugIn_; }
     IEnsembleMidi* GetMidiDriver() const { return midi_.get(); }
     IAudioInOut* GetAudioPort() const { return port_; }
@@ -88,6 +89,13 @@ private:
     class RateReceiver;
 
     void Send(int port, int type, int status, int channel, int data1, int data2);
+    // A system message for the clock, at the sample position of the port of
+    // the moment (MIDI thread).
+    void FeedClock(int channel, int data1, int data2);
+    // The clock reads no port until the next UseClockPort; waits for a
+    // reading under way (GUI thread).
+    void ReleaseClockPort();
+    void UseClockPort() { clockPort_.store(port_); }
     void Build();
     void SaveLastSession();
     int Unchanged() { return 1; }
@@ -101,6 +109,10 @@ private:
     TSharedReal rateFactor_;
     TSharedReal sampleRate_;
     IAudioInOut* port_ = nullptr;
+    // The port the clock's messages read, apart from port_: the MIDI thread
+    // may be reading it while the GUI thread switches the port.
+    std::atomic<IAudioInOut*> clockPort_ {nullptr};
+    std::atomic<int> clockReaders_ {0};
     std::unique_ptr<TUndoList> undo_;
     std::atomic<int> suspend_ {0};
     std::atomic<int> midiOut_ {0};

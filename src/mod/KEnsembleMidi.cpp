@@ -1,5 +1,7 @@
 #include "KEnsemble.h"
 
+#include <thread>
+
 namespace {
 
 std::uint32_t Pack(int status, int channel, int data1, int data2)
@@ -17,8 +19,22 @@ void KEnsemble::DispatchMidi(int type, int channel, int data1, int data2)
         return;
     if (!midi->FilterInput(type, channel, data1, data2))
         return;
-    if (type == 7 && !IsSuspended() && clock_ && port_) {
-        const int position = static_cast<int>(port_->GetSamplePosition());
+    if (type == 7 && !IsSuspended() && clock_)
+        FeedClock(channel, data1, data2);
+    // Three independent tests: a channel that two manuals share feeds both.
+    if (channel == midi->GetUpperChannel())
+        plugIn->QueueMidiEvent(type, 0, data1, data2);
+    if (channel == midi->GetLowerChannel())
+        plugIn->QueueMidiEvent(type, 1, data1, data2);
+    if (channel == midi->GetPedalChannel())
+        plugIn->QueueMidiEvent(type, 2, data1, data2);
+}
+
+void KEnsemble::FeedClock(int channel, int data1, int data2)
+{
+    ++clockReaders_;
+    if (IAudioInOut* port = clockPort_.load()) {
+        const int position = static_cast<int>(port->GetSamplePosition());
         switch (channel) {
         case 2:
             clock_->SongPosition(position, ((data2 << 7) + data1) * 6);
@@ -33,13 +49,15 @@ void KEnsemble::DispatchMidi(int type, int channel, int data1, int data2)
             break;
         }
     }
-    // Three independent tests: a channel that two manuals share feeds both.
-    if (channel == midi->GetUpperChannel())
-        plugIn->QueueMidiEvent(type, 0, data1, data2);
-    if (channel == midi->GetLowerChannel())
-        plugIn->QueueMidiEvent(type, 1, data1, data2);
-    if (channel == midi->GetPedalChannel())
-        plugIn->QueueMidiEvent(type, 2, data1, data2);
+    --clockReaders_;
+}
+
+void KEnsemble::ReleaseClockPort()
+{
+    clockPort_.store(nullptr);
+    // A reading takes microseconds.
+    while (clockReaders_.load() != 0)
+        std::this_thread::yield();
 }
 
 void KEnsemble::Send(int port, int type, int status, int channel, int data1, int data2)

@@ -46,11 +46,13 @@ void KEnsemble::SwitchAudioPort(int type)
     if (port_) {
         port_->Suspend();
         port_->Stop();
+        ReleaseClockPort();
         IAudioInOut* old = port_;
         port_ = nullptr;
         old->Destroy();
     }
     port_ = CreateAudioPort(type, portSide_.get());
+    UseClockPort();
     if (port_) {
         port_->Start();
         port_->Resume();

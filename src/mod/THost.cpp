@@ -2,11 +2,10 @@
 
 #include "AudioPortFactory.h"
 #include "DestructorBracket.h"
+#include "HostParts.h"
 #include "OutOfMemory.h"
 #include "Registry.h"
 #include "TFileMenu.h"
-#include "TVSTPlug.h"
-#include "TVSTWnd.h"
 #include "WorkingFolder.h"
 
 #include <new>
@@ -116,11 +115,8 @@ bool THost::SetAudioPort(int type)
 THost* CreateApplication()
 {
     OpenAppRegistryKey("Q9");
-    KEnsembleParts parts;
-    parts.makePlugIn = [](IVSTPlugOwner* owner) {
-        return TVSTPlug::Create(owner, PlugInLibraryPath(), &TVSTWnd::Create);
-    };
-    THost* host = new (std::nothrow) THost(std::move(parts));
+    RegisterHostPorts();
+    THost* host = new (std::nothrow) THost(HostParts());
     if (!host)
         ReportOutOfMemory();
     return host;

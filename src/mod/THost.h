@@ -7,6 +7,8 @@
 #include "KEnsemble.h"
 #include "TApp.h"
 
+#include <atomic>
+
 // The standalone host's application: it owns the document, ticks the
 // plug-in's editor, and answers the document's and the commands' questions.
 // GUI thread only.
@@ -25,7 +27,9 @@ public:
     void SaveSession(IFileName* file) override;
     void Quit() override { TApp::Quit(); }
     KEnsemble* GetEnsemble() override { return document_; }
-    int IsMidiFilePlaying() override { return midiFilePlaying_; }
+    int IsMidiFilePlaying() override { return midiFilePlaying_.load(); }
+    int IsMidiFileLoaded() override { return midiFileLoaded_.load(); }
+    void SetPlayRequested(int value) override { playRequested_.store(value); }
     int QueryClose() override { return 1; }
     int MayQuit() override { return 1; }
 
@@ -34,7 +38,10 @@ public:
 
 private:
     KEnsemble* document_ = nullptr;
-    int midiFilePlaying_ = 0;
+    // Read by the audio thread.
+    std::atomic<int> midiFilePlaying_ {0};
+    std::atomic<int> midiFileLoaded_ {0};
+    std::atomic<int> playRequested_ {0};
     int converterFlag_ = 1;
     EPtr<IFileName> untitled_;
     EPtr<IFileName> session_;

@@ -1,5 +1,4 @@
-#include "DocumentDoubles.h"
-#include "MessageSink.h"
+#include "QuietDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +12,9 @@ namespace {
 // every event reaches the plug-in exactly once.
 TEST(DocumentThreads, MidiAndKeyboardWhileBlocksRun)
 {
-    msgbox::Use(msgbox::Backend::Record);
-    TDocumentRig rig;
-    KEnsemble document(&rig.host, rig.Parts());
-    rig.plugIn->quiet = true;
-    rig.midi->quiet = true;
+    QuietDocument quiet;
+    KEnsemble& document = *quiet.document;
+    TDocumentRig& rig = quiet.rig;
     constexpr int kNotes = 2000;
     std::atomic<bool> feeding {true};
     std::atomic<int> blocks {0};
@@ -56,7 +53,6 @@ TEST(DocumentThreads, MidiAndKeyboardWhileBlocksRun)
     feeding = false;
     audio.join();
     EXPECT_EQ(rig.plugIn->flushed, 2 * kNotes);
-    msgbox::Use(msgbox::Backend::Environment);
 }
 
 }  // namespace

@@ -1,89 +1,6 @@
-#include "Registry.h"
-#include "TemporaryFolder.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
+#include "StandHostRun.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-using Lines = std::vector<std::string>;
-
-Lines ReadLines(const fs::path& path)
-{
-    Lines lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-// The program copied alone into a folder of its own, with the library the
-// test gives it as "Q9.001", run the way a user starts it.
-class StandHost : public ::testing::Test {
-protected:
-    void Install(const char* library)
-    {
-        fs::copy_file(Q9_STANDHOST, folder() / "standhost");
-        if (library)
-            fs::copy_file(library, folder() / "Q9.001");
-    }
-
-    // Runs the program with the trace plug-in's behaviour words and, when
-    // closer is set, closes its window from outside; answers its status.
-    int Run(const std::string& setup, const std::string& script = "", bool closer = false)
-    {
-        const fs::path dir = folder();
-        std::string command = "cd '" + dir.string() + "' || exit 1; Q9_CONFIG_DIR='" + (dir / "cfg").string() +
-            "' Q9_MSGBOX=stderr Q9_TRACE_LOG=trace.log Q9_TRACE_SETUP='" + setup + "' LSAN_OPTIONS=suppressions='" +
-            Q9_LEAK_SUPPRESSIONS + "'";
-        if (!script.empty())
-            command += " Q9_FRAME_SCRIPT='" + script + "'";
-        if (closer)
-            command += " ./standhost 2>stderr.txt & pid=$!; '" + std::string(Q9_CLOSE_WINDOW) +
-                "' Q9 || kill $pid; wait $pid; echo $? >status.txt";
-        else
-            command += " ./standhost 2>stderr.txt; echo $? >status.txt";
-        EXPECT_EQ(std::system(command.c_str()), 0);
-        Lines status = ReadLines(dir / "status.txt");
-        return status.empty() ? -1 : std::stoi(status[0]);
-    }
-
-    Lines Messages() { return ReadLines(folder() / "stderr.txt"); }
-
-    // The dispatcher calls the plug-in saw: the opcode, with the value for
-    // effMainsChanged.
-    Lines Trace()
-    {
-        Lines calls;
-        for (const std::string& line : ReadLines(folder() / "trace.log")) {
-            std::istringstream words(line);
-            int opcode = 0, index = 0;
-            long value = 0;
-            words >> opcode >> index >> value;
-            calls.push_back(opcode == 12 ? "12 " + std::to_string(value) : std::to_string(opcode));
-        }
-        return calls;
-    }
-
-    const fs::path& folder() const { return temporary.path(); }
-
-    TemporaryFolder temporary {"q9-standhost"};
-};
-
-bool Contains(const Lines& lines, const std::string& text)
-{
-    for (const std::string& line : lines)
-        if (line.find(text) != std::string::npos)
-            return true;
-    return false;
-}
 
 TEST_F(StandHost, AStartThatFailsSaysWhyAndEndsWithStatusOne)
 {
@@ -134,13 +51,11 @@ TEST_F(StandHost, ComesUpAndGoesDownInOrder)
 {
     Install(Q9_TRACE_PLUGIN);
     EXPECT_EQ(Run("", "24310"), 0);
-    EXPECT_EQ(Trace(), (Lines {"50", "0", "13", "14", "12 0", "13", "10", "12 1", "12 0", "50", "15", "1"}));
+    EXPECT_EQ(Trace(), (Lines {"50", "0", "13", "14", "12 0", "13", "10 44100", "12 1", "12 0", "50", "15", "1"}));
     EXPECT_TRUE(Messages().empty()) << Messages()[0];
 
     // "WorkDir" was missing: the program's folder, written at exit.
-    setenv("Q9_CONFIG_DIR", (folder() / "cfg").c_str(), 1);
-    OpenAppRegistryKey("Q9");
-    EXPECT_EQ(fs::path(ReadRegistryString("WorkDir", "").Text()), fs::canonical(folder()));
+    EXPECT_EQ(fs::path(Stored("WorkDir")), fs::canonical(folder()));
 }
 
 TEST_F(StandHost, TheCloseBoxEndsItWithStatusZero)

@@ -3,6 +3,7 @@
 #include "TraceProtocol.h"
 #include "VstOpcodes.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,14 +31,18 @@ struct State {
     VstIntPtr keyContext;
     char chunk[256];
     bool inEditIdle;
+    float sampleRate;
+    double phase;
+    int heldNote = -1;  // while no note is held
 };
 
 State state {};
 
 // A program that loads this library itself (the standalone host, run by a
 // test) is driven through the environment: Q9_TRACE_SETUP names behaviours
-// ("null-entry", "no-rect"), Q9_TRACE_LOG a file that gets one line
-// "opcode index value" per dispatcher call, written at once.
+// ("null-entry", "no-rect", "sine", "notes"), Q9_TRACE_LOG a file that gets
+// one line "opcode index value opt" per dispatcher call, written at once,
+// and "process" before the first block of audio.
 std::FILE* programLog = nullptr;
 
 void ReadEnvironment()
@@ -47,6 +52,10 @@ void ReadEnvironment()
             state.setup.entryAnswersNull = true;
         if (std::strstr(words, "no-rect"))
             state.setup.rectMode = TraceRect::Refused;
+        if (std::strstr(words, "sine"))
+            state.setup.tone = TraceTone::Sine;
+        if (std::strstr(words, "notes"))
+            state.setup.tone = TraceTone::Notes;
     }
     if (const char* path = std::getenv("Q9_TRACE_LOG"); path && !programLog)
         programLog = std::fopen(path, "a");
@@ -61,6 +70,11 @@ void receive(const VstEvents* block)
         if (e->deltaFrames <= lastFrame)
             ++state.counts.frameFaults;
         lastFrame = e->deltaFrames;
+        const int kind = e->midiData[0] & 0xF0;
+        if (kind == 0x90 && e->midiData[2] != 0)
+            state.heldNote = e->midiData[1];
+        else if ((kind == 0x80 || kind == 0x90) && e->midiData[1] == state.heldNote)
+            state.heldNote = -1;
         ++state.counts.events;
         if (!state.setup.countOnly && state.eventCount < kMaxEvents)
             state.events[state.eventCount++] = {
@@ -73,7 +87,7 @@ VstIntPtr dispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr
     if (!(state.setup.countOnly && opcode == effProcessEvents) && state.callCount < kMaxCalls)
         state.calls[state.callCount++] = {opcode, index, value, ptr, opt};
     if (programLog && opcode != effEditIdle) {
-        std::fprintf(programLog, "%d %d %ld\n", opcode, index, static_cast<long>(value));
+        std::fprintf(programLog, "%d %d %ld %g\n", opcode, index, static_cast<long>(value), opt);
         std::fflush(programLog);
     }
     switch (opcode) {
@@ -90,6 +104,9 @@ VstIntPtr dispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr
         return 1;
     case effEditOpen:
         return 1;
+    case effSetSampleRate:
+        state.sampleRate = opt;
+        return 0;
     case effEditIdle:
         if (state.setup.idleInsideEditIdle && !state.inEditIdle) {
             state.inEditIdle = true;
@@ -118,13 +135,32 @@ VstIntPtr dispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr
     }
 }
 
-// Both outputs carry a constant, so that a host's routing can be measured.
+float toneFrequency()
+{
+    if (state.setup.tone == TraceTone::Sine)
+        return kTraceSineHz;
+    return state.heldNote < 0 ? 0.0f : 440.0f * std::exp2((state.heldNote - 69) / 12.0f);
+}
+
+// Both outputs carry the same tone, so that a host's routing can be measured.
 void render(float** outputs, VstInt32 frames, bool replacing)
 {
+    if (programLog && state.counts.processedFrames == 0 && frames > 0) {
+        std::fputs("process\n", programLog);
+        std::fflush(programLog);
+    }
     state.counts.processedFrames += frames;
-    for (int channel = 0; channel < 2; ++channel)
-        for (VstInt32 f = 0; f < frames; ++f)
-            outputs[channel][f] = (replacing ? 0.0f : outputs[channel][f]) + kTraceOutputLevel;
+    const float hz = toneFrequency();
+    const double step = 2.0 * M_PI * hz / (state.sampleRate > 0.0f ? state.sampleRate : 44100.0f);
+    for (VstInt32 f = 0; f < frames; ++f) {
+        float value = kTraceOutputLevel;
+        if (state.setup.tone != TraceTone::Constant) {
+            value = hz > 0.0f ? kTraceSineLevel * float(std::sin(state.phase)) : 0.0f;
+            state.phase = hz > 0.0f ? std::fmod(state.phase + step, 2.0 * M_PI) : 0.0;
+        }
+        for (int channel = 0; channel < 2; ++channel)
+            outputs[channel][f] = (replacing ? 0.0f : outputs[channel][f]) + value;
+    }
 }
 
 void process(AEffect*, float**, float** outputs, VstInt32 frames)

@@ -9,6 +9,12 @@
 // writes it).
 constexpr float kTraceOutputLevel = 0.25f;
 
+// What the outputs carry: the constant above, a steady sine, or a sine at
+// the pitch of the last note still held (silence while none is).
+enum class TraceTone : int { Constant, Sine, Notes };
+constexpr float kTraceSineHz = 1000.0f;
+constexpr float kTraceSineLevel = 0.5f;
+
 enum class TraceRect : int {
     Given,  // answers 1 with the rectangle below
     Null,  // answers 1 but gives no rectangle
@@ -30,6 +36,7 @@ struct TraceSetup {
     // Counts events and checks their frames without keeping them, for
     // long runs from several threads.
     bool countOnly = false;
+    TraceTone tone = TraceTone::Constant;
 };
 
 struct TraceCall {

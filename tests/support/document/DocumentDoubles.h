@@ -133,6 +133,8 @@ public:
     void Quit() override { }
     KEnsemble* GetEnsemble() override { return nullptr; }
     int IsMidiFilePlaying() override { return 0; }
+    int IsMidiFileLoaded() override { return 0; }
+    void SetPlayRequested(int) override { }
     int QueryClose() override { return 1; }
     int MayQuit() override { return 1; }
 

@@ -1,0 +1,42 @@
+#include "HostParts.h"
+
+#include "AppEntries.h"
+#include "GuiCall.h"
+#include "IASIO.h"
+#include "TEnsembleClock.h"
+#include "TEnsembleMidi.h"
+#include "TEnsemblePlayer.h"
+#include "TMultiMedia.h"
+#include "TVSTPlug.h"
+#include "TVSTWnd.h"
+
+namespace {
+
+// Made before any thread can post: it is constant-initialised.
+framework::GuiCall asioPoll(&AsioGuiPoll);
+
+void PostAsioPoll(int delayMs)
+{
+    asioPoll.Post(delayMs);
+}
+
+}  // namespace
+
+KEnsembleParts HostParts()
+{
+    KEnsembleParts parts;
+    parts.makePlugIn = [](IVSTPlugOwner* owner) {
+        return TVSTPlug::Create(owner, PlugInLibraryPath(), &TVSTWnd::Create);
+    };
+    parts.makeMidiDriver = [](KEnsemble* document) -> IEnsembleMidi* { return TEnsembleMidi::Create(*document); };
+    parts.makePlayer = [](KEnsemble* document) -> IAudioSongPlayer* { return TEnsemblePlayer::Create(*document); };
+    parts.makeClock = []() -> IEnsembleClock* { return TEnsembleClock::Create(); };
+    return parts;
+}
+
+void RegisterHostPorts()
+{
+    RegisterWavePort();
+    RegisterAsioPort();
+    SetAsioGuiPoster(&PostAsioPoll);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "AudioEnsemble.h"
+#include "EPtr.h"
+#include "IMFPlayer.h"
+
+class KEnsemble;
+
+// The demo-song player as the document owns it: the audio block drives it
+// through the port's interface, the host's commands reach the player itself,
+// and the player plays into the document, retunes its port's tempo and asks
+// the host's play flags.
+class TEnsemblePlayer : public IAudioSongPlayer, public IMFPlayerPeer {
+public:
+    explicit TEnsemblePlayer(KEnsemble& document) : document_(document) { }
+    ~TEnsemblePlayer() noexcept override;
+    // Null after the out-of-memory report.
+    static TEnsemblePlayer* Create(KEnsemble& document);
+
+    IMFPlayer& Player() { return *player_.Get(); }
+
+    void BeginBlock() override { player_->BeginBlock(); }
+    double NextEventTime() override { return player_->NextEventTime(); }
+    void Tick() override { player_->Tick(); }
+    void Stop() override { player_->Stop(); }
+    void Locate(int position) override { player_->Locate(position); }
+
+    void DispatchMidi(int type, int channel, int data1, int data2) override;
+    void SetTempo(float bpm) override;
+    int IsMidiFilePlaying() override;
+    int IsMidiFileLoaded() override;
+    void SetPlayRequested(int value) override;
+
+private:
+    KEnsemble& document_;
+    EPtr<IMFPlayer> player_;
+};

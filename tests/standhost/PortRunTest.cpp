@@ -1,0 +1,272 @@
+// The program on each kind of audio and MIDI port, run as a user runs it:
+// settings seeded in a fresh folder, the trace plug-in in place of Q9.001,
+// the sound captured where it leaves the program and measured.
+#include "JackServer.h"
+#include "SoundAnalysis.h"
+#include "StandHostRun.h"
+#include "TraceProtocol.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr double kRate = 44100.0;
+
+double Decibels(double amplitude)
+{
+    return 20.0 * std::log10(amplitude);
+}
+
+// The trace plug-in's sine as it must come out: at its pitch and level, and
+// continuous to the end. A server that had to drop cycles on a loaded
+// machine leaves gaps of its own, so continuity is only asked of a run
+// without them.
+void ExpectTheSine(const std::vector<float>& left, bool continuous = true)
+{
+    ASSERT_GT(left.size(), std::size_t(kRate / 2));
+    EXPECT_NEAR(sound::peakFrequency(left, kRate, 100.0, 5000.0), kTraceSineHz, 1.0);
+    if (!continuous)
+        return;
+    EXPECT_NEAR(Decibels(sound::toneAmplitude(left, kTraceSineHz, kRate)), Decibels(kTraceSineLevel), 0.2);
+    EXPECT_LT(sound::longestSilence(left, 1e-3), 3u);
+    EXPECT_LT(Decibels(sound::sineFitResidual(left, kTraceSineHz, kRate)), -60.0);
+}
+
+// Where the notes heard whole begin: the first sound after at least a
+// twentieth of a second of silence (the recording may begin inside a note).
+std::vector<std::size_t> Onsets(const std::vector<float>& left)
+{
+    const std::size_t quiet = std::size_t(kRate / 20);
+    std::vector<std::size_t> onsets;
+    for (std::size_t i = 0, silent = 0; i < left.size(); ++i) {
+        if (std::fabs(left[i]) < 1e-3f) {
+            ++silent;
+            continue;
+        }
+        if (silent >= quiet)
+            onsets.push_back(i);
+        silent = 0;
+    }
+    return onsets;
+}
+
+// The pitch of the notes heard whole, each measured over a fifth of a
+// second from just after its onset: the median, so that a note the loaded
+// server broke up does not count.
+double NotePitch(const std::vector<float>& left, const std::vector<std::size_t>& onsets)
+{
+    std::vector<double> pitches;
+    for (std::size_t onset : onsets) {
+        const std::size_t from = onset + std::size_t(kRate / 100);
+        const std::size_t to = from + std::size_t(kRate / 5);
+        if (to <= left.size())
+            pitches.push_back(
+                sound::peakFrequency(std::span<const float>(left).subspan(from, to - from), kRate, 100.0, 1000.0));
+    }
+    if (pitches.empty())
+        return 0.0;
+    std::nth_element(pitches.begin(), pitches.begin() + long(pitches.size() / 2), pitches.end());
+    return pitches[pitches.size() / 2];
+}
+
+// The left channel of a 16-bit stereo raw capture from its first sound on.
+std::vector<float> CapturedLeft(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::vector<float> left;
+    short frame[2];
+    while (in.read(reinterpret_cast<char*>(frame), sizeof frame))
+        if (!left.empty() || frame[0] != 0)
+            left.push_back(float(frame[0]) / 32768.0f);
+    return left;
+}
+
+bool WaitFor(const std::function<bool()>& done, int seconds)
+{
+    for (int waited = 0; waited < seconds * 10; ++waited) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return done();
+}
+
+class PortRun : public StandHost {
+protected:
+    void SetUp() override { Install(Q9_TRACE_PLUGIN); }
+
+    // An ALSA device "q9cap" that writes what it is given into cap.raw.
+    void UseCaptureDevice()
+    {
+        std::ofstream(folder() / ".asoundrc")
+            << "pcm.null { type null }\n"
+            << "pcm.q9cap { type file slave.pcm null file \"" << (folder() / "cap.raw").string()
+            << "\" format raw hint { show on description \"capture\" } }\n";
+    }
+
+    void Play(const std::string& setup, int seconds)
+    {
+        Start(setup);
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        EXPECT_EQ(Close(), 0);
+    }
+};
+
+// A stored port nobody knows is the silent port, without a word: the plug-in
+// is set up and resumed but never asked for sound, and the stored name stays.
+TEST_F(PortRun, AnUnknownStoredPortRunsSilentlyAndKeepsItsName)
+{
+    Seed("AudioPort", "Bogus");
+    EXPECT_EQ(Run("", "24310"), 0);
+    EXPECT_EQ(Messages(), Lines {});
+    const Lines trace = Trace();
+    const auto rate = std::find(trace.begin(), trace.end(), "10 44100");
+    ASSERT_NE(rate, trace.end());
+    EXPECT_NE(std::find(rate, trace.end(), "12 1"), trace.end());
+    EXPECT_FALSE(Contains(trace, "process"));
+    EXPECT_EQ(Stored("AudioPort"), "Bogus");
+    EXPECT_EQ(Stored("AudioRunning"), "No");
+}
+
+// The sound card's two ways out, each into the capture device.
+TEST_F(PortRun, TheSoundCardPlaysTheSineWithoutAGap)
+{
+    for (const char* device : {"q9cap", "DirectSound: q9cap"}) {
+        SCOPED_TRACE(device);
+        fs::remove(folder() / "cap.raw");
+        fs::remove(folder() / "trace.log");
+        UseCaptureDevice();
+        Seed("AudioPort", "MultiMedia");
+        Seed("MmeOutPort", device);
+        Play("sine", 3);
+        EXPECT_EQ(Messages(), Lines {});
+        EXPECT_TRUE(Contains(Trace(), "10 44100"));
+        ExpectTheSine(CapturedLeft(folder() / "cap.raw"));
+        EXPECT_EQ(Stored("AudioPort"), "MultiMedia");
+        EXPECT_EQ(Stored("AudioRunning"), "No");
+    }
+}
+
+class JackRun : public PortRun {
+protected:
+    void SetUp() override
+    {
+        if (!JackServer::Installed())
+            GTEST_SKIP() << "jackd is not installed";
+        PortRun::SetUp();
+        server = std::make_unique<JackServer>(44100, 256);
+        ASSERT_TRUE(server->Running());
+        environment = "JACK_DEFAULT_SERVER=" + server->Name() + " JACK_NO_AUDIO_RESERVATION=1";
+        Seed("AudioPort", "ASIO");
+    }
+
+    bool PortExists(const std::string& port) const
+    {
+        return server->Tool("sh -c 'jack_lsp | grep -qx " + port + "'") == 0;
+    }
+
+    std::unique_ptr<JackServer> server;
+};
+
+// On JACK the program is a client of the server's own: its outputs go to
+// the machine's playback ports, and its buffer size is the server's,
+// marked as in use while it runs.
+TEST_F(JackRun, TheAsioPortPlaysIntoTheServer)
+{
+    Start("sine");
+    ASSERT_TRUE(WaitFor([&] { return PortExists("standhost:out_1"); }, 20));
+    EXPECT_TRUE(PortExists("standhost:out_2"));
+    JackRecorder recorder(*server, "standhost:out_1", "standhost:out_2");
+    ASSERT_TRUE(recorder.Ready());
+    EXPECT_TRUE(recorder.Connected("standhost:out_1", "system:playback_1"));
+    EXPECT_TRUE(recorder.Connected("standhost:out_2", "system:playback_2"));
+    EXPECT_TRUE(WaitFor([&] { return recorder.Recorded() >= int(kRate * 1.5); }, 20));
+    EXPECT_EQ(StoredInt("JACK default BufferSize"), 0);
+    EXPECT_EQ(Close(), 0);
+    EXPECT_EQ(StoredInt("JACK default BufferSize"), 256);
+    // From a quarter second after the first sound: the start itself is the
+    // port's two silent buffers and the server settling.
+    std::vector<float> left = recorder.Left();
+    const auto first = std::find_if(left.begin(), left.end(), [](float v) { return v != 0.0f; });
+    left.erase(left.begin(), std::min(left.end(), first + long(kRate / 4)));
+    ExpectTheSine(left, recorder.Xruns() == 0);
+    EXPECT_EQ(Messages(), Lines {});
+}
+
+// The server's new period reaches the port from JACK's side: the port takes
+// it up on the GUI loop, plays on at the new size and keeps it.
+TEST_F(JackRun, TheServersNewBufferSizeIsTakenUpWhileRunning)
+{
+    Start("sine");
+    ASSERT_TRUE(WaitFor([&] { return PortExists("standhost:out_1"); }, 20));
+    ASSERT_EQ(server->Tool("jack_bufsize 512"), 0);
+    // The reload comes a tenth of a second after the request; its new ports
+    // are connected again.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(WaitFor([&] { return PortExists("standhost:out_1"); }, 20));
+    JackRecorder recorder(*server, "standhost:out_1", "standhost:out_2");
+    ASSERT_TRUE(recorder.Ready());
+    EXPECT_TRUE(recorder.Connected("standhost:out_1", "system:playback_1"));
+    EXPECT_TRUE(WaitFor([&] { return recorder.Recorded() >= int(kRate); }, 20));
+    EXPECT_EQ(StoredInt("JACK default BufferSize"), 0);
+    EXPECT_EQ(Close(), 0);
+    std::vector<float> left = recorder.Left();
+    left.erase(left.begin(), left.begin() + std::min(left.size(), std::size_t(kRate / 4)));
+    ExpectTheSine(left, false);
+    EXPECT_EQ(StoredInt("JACK default BufferSize"), 512);
+    EXPECT_EQ(Messages(), Lines {});
+}
+
+// A MIDI client of the server plays the program: a note on a manual's
+// channel sounds at its pitch, the same note on another channel is not
+// heard; the port it came from is kept for the next start.
+TEST_F(JackRun, ANoteFromJackMidiSoundsOnlyOnAManualsChannel)
+{
+    struct Case {
+        const char* what;
+        std::string player;
+        bool heard;
+    };
+    const Case cases[] = {
+        {"upper manual", "jack_midiseq seq 22050 0 60 11025", true},
+        {"channel 5", std::string(Q9_JACK_NOTE) + " seq 4 60", false},
+    };
+    environment += " Q9_MIDI_BACKEND=jack";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Seed("Midi1", "seq:out");
+        const std::string command = "JACK_DEFAULT_SERVER=" + server->Name() + " " + c.player +
+            " >/dev/null 2>&1 & echo $! >" + (folder() / "player.pid").string();
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        ASSERT_TRUE(WaitFor([&] { return PortExists("seq:out"); }, 20));
+        Start("notes");
+        ASSERT_TRUE(WaitFor([&] { return PortExists("standhost:out_1"); }, 20));
+        JackRecorder recorder(*server, "standhost:out_1", "standhost:out_2");
+        ASSERT_TRUE(recorder.Ready());
+        EXPECT_TRUE(recorder.Connected("seq:out", "standhost-midi:midi_in"));
+        EXPECT_TRUE(WaitFor([&] { return recorder.Recorded() >= int(kRate * 2); }, 20));
+        EXPECT_EQ(Close(), 0);
+        std::system(("kill " + ReadLines(folder() / "player.pid").at(0)).c_str());
+        const std::vector<float> left = recorder.Left();
+        if (c.heard) {
+            const std::vector<std::size_t> onsets = Onsets(left);
+            ASSERT_GE(onsets.size(), 3u);
+            EXPECT_NEAR(sound::cents(NotePitch(left, onsets), 261.63), 0.0, 5.0);
+            // A note every half second, on the server's time line.
+            std::vector<double> spacings;
+            for (std::size_t i = 1; i < onsets.size(); ++i)
+                spacings.push_back(double(onsets[i] - onsets[i - 1]));
+            std::nth_element(spacings.begin(), spacings.begin() + long(spacings.size() / 2), spacings.end());
+            EXPECT_NEAR(spacings[spacings.size() / 2], kRate / 2, kRate / 20);
+        } else {
+            EXPECT_LT(sound::rms(left), 1e-6);
+        }
+        EXPECT_EQ(Stored("Midi1"), "seq:out");
+        EXPECT_EQ(Messages(), Lines {});
+    }
+}
+
+}  // namespace

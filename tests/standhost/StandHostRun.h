@@ -1,0 +1,166 @@
+#pragma once
+
+#include "Registry.h"
+#include "TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+inline Lines ReadLines(const fs::path& path)
+{
+    Lines lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+inline bool Contains(const Lines& lines, const std::string& text)
+{
+    for (const std::string& line : lines)
+        if (line.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+// The program copied alone into a folder of its own, with the library the
+// test gives it as "Q9.001", run the way a user starts it: in the
+// foreground until it ends, or in the background while the test listens.
+class StandHost : public ::testing::Test {
+protected:
+    void Install(const char* library)
+    {
+        fs::copy_file(Q9_STANDHOST, folder() / "standhost");
+        if (library)
+            fs::copy_file(library, folder() / "Q9.001");
+    }
+
+    // Runs the program with the trace plug-in's behaviour words and, when
+    // closer is set, closes its window from outside; answers its status.
+    int Run(const std::string& setup, const std::string& script = "", bool closer = false)
+    {
+        std::string command = Launch(setup, script);
+        if (closer)
+            command += " ./standhost 2>stderr.txt & pid=$!; '" + std::string(Q9_CLOSE_WINDOW) +
+                "' Q9 || kill $pid; wait $pid; echo $? >status.txt";
+        else
+            command += " ./standhost 2>stderr.txt; echo $? >status.txt";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        return Status();
+    }
+
+    // Starts the program and returns at once; Close ends it.
+    void Start(const std::string& setup)
+    {
+        const std::string command =
+            Launch(setup, "") + " ./standhost 2>stderr.txt & echo $! >pid.txt; wait $!; echo $? >status.txt) &";
+        ASSERT_EQ(std::system(("(" + command).c_str()), 0);
+    }
+
+    // Closes the started program's window as its close box does; answers
+    // its status, or -1 (after killing it) when it did not end in time.
+    int Close()
+    {
+        EXPECT_EQ(std::system(("'" + std::string(Q9_CLOSE_WINDOW) + "' Q9").c_str()), 0);
+        for (int waited = 0; waited < 300 && ReadLines(folder() / "status.txt").empty(); ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (ReadLines(folder() / "status.txt").empty()) {
+            const Lines pid = ReadLines(folder() / "pid.txt");
+            if (!pid.empty())
+                std::system(("kill -9 " + pid[0]).c_str());
+            return -1;
+        }
+        return Status();
+    }
+
+    Lines Messages() { return ReadLines(folder() / "stderr.txt"); }
+
+    // The dispatcher calls the plug-in saw: the opcode, with the value for
+    // effMainsChanged and the rate for effSetSampleRate; "process" where the
+    // first block of audio was asked for.
+    Lines Trace()
+    {
+        Lines calls;
+        for (const std::string& line : ReadLines(folder() / "trace.log")) {
+            if (line == "process") {
+                calls.push_back(line);
+                continue;
+            }
+            std::istringstream words(line);
+            int opcode = 0, index = 0;
+            long value = 0;
+            double opt = 0.0;
+            words >> opcode >> index >> value >> opt;
+            calls.push_back(opcode == 12 ? "12 " + std::to_string(value)
+                    : opcode == 10       ? "10 " + std::to_string(int(opt))
+                                         : std::to_string(opcode));
+        }
+        return calls;
+    }
+
+    // The program's settings, as the user's settings folder holds them.
+    void UseSettings()
+    {
+        setenv("Q9_CONFIG_DIR", (folder() / "cfg").c_str(), 1);
+        OpenAppRegistryKey("Q9");
+    }
+    void Seed(const char* name, const char* value)
+    {
+        UseSettings();
+        WriteRegistryString(name, value);
+    }
+    std::string Stored(const char* name)
+    {
+        UseSettings();
+        return ReadRegistryString(name, "(none)").Text();
+    }
+
+    int StoredInt(const char* name)
+    {
+        UseSettings();
+        return ReadRegistryInt(name, -1);
+    }
+
+    const fs::path& folder() const { return temporary.path(); }
+
+    // More of the program's environment, as "NAME='value' ...".
+    std::string environment;
+    TemporaryFolder temporary {"q9-standhost"};
+
+private:
+    std::string Launch(const std::string& setup, const std::string& script)
+    {
+        const fs::path dir = folder();
+        // The machine's sound devices and sound servers stay out of the run:
+        // ALSA reads only the folder's asoundrc (none: no devices) and the
+        // default JACK server is one that never runs.
+        std::ofstream(dir / ".asoundrc", std::ios::app).flush();
+        std::string command = "cd '" + dir.string() + "' || exit 1; rm -f status.txt; HOME='" + dir.string() +
+            "' ALSA_CONFIG_PATH='" + (dir / ".asoundrc").string() + "' JACK_DEFAULT_SERVER=q9-none-" +
+            std::to_string(getpid()) + " " + environment + " Q9_CONFIG_DIR='" + (dir / "cfg").string() +
+            "' Q9_MSGBOX=stderr Q9_TRACE_LOG=trace.log Q9_TRACE_SETUP='" + setup + "' LSAN_OPTIONS=suppressions='" +
+            Q9_LEAK_SUPPRESSIONS + ":print_suppressions=0'";
+        if (!script.empty())
+            command += " Q9_FRAME_SCRIPT='" + script + "'";
+        return command;
+    }
+
+    int Status()
+    {
+        Lines status = ReadLines(folder() / "status.txt");
+        return status.empty() ? -1 : std::stoi(status[0]);
+    }
+};
