@@ -81,6 +81,7 @@ bool DWnd::Create(TStr title)
     frame_->SetCloseHandler([this] { OnClose(); });
     frame_->SetKeyHandler([this](const framework::TranslatedKey& key) { OnKey(key); });
     frame_->SetFocusLostHandler([this] { OnFocusLost(); });
+    frame_->SetActivateHandler([this] { OnActivate(); });
     return true;
 }
 

@@ -46,6 +46,8 @@ public:
     virtual void OnInitMenuPopup(framework::Menu& popup);
     virtual void OnKey(const framework::TranslatedKey& key);
     virtual void OnFocusLost();
+    // The frame itself received the keyboard focus.
+    virtual void OnActivate() { }
     virtual void OnClose();
 
     void AddDirtyRect(TRect r);

@@ -67,7 +67,7 @@ bool DApp::InitInstance()
 
     application_->PostInit();
 
-    frame_->SetTitle("Q9");
+    application_->SetTitle("Q9");
     if (window)
         window->Window().Show();
     frame_->FocusEditor();

@@ -7,6 +7,7 @@
 #include "IHost.h"
 #include "KEnsembleSides.h"
 #include "KEnsembleUndo.h"
+#include "LastSession.h"
 #include "MessageBox.h"
 #include "Registry.h"
 
@@ -77,11 +78,7 @@ void KEnsemble::SaveLastSession()
     DestructionDepth = 0;
     try {
         EPtr<IFileName> name;
-        TStr folder;
-        IFileName::ProgramPath()->GetProgramDirectory(folder);
-        name->SetDirectory(folder);
-        name->SetName("LastSession");
-        name->SetType(1);
+        NameLastSession(*name.Get());
         owner_->SaveSession(name.Get());
     } catch (int) {
         ShowPendingError(CaptionMessage);

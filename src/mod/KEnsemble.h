@@ -35,7 +35,7 @@ public:
     IVSTPlug* GetPlugIn() const { return plugIn_; }
     IEnsembleMidi* GetMidiDriver() const { return midi_.get(); }
     IAudioInOut* GetAudioPort() const { return port_; }
-    IAudioSongPlayer* GetMidiPlayer() const { return player_.get(); }
+    IEnsemblePlayer* GetMidiPlayer() const { return player_.get(); }
     IEnsembleClock* GetMidiClock() const { return clock_.get(); }
 
     void StartAudio();
@@ -96,7 +96,7 @@ private:
     KEnsembleParts parts_;
     IVSTPlug* plugIn_ = nullptr;
     std::unique_ptr<IEnsembleMidi> midi_;
-    std::unique_ptr<IAudioSongPlayer> player_;
+    std::unique_ptr<IEnsemblePlayer> player_;
     std::unique_ptr<IEnsembleClock> clock_;
     TSharedReal rateFactor_;
     TSharedReal sampleRate_;

@@ -129,12 +129,14 @@ TEST_F(StandHost, NoDisplayIsAClearMessage)
 
 // From start to Exit: the plug-in is opened, its editor opened in the
 // frame, the frame sized to the editor again once the menu is on, the
-// silent port starts it and stops it, and it is closed.
+// silent port starts it and stops it, its state is kept as the last
+// session, and it is closed.
 TEST_F(StandHost, ComesUpAndGoesDownInOrder)
 {
     Install(Q9_TRACE_PLUGIN);
     EXPECT_EQ(Run("", "24310"), 0);
-    EXPECT_EQ(Trace(), (Lines {"50", "0", "13", "14", "12 0", "13", "10", "12 1", "12 0", "50", "15", "1"}));
+    EXPECT_EQ(Trace(), (Lines {"50", "0", "13", "14", "12 0", "13", "10", "12 1", "12 0", "23", "50", "15", "1"}));
+    EXPECT_TRUE(fs::exists(folder() / "LastSession.q9s"));
     EXPECT_TRUE(Messages().empty()) << Messages()[0];
 
     // "WorkDir" was missing: the program's folder, written at exit.
