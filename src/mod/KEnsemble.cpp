@@ -12,6 +12,7 @@
 #include "Registry.h"
 
 #include <cfloat>
+#include <thread>
 
 KEnsemble::KEnsemble(IHost* owner, KEnsembleParts parts)
     : TShared(""), owner_(owner), parts_(std::move(parts)), rateFactor_(FLT_MAX, FLT_MAX, ""),
@@ -72,7 +73,7 @@ KEnsemble::~KEnsemble() noexcept(false)
 // even though it runs inside destructors.
 void KEnsemble::SaveLastSession()
 {
-    if (!owner_ || !plugIn_ || !plugIn_->IsLoaded())
+    if (!owner_ || !GetPlugIn() || !GetPlugIn()->IsLoaded())
         return;
     const std::int32_t depth = DestructionDepth;
     DestructionDepth = 0;
@@ -88,16 +89,17 @@ void KEnsemble::SaveLastSession()
 
 bool KEnsemble::CreatePlugIn()
 {
-    if (IVSTPlug* old = plugIn_) {
-        plugIn_ = nullptr;
+    if (IVSTPlug* old = plugIn_.exchange(nullptr)) {
+        while (dispatching_.load() != 0)
+            std::this_thread::yield();
         plugForPorts_.reset();
         old->Destroy();
     }
     if (parts_.makePlugIn)
         plugIn_ = parts_.makePlugIn(plugSide_.get());
     if (plugIn_)
-        plugForPorts_ = std::make_unique<TPortPlugIn>(plugIn_);
-    return plugIn_ && plugIn_->IsLoaded();
+        plugForPorts_ = std::make_unique<TPortPlugIn>(plugIn_.load());
+    return GetPlugIn() && GetPlugIn()->IsLoaded();
 }
 
 void KEnsemble::ResumeMidi()

@@ -32,7 +32,7 @@ public:
 
     // Replaces the plug-in wrapper; true when the new one has a plug-in.
     bool CreatePlugIn();
-    IVSTPlug* GetPlugIn() const { return plugIn_; }
+    IVSTPlug* GetPlugIn() const { return plugIn_.load(); }
     IEnsembleMidi* GetMidiDriver() const { return midi_.get(); }
     IAudioInOut* GetAudioPort() const { return port_; }
     IEnsemblePlayer* GetMidiPlayer() const { return player_.get(); }
@@ -94,7 +94,10 @@ private:
 
     IHost* owner_;
     KEnsembleParts parts_;
-    IVSTPlug* plugIn_ = nullptr;
+    // Read by the MIDI thread's dispatch, which counts itself in dispatching_
+    // so that a plug-in being replaced is deleted only once it has left.
+    std::atomic<IVSTPlug*> plugIn_ {nullptr};
+    std::atomic<int> dispatching_ {0};
     std::unique_ptr<IEnsembleMidi> midi_;
     std::unique_ptr<IEnsemblePlayer> player_;
     std::unique_ptr<IEnsembleClock> clock_;

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <iterator>
+
 namespace {
 
 using Log = std::vector<std::string>;
@@ -172,6 +177,31 @@ TEST_F(Commands, ASaveThatFailsIsShownAtTheCommand)
     EXPECT_NO_THROW(Do(1003));
     ASSERT_EQ(rig.Messages().size(), 1u);
     EXPECT_EQ(rig.Messages()[0], "Cannot open file " + path + ".");
+}
+
+// Under a file size limit the write fails: the old session stays whole.
+TEST_F(Commands, AWriteThatFailsKeepsTheOldSession)
+{
+    rig.Start();
+    const std::string path = rig.File("kept.q9s").string();
+    rig.rig.plugIn->chunk.assign(64, 7);
+    rig.dialogs.Choose(path);
+    Do(1003);
+    const auto before = std::filesystem::file_size(path);
+    rig.rig.plugIn->chunk.assign(4096, 8);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    Do(1002);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(std::filesystem::file_size(path), before);
+    ASSERT_EQ(rig.Messages().size(), 1u);
+    EXPECT_EQ(rig.Messages()[0].rfind("Error while writing file ", 0), 0u) << rig.Messages()[0];
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rig.files.path()), {}), 1) << "no new file left";
 }
 
 TEST_F(Commands, TheDemoSongLoadsPlaysAndLoops)

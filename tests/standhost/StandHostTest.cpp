@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,16 +47,50 @@ protected:
         if (!script.empty())
             command += " Q9_FRAME_SCRIPT='" + script + "'";
         if (closer)
-            command += " ./standhost 2>stderr.txt & pid=$!; '" + std::string(Q9_CLOSE_WINDOW) +
+            command += " ./standhost >stdout.txt 2>stderr.txt & pid=$!; '" + std::string(Q9_CLOSE_WINDOW) +
                 "' Q9 || kill $pid; wait $pid; echo $? >status.txt";
         else
-            command += " ./standhost 2>stderr.txt; echo $? >status.txt";
+            command += " ./standhost >stdout.txt 2>stderr.txt; echo $? >status.txt";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        Lines status = ReadLines(dir / "status.txt");
+        return status.empty() ? -1 : std::stoi(status[0]);
+    }
+
+    // Runs the program and, once its window is on the screen, the shell
+    // commands of driver against it (xdotool); the driver must end it.
+    int RunDriven(const std::string& driver)
+    {
+        const fs::path dir = folder();
+        std::string command = "cd '" + dir.string() + "' || exit 1; Q9_CONFIG_DIR='" + (dir / "cfg").string() +
+            "' Q9_MSGBOX=stderr Q9_TRACE_LOG=trace.log LSAN_OPTIONS=suppressions='" + Q9_LEAK_SUPPRESSIONS +
+            "' ./standhost >stdout.txt 2>stderr.txt & pid=$!; "
+            "timeout 20 xdotool search --sync --onlyvisible --name '^Q9$' >window.txt && sleep 0.5 && { " +
+            driver +
+            "; }; for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done; "
+            "kill $pid 2>/dev/null; wait $pid; echo $? >status.txt";
         EXPECT_EQ(std::system(command.c_str()), 0);
         Lines status = ReadLines(dir / "status.txt");
         return status.empty() ? -1 : std::stoi(status[0]);
     }
 
     Lines Messages() { return ReadLines(folder() / "stderr.txt"); }
+    Lines Output() { return ReadLines(folder() / "stdout.txt"); }
+
+    // The dispatcher calls with this opcode, as "index value opt".
+    Lines Calls(int opcode)
+    {
+        Lines calls;
+        for (const std::string& line : ReadLines(folder() / "trace.log")) {
+            std::istringstream words(line);
+            int code = 0;
+            std::string rest;
+            words >> code;
+            std::getline(words >> std::ws, rest);
+            if (code == opcode)
+                calls.push_back(rest);
+        }
+        return calls;
+    }
 
     // The dispatcher calls the plug-in saw: the opcode, with the value for
     // effMainsChanged.
@@ -152,6 +187,63 @@ TEST_F(StandHost, TheCloseBoxEndsItWithStatusZero)
     const Lines trace = Trace();
     ASSERT_GE(trace.size(), 3u);
     EXPECT_EQ(Lines(trace.end() - 3, trace.end()), (Lines {"50", "15", "1"}));
+}
+
+// The menu as a user finds it at start: nothing loaded, so Play and Loop
+// greyed; no device port, so both port items greyed; Stop Audio turns into
+// Run Audio.
+TEST_F(StandHost, TheMenuShowsWhatCanBeDone)
+{
+    Install(Q9_TRACE_PLUGIN);
+    EXPECT_EQ(Run("", "menu 1200 menu 24310"), 0);
+    const Lines menu = Output();
+    const auto first = std::find(menu.begin(), menu.end(), "end");
+    ASSERT_NE(first, menu.end());
+    const Lines before(menu.begin(), first), after(first + 1, menu.end());
+    for (const char* item :
+        {"  1155 \"&Play\" grey", "  1156 \"&Loop\" grey", "    1212 \"&Soundcard\" grey", "    1214 \"&ASIO\" grey",
+            "  1200 \"Stop &Audio\"", "  1001 \"&Open Session...\"", "  1010 \"&Open MIDI-File...\""})
+        EXPECT_EQ(std::count(before.begin(), before.end(), item), 1) << item;
+    EXPECT_EQ(std::count(after.begin(), after.end(), "  1200 \"Run &Audio\""), 1);
+}
+
+// The plug-in's state survives an exit and the next start: the last
+// session is written at exit and given back to the plug-in at start.
+TEST_F(StandHost, TheLastSessionComesBackAtTheNextStart)
+{
+    Install(Q9_TRACE_PLUGIN);
+    EXPECT_EQ(Run("", "24310"), 0);
+    EXPECT_TRUE(Calls(24).empty());
+    ASSERT_TRUE(fs::exists(folder() / "LastSession.q9s"));
+    EXPECT_EQ(fs::file_size(folder() / "LastSession.q9s"), 56u + 16u);
+    fs::remove(folder() / "trace.log");
+    EXPECT_EQ(Run("", "24310"), 0);
+    EXPECT_EQ(Calls(24), (Lines {"0 16 0"}));
+    EXPECT_TRUE(Messages().empty());
+
+    // A damaged one is reported and the start goes on.
+    std::ofstream(folder() / "LastSession.q9s") << "not a session";
+    fs::remove(folder() / "trace.log");
+    EXPECT_EQ(Run("", "24310"), 0);
+    EXPECT_TRUE(Calls(24).empty());
+    EXPECT_EQ(Messages(), (Lines {"Orvex Q9: Not a valid Orvex Q9 file."}));
+}
+
+// Keys typed into the window as a user types them: Shift+1 and F1 reach the
+// editor as its shortcuts, Ctrl+Up as a virtual key; Alt+F X ends the
+// program with status 0. The editor's frame holds it under the menu.
+TEST_F(StandHost, KeysReachTheEditorAndAltFXExits)
+{
+    Install(Q9_TRACE_PLUGIN);
+    EXPECT_EQ(RunDriven("xwininfo -name Q9 -children >geometry.txt; xdotool key shift+1; xdotool key F1; "
+                        "xdotool key ctrl+Up; xdotool key F9; sleep 0.5; xdotool key alt+f; sleep 0.5; xdotool key x"),
+        0);
+    EXPECT_EQ(Calls(59), (Lines {"49 0 1", "113 0 1", "0 12 8"}));
+    bool client = false;
+    for (const std::string& line : ReadLines(folder() / "geometry.txt"))
+        client = client || line.find(" 600x400+0+") != std::string::npos;
+    EXPECT_TRUE(client) << "the editor's 600 x 400 fill the client area";
+    EXPECT_TRUE(Messages().empty()) << Messages()[0];
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ State state {};
 // A program that loads this library itself (the standalone host, run by a
 // test) is driven through the environment: Q9_TRACE_SETUP names behaviours
 // ("null-entry", "no-rect"), Q9_TRACE_LOG a file that gets one line
-// "opcode index value" per dispatcher call, written at once.
+// "opcode index value opt" per dispatcher call, written at once.
 std::FILE* programLog = nullptr;
 
 void ReadEnvironment()
@@ -73,7 +73,7 @@ VstIntPtr dispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr
     if (!(state.setup.countOnly && opcode == effProcessEvents) && state.callCount < kMaxCalls)
         state.calls[state.callCount++] = {opcode, index, value, ptr, opt};
     if (programLog && opcode != effEditIdle) {
-        std::fprintf(programLog, "%d %d %ld\n", opcode, index, static_cast<long>(value));
+        std::fprintf(programLog, "%d %d %ld %g\n", opcode, index, static_cast<long>(value), static_cast<double>(opt));
         std::fflush(programLog);
     }
     switch (opcode) {
