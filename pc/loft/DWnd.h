@@ -39,6 +39,8 @@ public:
     // names one (Q9_FRAME_SCRIPT).
     void Show();
     void SetWindowText(TStr title);
+    // The window manager's icon: the host's icon resource id.
+    void SetIcon(int resourceId);
     void SetMenu(DMenu* menu);
     DMenu* GetMenu() const { return menu_; }
 

@@ -67,6 +67,8 @@ bool DApp::InitInstance()
 
     application_->PostInit();
 
+    if (window)
+        window->Window().SetIcon(5003);
     application_->SetTitle("Q9");
     if (window)
         window->Window().Show();

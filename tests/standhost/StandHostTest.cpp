@@ -231,11 +231,13 @@ TEST_F(StandHost, TheLastSessionComesBackAtTheNextStart)
 
 // Keys typed into the window as a user types them: Shift+1 and F1 reach the
 // editor as its shortcuts, Ctrl+Up as a virtual key; Alt+F X ends the
-// program with status 0. The editor's frame holds it under the menu.
+// program with status 0. The editor's frame holds it under the menu, with
+// the host's icon.
 TEST_F(StandHost, KeysReachTheEditorAndAltFXExits)
 {
     Install(Q9_TRACE_PLUGIN);
-    EXPECT_EQ(RunDriven("xwininfo -name Q9 -children >geometry.txt; xdotool key shift+1; xdotool key F1; "
+    EXPECT_EQ(RunDriven("xwininfo -name Q9 -children >geometry.txt; xprop -name Q9 _NET_WM_ICON >icon.txt; "
+                        "xdotool key shift+1; xdotool key F1; "
                         "xdotool key ctrl+Up; xdotool key F9; sleep 0.5; xdotool key alt+f; sleep 0.5; xdotool key x"),
         0);
     EXPECT_EQ(Calls(59), (Lines {"49 0 1", "113 0 1", "0 12 8"}));
@@ -243,6 +245,7 @@ TEST_F(StandHost, KeysReachTheEditorAndAltFXExits)
     for (const std::string& line : ReadLines(folder() / "geometry.txt"))
         client = client || line.find(" 600x400+0+") != std::string::npos;
     EXPECT_TRUE(client) << "the editor's 600 x 400 fill the client area";
+    EXPECT_TRUE(Contains(ReadLines(folder() / "icon.txt"), "Icon (48 x 48)")) << "icon 5003 is on the frame";
     EXPECT_TRUE(Messages().empty()) << Messages()[0];
 }
 
