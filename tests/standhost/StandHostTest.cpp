@@ -189,6 +189,19 @@ TEST_F(StandHost, TheCloseBoxEndsItWithStatusZero)
     EXPECT_EQ(Lines(trace.end() - 3, trace.end()), (Lines {"50", "15", "1"}));
 }
 
+// The plug-in loaded again (command 1000): the new editor opens in the new
+// main window, and the program still ends cleanly.
+TEST_F(StandHost, TheReloadOpensTheNewEditorInTheMainWindow)
+{
+    Install(Q9_TRACE_PLUGIN);
+    EXPECT_EQ(Run("", "1000 menu 24310"), 0);
+    EXPECT_EQ(Calls(0).size(), 2u) << "opened twice";
+    EXPECT_EQ(Calls(14).size(), 2u) << "two editors";
+    EXPECT_EQ(Calls(1).size(), 2u) << "closed twice";
+    EXPECT_TRUE(Contains(Output(), "popup \"&File\"")) << "the menu is on the new window";
+    EXPECT_TRUE(Messages().empty()) << Messages()[0];
+}
+
 // The menu as a user finds it at start: nothing loaded, so Play and Loop
 // greyed; no device port, so both port items greyed; Stop Audio turns into
 // Run Audio.
