@@ -83,7 +83,7 @@ void THost::PostInit()
         recentFiles_->Attach(GetMainMenu());
     IEnsemblePlayer* player = document_->GetMidiPlayer();
     Check(1156, player && player->GetLoop());
-    Check(1155, midiFilePlaying_);
+    Check(1155, midiFilePlaying_.load());
     UpdatePortChecks();
     document_->StartAudio();
     document_->ResetUndo();
@@ -100,7 +100,7 @@ int THost::TimerTick()
         return 1;
     if (IVSTPlug* plugIn = document_->GetPlugIn())
         plugIn->EditIdle();
-    if (!playRequested_.load() && midiFilePlaying_) {
+    if (!playRequested_.load() && midiFilePlaying_.load()) {
         midiFilePlaying_ = 0;
         Check(1155, 0);
     }

@@ -41,8 +41,8 @@ public:
     void SaveSession(IFileName* file) override;
     void Quit() override { TApp::Quit(); }
     KEnsemble* GetEnsemble() override { return document_; }
-    int IsMidiFilePlaying() override { return midiFilePlaying_; }
-    int IsMidiFileLoaded() override { return midiFileLoaded_; }
+    int IsMidiFilePlaying() override { return midiFilePlaying_.load(); }
+    int IsMidiFileLoaded() override { return midiFileLoaded_.load(); }
     void SetPlayRequested(int value) override { playRequested_.store(value); }
     int QueryClose() override { return 1; }
     int MayQuit() override { return 1; }
@@ -82,7 +82,7 @@ private:
 
     int Always() { return 1; }
     int Never() { return 0; }
-    int MidiFileLoaded() { return midiFileLoaded_; }
+    int MidiFileLoaded() { return midiFileLoaded_.load(); }
     int NotSuspended();
     int HasAudioSettings();
     int HasAudioRouting();
@@ -118,8 +118,9 @@ private:
 
     KeyEntry keyEntry_ {*this};
     KEnsemble* document_ = nullptr;
-    int midiFilePlaying_ = 0;
-    int midiFileLoaded_ = 0;
+    // Read by the audio block, which runs the player only while it is set.
+    std::atomic<int> midiFilePlaying_ {0};
+    std::atomic<int> midiFileLoaded_ {0};
     std::atomic<int> playRequested_ {0};
     int audioRunning_ = 1;
     int converterFlag_ = 1;

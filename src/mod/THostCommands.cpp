@@ -109,16 +109,17 @@ int THost::HandleCommand(int id, int operation, int* result)
 // be read) ends here with its message; nothing of it reaches the toolkit.
 void THost::DoCommand(int id)
 {
+    if (!FindCommand(id)) {
+        TApp::DoCommand(id);
+        return;
+    }
     BeforeCommand(id);
     int result = 0;
     try {
-        if (HandleCommand(id, 0, &result))
-            return;
+        HandleCommand(id, 0, &result);
     } catch (int) {
         ShowPendingError(CaptionMessage);
-        return;
     }
-    TApp::DoCommand(id);
 }
 
 int THost::IsCommandEnabled(int id, int* enabled)
@@ -244,7 +245,7 @@ void THost::LoadMidiFile(IFileName* name)
 void THost::TogglePlay(int)
 {
     IEnsemblePlayer* player = document_ ? document_->GetMidiPlayer() : nullptr;
-    if (!midiFilePlaying_) {
+    if (!midiFilePlaying_.load()) {
         if (IAudioInOut* port = document_ ? document_->GetAudioPort() : nullptr)
             port->Locate(0);
         midiFilePlaying_ = 1;
@@ -255,7 +256,7 @@ void THost::TogglePlay(int)
         midiFilePlaying_ = 0;
         playRequested_.store(0);
     }
-    Check(1155, midiFilePlaying_);
+    Check(1155, midiFilePlaying_.load());
 }
 
 void THost::ToggleLoop(int)
