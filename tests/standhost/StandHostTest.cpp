@@ -64,7 +64,9 @@ protected:
         std::string command = "cd '" + dir.string() + "' || exit 1; Q9_CONFIG_DIR='" + (dir / "cfg").string() +
             "' Q9_MSGBOX=stderr Q9_TRACE_LOG=trace.log LSAN_OPTIONS=suppressions='" + Q9_LEAK_SUPPRESSIONS +
             "' ./standhost >stdout.txt 2>stderr.txt & pid=$!; "
-            "timeout 20 xdotool search --sync --onlyvisible --name '^Q9$' >window.txt && sleep 0.5 && { " +
+            "timeout 20 xdotool search --sync --onlyvisible --name '^Q9$' >window.txt && "
+            "for i in $(seq 100); do [ \"$(xdotool getwindowfocus)\" = \"$(cat window.txt)\" ] && break; sleep 0.1; "
+            "done; sleep 0.3; { " +
             driver +
             "; }; for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done; "
             "kill $pid 2>/dev/null; wait $pid; echo $? >status.txt";
@@ -251,7 +253,9 @@ TEST_F(StandHost, KeysReachTheEditorAndAltFXExits)
     Install(Q9_TRACE_PLUGIN);
     EXPECT_EQ(RunDriven("xwininfo -name Q9 -children >geometry.txt; xprop -name Q9 _NET_WM_ICON >icon.txt; "
                         "xdotool key shift+1; xdotool key F1; "
-                        "xdotool key ctrl+Up; xdotool key F9; sleep 0.5; xdotool key alt+f; sleep 0.5; xdotool key x"),
+                        "xdotool key ctrl+Up; xdotool key F9; "
+                        "for i in 1 2 3; do sleep 0.5; xdotool key alt+f; sleep 0.7; xdotool key x; sleep 1; "
+                        "kill -0 $pid 2>/dev/null || break; done"),
         0);
     EXPECT_EQ(Calls(59), (Lines {"49 0 1", "113 0 1", "0 12 8"}));
     bool client = false;
