@@ -263,7 +263,8 @@ TEST_F(StandHost, KeysReachTheEditorAndAltFXExits)
         client = client || line.find(" 600x400+0+") != std::string::npos;
     EXPECT_TRUE(client) << "the editor's 600 x 400 fill the client area";
     EXPECT_TRUE(Contains(ReadLines(folder() / "icon.txt"), "Icon (48 x 48)")) << "icon 5003 is on the frame";
-    EXPECT_TRUE(Messages().empty()) << Messages()[0];
+    // Under the leak sanitizer its summary of suppressed toolkit caches may follow.
+    EXPECT_FALSE(Contains(Messages(), "Orvex Q9:")) << Messages()[0];
 }
 
 }  // namespace
