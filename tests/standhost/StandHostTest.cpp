@@ -244,15 +244,15 @@ TEST_F(StandHost, TheLastSessionComesBackAtTheNextStart)
     EXPECT_EQ(Messages(), (Lines {"Orvex Q9: Not a valid Orvex Q9 file."}));
 }
 
-// Keys typed into the window as a user types them: Shift+1 and F1 reach the
-// editor as its shortcuts, Ctrl+Up as a virtual key; Alt+F X ends the
-// program with status 0. The editor's frame holds it under the menu, with
+// Keys typed into the window as a user types them: Shift+1 (held, it counts
+// once) and F1 reach the editor as its shortcuts, Ctrl+Up as a virtual key;
+// Alt+F X ends the program with status 0. The editor's frame holds it under the menu, with
 // the host's icon.
 TEST_F(StandHost, KeysReachTheEditorAndAltFXExits)
 {
     Install(Q9_TRACE_PLUGIN);
     EXPECT_EQ(RunDriven("xwininfo -name Q9 -children >geometry.txt; xprop -name Q9 _NET_WM_ICON >icon.txt; "
-                        "xdotool key shift+1; xdotool key F1; "
+                        "xdotool keydown shift+1; sleep 1; xdotool keyup shift+1; xdotool key F1; "
                         "xdotool key ctrl+Up; xdotool key F9; "
                         "for i in 1 2 3; do sleep 0.5; xdotool key alt+f; sleep 0.7; xdotool key x; sleep 1; "
                         "kill -0 $pid 2>/dev/null || break; done"),
