@@ -4,6 +4,7 @@
 #include "DColor.h"
 #include "DMenu.h"
 #include "DestructorBracket.h"
+#include "IconResources.h"
 #include "TApp.h"
 #include "TestScript.h"
 #include "UpdateBracket.h"
@@ -81,6 +82,7 @@ bool DWnd::Create(TStr title)
     frame_->SetCloseHandler([this] { OnClose(); });
     frame_->SetKeyHandler([this](const framework::TranslatedKey& key) { OnKey(key); });
     frame_->SetFocusLostHandler([this] { OnFocusLost(); });
+    frame_->SetActivateHandler([this] { OnActivate(); });
     return true;
 }
 
@@ -98,6 +100,16 @@ void DWnd::SetWindowText(TStr title)
     if (frame_) {
         frame_->SetTitle(title.Text());
     }
+}
+
+void DWnd::SetIcon(int resourceId)
+{
+    const TIconImage icon = LoadIconResource(resourceId);
+    if (!frame_ || !icon.pixels) {
+        return;
+    }
+    frame_->SetIcon(icon.width, icon.height,
+        std::vector<unsigned long>(icon.pixels, icon.pixels + std::size_t(icon.width) * std::size_t(icon.height)));
 }
 
 void DWnd::SetMenu(DMenu* menu)

@@ -39,6 +39,8 @@ public:
     // names one (Q9_FRAME_SCRIPT).
     void Show();
     void SetWindowText(TStr title);
+    // The window manager's icon: the host's icon resource id.
+    void SetIcon(int resourceId);
     void SetMenu(DMenu* menu);
     DMenu* GetMenu() const { return menu_; }
 
@@ -46,6 +48,8 @@ public:
     virtual void OnInitMenuPopup(framework::Menu& popup);
     virtual void OnKey(const framework::TranslatedKey& key);
     virtual void OnFocusLost();
+    // The frame itself received the keyboard focus.
+    virtual void OnActivate() { }
     virtual void OnClose();
 
     void AddDirtyRect(TRect r);

@@ -43,11 +43,14 @@ void Dump(const framework::Menu& menu, int depth, std::ostringstream& out)
     }
 }
 
-void RunScript(DWnd& window, const std::string& script)
+// A command may replace the main window (the plug-in's reload does): every
+// step goes to the main window of the moment.
+void RunScript(DWnd& shown, const std::string& script)
 {
     std::istringstream steps(script);
     std::string step;
     while (steps >> step) {
+        DWnd& window = GetMainWindow() ? *GetMainWindow() : shown;
         if (step == "menu") {
             std::fputs(DumpMenu(window).c_str(), stdout);
             std::fflush(stdout);

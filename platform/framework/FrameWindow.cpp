@@ -7,6 +7,8 @@
 #include <FL/Fl.H>
 #include <FL/x.H>
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <cctype>
@@ -142,6 +144,7 @@ void FrameWindow::Show()
     XReparentWindow(fl_display, client_, fl_xid(shell_.get()), 0, MenuHeight());
     XMapWindow(fl_display, client_);
     GrabMnemonics();
+    PutIcon();
     XFlush(fl_display);
 }
 
@@ -227,6 +230,73 @@ void FrameWindow::SetFocusLostHandler(std::function<void()> handler)
     onFocusLost_ = std::move(handler);
 }
 
+void FrameWindow::SetActivateHandler(std::function<void()> handler)
+{
+    onActivate_ = std::move(handler);
+}
+
+void FrameWindow::FocusClientChild(const char* className)
+{
+    Window root = None, parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(fl_display, client_, &root, &parent, &children, &count) || count == 0) {
+        if (children) {
+            XFree(children);
+        }
+        return;
+    }
+    // The bottom-most child is the first one made: the editor's window.
+    Window target = children[0];
+    XFree(children);
+    children = nullptr;
+    count = 0;
+    if (XQueryTree(fl_display, target, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i) {
+            XClassHint hint {};
+            if (XGetClassHint(fl_display, children[i], &hint)) {
+                const bool match = hint.res_class && std::string(hint.res_class) == className;
+                XFree(hint.res_name);
+                XFree(hint.res_class);
+                if (match) {
+                    target = children[i];
+                    break;
+                }
+            }
+        }
+    }
+    if (children) {
+        XFree(children);
+    }
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(fl_display, target, &attributes) && attributes.map_state == IsViewable) {
+        XSetInputFocus(fl_display, target, RevertToParent, CurrentTime);
+        XFlush(fl_display);
+    }
+}
+
+void FrameWindow::SetIcon(int width, int height, const std::vector<unsigned long>& argb)
+{
+    icon_.clear();
+    icon_.push_back(static_cast<unsigned long>(width));
+    icon_.push_back(static_cast<unsigned long>(height));
+    icon_.insert(icon_.end(), argb.begin(), argb.end());
+    if (shell_->shown()) {
+        PutIcon();
+    }
+}
+
+void FrameWindow::PutIcon()
+{
+    if (icon_.empty()) {
+        return;
+    }
+    Atom property = XInternAtom(fl_display, "_NET_WM_ICON", False);
+    XChangeProperty(fl_display, fl_xid(shell_.get()), property, XA_CARDINAL, 32, PropModeReplace,
+        reinterpret_cast<const unsigned char*>(icon_.data()), static_cast<int>(icon_.size()));
+    XFlush(fl_display);
+}
+
 void FrameWindow::Close()
 {
     if (onClose_) {
@@ -251,11 +321,20 @@ bool FrameWindow::XEventSeen(const void* raw)
         return false;
     }
     case FocusOut:
-        if (event->xfocus.detail != NotifyPointer) {
+        // Focus that moves into the editor stays in the frame.
+        if (event->xfocus.detail != NotifyPointer && event->xfocus.detail != NotifyInferior) {
             std::fill(std::begin(keyDown_), std::end(keyDown_), false);
             if (onFocusLost_) {
                 onFocusLost_();
             }
+        }
+        return false;
+    case FocusIn:
+        // The frame itself got the keyboard; focus that only passes through
+        // it on its way into the editor is no activation.
+        if (event->xfocus.detail != NotifyPointer && event->xfocus.detail != NotifyVirtual &&
+            event->xfocus.detail != NotifyNonlinearVirtual && onActivate_) {
+            onActivate_();
         }
         return false;
     case MapNotify: {

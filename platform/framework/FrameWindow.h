@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // A fixed-size top-level frame window with a native X11 client window: the
 // parent that a plug-in's editor draws into. The client window exists (and
@@ -79,7 +80,17 @@ public:
     // Runs for every popup of the menu before one opens.
     void SetMenuOpenHook(std::function<void(Menu& popup)> hook);
     void SetKeyHandler(std::function<void(const TranslatedKey& key)> handler);
+    // Called when the keyboard focus leaves the frame and everything in it
+    // (not when it moves into the editor).
     void SetFocusLostHandler(std::function<void()> handler);
+    // Called when the frame itself receives the keyboard focus (activation).
+    void SetActivateHandler(std::function<void()> handler);
+    // Gives the keyboard focus to the client window's first child, or to
+    // that child's first child of the window class className when it has
+    // one; nothing without a child.
+    void FocusClientChild(const char* className);
+    // The window manager's icon: ARGB pixels, row by row.
+    void SetIcon(int width, int height, const std::vector<unsigned long>& argb);
 
     // The frame behind an X window, or null.
     static FrameWindow* FromXid(unsigned long xid);
@@ -90,6 +101,7 @@ private:
     void Close();
     void Layout();
     void GrabMnemonics();
+    void PutIcon();
     // Raw X events of this frame: keys, focus, mapping. Answers whether the
     // toolkit must not see the event.
     bool XEventSeen(const void* event);
@@ -103,6 +115,8 @@ private:
     std::function<void()> onClose_;
     std::function<void(const TranslatedKey&)> onKey_;
     std::function<void()> onFocusLost_;
+    std::function<void()> onActivate_;
+    std::vector<unsigned long> icon_;
     // Keys held down, by keycode: a second press is an auto-repeat.
     bool keyDown_[256] = {};
 };

@@ -69,7 +69,9 @@ bool DApp::InitInstance()
 
     application_->PostInit();
 
-    frame_->SetTitle("Q9");
+    if (window)
+        window->Window().SetIcon(5003);
+    application_->SetTitle("Q9");
     if (window)
         window->Window().Show();
     frame_->FocusEditor();

@@ -28,7 +28,6 @@ public:
     int ExitInstance(int exitCode);
 
     THost* Application() const { return application_; }
-    IVSTWnd* EditorFrame() const { return frame_; }
 
 private:
     bool Fail(int exitCode);

@@ -16,9 +16,9 @@ public:
     virtual void Quit() = 0;
     virtual KEnsemble* GetEnsemble() = 0;
     virtual int IsMidiFilePlaying() = 0;
-    // The demo song's flags; the player clears play requested from the audio
-    // thread when a song ends without loop.
     virtual int IsMidiFileLoaded() = 0;
+    // The player clears the request when a song ends without loop (audio
+    // thread); the next timer tick then stops the playing.
     virtual void SetPlayRequested(int value) = 0;
     // Asked before the program ends: 1, always.
     virtual int QueryClose() = 0;

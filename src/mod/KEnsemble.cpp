@@ -7,10 +7,12 @@
 #include "IHost.h"
 #include "KEnsembleSides.h"
 #include "KEnsembleUndo.h"
+#include "LastSession.h"
 #include "MessageBox.h"
 #include "Registry.h"
 
 #include <cfloat>
+#include <thread>
 
 KEnsemble::KEnsemble(IHost* owner, KEnsembleParts parts)
     : TShared(""), owner_(owner), parts_(std::move(parts)), rateFactor_(FLT_MAX, FLT_MAX, ""),
@@ -73,17 +75,13 @@ KEnsemble::~KEnsemble() noexcept(false)
 // even though it runs inside destructors.
 void KEnsemble::SaveLastSession()
 {
-    if (!owner_ || !plugIn_ || !plugIn_->IsLoaded())
+    if (!owner_ || !GetPlugIn() || !GetPlugIn()->IsLoaded())
         return;
     const std::int32_t depth = DestructionDepth;
     DestructionDepth = 0;
     try {
         EPtr<IFileName> name;
-        TStr folder;
-        IFileName::ProgramPath()->GetProgramDirectory(folder);
-        name->SetDirectory(folder);
-        name->SetName("LastSession");
-        name->SetType(1);
+        NameLastSession(*name.Get());
         owner_->SaveSession(name.Get());
     } catch (int) {
         ShowPendingError(CaptionMessage);
@@ -93,16 +91,17 @@ void KEnsemble::SaveLastSession()
 
 bool KEnsemble::CreatePlugIn()
 {
-    if (IVSTPlug* old = plugIn_) {
-        plugIn_ = nullptr;
+    if (IVSTPlug* old = plugIn_.exchange(nullptr)) {
+        while (dispatching_.load() != 0)
+            std::this_thread::yield();
         plugForPorts_.reset();
         old->Destroy();
     }
     if (parts_.makePlugIn)
         plugIn_ = parts_.makePlugIn(plugSide_.get());
     if (plugIn_)
-        plugForPorts_ = std::make_unique<TPortPlugIn>(plugIn_);
-    return plugIn_ && plugIn_->IsLoaded();
+        plugForPorts_ = std::make_unique<TPortPlugIn>(plugIn_.load());
+    return GetPlugIn() && GetPlugIn()->IsLoaded();
 }
 
 void KEnsemble::ResumeMidi()

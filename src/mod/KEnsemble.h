@@ -33,10 +33,10 @@ public:
     // Replaces the plug-in wrapper; true when the new one has a plug-in.
     bool CreatePlugIn();
     IHost* GetOwner() const { return owner_; }
-    IVSTPlug* GetPlugIn() const { return plugIn_; }
+    IVSTPlug* GetPlugIn() const { return plugIn_.load(); }
     IEnsembleMidi* GetMidiDriver() const { return midi_.get(); }
     IAudioInOut* GetAudioPort() const { return port_; }
-    IAudioSongPlayer* GetMidiPlayer() const { return player_.get(); }
+    IEnsemblePlayer* GetMidiPlayer() const { return player_.get(); }
     IEnsembleClock* GetMidiClock() const { return clock_.get(); }
 
     void StartAudio();
@@ -102,9 +102,12 @@ private:
 
     IHost* owner_;
     KEnsembleParts parts_;
-    IVSTPlug* plugIn_ = nullptr;
+    // Read by the MIDI thread's dispatch, which counts itself in dispatching_
+    // so that a plug-in being replaced is deleted only once it has left.
+    std::atomic<IVSTPlug*> plugIn_ {nullptr};
+    std::atomic<int> dispatching_ {0};
     std::unique_ptr<IEnsembleMidi> midi_;
-    std::unique_ptr<IAudioSongPlayer> player_;
+    std::unique_ptr<IEnsemblePlayer> player_;
     std::unique_ptr<IEnsembleClock> clock_;
     TSharedReal rateFactor_;
     TSharedReal sampleRate_;

@@ -13,8 +13,13 @@ std::uint32_t Pack(int status, int channel, int data1, int data2)
 
 void KEnsemble::DispatchMidi(int type, int channel, int data1, int data2)
 {
+    struct Counted {
+        explicit Counted(std::atomic<int>& count) : count_(count) { ++count_; }
+        ~Counted() { --count_; }
+        std::atomic<int>& count_;
+    } counted(dispatching_);
     IEnsembleMidi* midi = midi_.get();
-    IVSTPlug* plugIn = plugIn_;
+    IVSTPlug* plugIn = plugIn_.load();
     if (!midi || !plugIn)
         return;
     if (!midi->FilterInput(type, channel, data1, data2))
@@ -114,6 +119,9 @@ void KEnsemble::PlayNote(int note, int velocity)
     if (!midi_)
         return;
     const int channel = midi_->GetUpperChannel();
+    // The upper manual is off.
+    if (channel < 0)
+        return;
     midi_->Send(0, Pack(0x90, channel, note, velocity));
     DispatchMidi(1, channel, note, velocity);
 }

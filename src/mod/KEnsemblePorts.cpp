@@ -4,7 +4,8 @@
 
 IAudioPlugIn* KEnsemble::PortSide::GetPlugIn()
 {
-    return document_.plugIn_ && document_.plugIn_->IsLoaded() ? document_.plugForPorts_.get() : nullptr;
+    IVSTPlug* plugIn = document_.GetPlugIn();
+    return plugIn && plugIn->IsLoaded() ? document_.plugForPorts_.get() : nullptr;
 }
 
 int KEnsemble::PortSide::IsMidiFilePlaying()

@@ -3,11 +3,14 @@
 #include "AudioPortFactory.h"
 #include "DestructorBracket.h"
 #include "HostParts.h"
+#include "LastSession.h"
 #include "OutOfMemory.h"
 #include "Registry.h"
 #include "TFileMenu.h"
 #include "WorkingFolder.h"
 
+#include <algorithm>
+#include <iterator>
 #include <new>
 
 namespace {
@@ -23,8 +26,8 @@ TStr ProgramFolder()
 
 THost::THost(KEnsembleParts parts)
 {
-    // Exit, once the frame window has asked MayQuit.
-    AddCmd(24310, &THost::Quit);
+    std::fill(std::begin(keyNotes_), std::end(keyNotes_), -1);
+    SetKeyReceiver(&keyEntry_);
     document_ = new (std::nothrow) KEnsemble(this, std::move(parts));
     if (!document_) {
         ReportOutOfMemory();
@@ -39,9 +42,7 @@ THost::THost(KEnsembleParts parts)
     SetMenuId(7000);
     WorkingFolder()->SetDirectory(ReadRegistryString("WorkDir", ProgramFolder()));
     EPtr<IFileName> last;
-    last->SetDirectory(ProgramFolder());
-    last->SetName("LastSession");
-    last->SetType(1);
+    NameLastSession(*last.Get());
     if (last->Exists())
         LoadSession(last.Get());
 }
@@ -54,9 +55,15 @@ THost::~THost() noexcept(false)
         // The tick must not reach a document that is going: a message box
         // shown during the shutdown runs a nested loop that still fires it.
         StopTimer();
-        KEnsemble* document = document_;
+        SetKeyReceiver(nullptr);
+        ReleaseKeyNotes();
+        if (document_) {
+            Disconnect(document_->GetRateFactor());
+            Disconnect(document_->GetSampleRate());
+        }
+        // The document saves the last session through this object as it goes.
+        delete document_;
         document_ = nullptr;
-        delete document;
         // Writes the recent files back.
         if (recentFiles_)
             recentFiles_->Destroy();
@@ -73,18 +80,29 @@ void THost::PostInit()
     recentFiles_ = TFileMenu::Create();
     if (recentFiles_)
         recentFiles_->Attach(GetMainMenu());
+    IEnsemblePlayer* player = document_->GetMidiPlayer();
+    Check(1156, player && player->GetLoop());
+    Check(1155, midiFilePlaying_.load());
+    UpdatePortChecks();
     document_->StartAudio();
     document_->ResetUndo();
+    BindValue(document_->GetRateFactor(), &THost::UpdateRateChecks, "", 1);
+    BindValue(document_->GetSampleRate(), &THost::UpdateRateTexts, "", 1);
+    Check(1220, converterFlag_);
     document_->ResumeMidi();
-    if (IAudioInOut* port = document_->GetAudioPort())
-        port->SetControlRate(400);
+    SetControlRate(1174);
 }
 
 int THost::TimerTick()
 {
-    if (document_)
-        if (IVSTPlug* plugIn = document_->GetPlugIn())
-            plugIn->EditIdle();
+    if (!document_)
+        return 1;
+    if (IVSTPlug* plugIn = document_->GetPlugIn())
+        plugIn->EditIdle();
+    if (!playRequested_.load() && midiFilePlaying_.load()) {
+        midiFilePlaying_ = 0;
+        Check(1155, 0);
+    }
     return 1;
 }
 
@@ -92,24 +110,6 @@ void THost::ShowAbout()
 {
     if (IsOK())
         document_->GetPlugIn()->VendorSpecific(0, nullptr, 0);
-}
-
-// Sessions come with their own reader and writer; until then the last
-// session is neither read nor written.
-bool THost::LoadSession(IFileName*)
-{
-    return true;
-}
-
-void THost::SaveSession(IFileName*) { }
-
-bool THost::SetAudioPort(int type)
-{
-    if (!document_ || !IsAudioPortAvailable(type))
-        return false;
-    document_->SwitchAudioPort(type);
-    IAudioInOut* port = document_->GetAudioPort();
-    return port && port->GetPortType() == type;
 }
 
 THost* CreateApplication()

@@ -8,6 +8,7 @@
 
 #include <FL/Fl.H>
 #include <FL/x.H>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <cstdlib>
@@ -79,6 +80,50 @@ TEST(FrameWindow, ResizingKeepsTheClientAreaExactAndTheCornerInPlace)
     EXPECT_EQ(client.height, 300);
     EXPECT_EQ(client.x, 100);
     EXPECT_EQ(client.y, 100);
+}
+
+Window FocusWindow()
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(fl_display, &focus, &revert);
+    return focus;
+}
+
+// The editor keeps the keyboard: its "OXWindow" child when it has one, else
+// the editor's own window; the frame's activation is told, and focus moving
+// into the editor is no focus loss.
+TEST(FrameWindow, TheEditorTakesTheFocusAndActivationIsTold)
+{
+    auto frame = framework::FrameWindow::Create("Q9");
+    int activations = 0, losses = 0;
+    frame->SetActivateHandler([&] { ++activations; });
+    frame->SetFocusLostHandler([&] { ++losses; });
+    Window editor = XCreateSimpleWindow(fl_display, frame->ClientWindow(), 0, 0, 200, 100, 0, 0, 0);
+    Window plain = XCreateSimpleWindow(fl_display, editor, 0, 0, 20, 20, 0, 0, 0);
+    XMapWindow(fl_display, editor);
+    XMapWindow(fl_display, plain);
+    frame->SetClientSize(200, 100);
+    frame->FocusClientChild("OXWindow");
+    frame->Show();
+    ASSERT_TRUE(xtest::PumpUntil([&] { return xtest::Viewable(plain) && activations > 0; }));
+
+    frame->FocusClientChild("OXWindow");
+    ASSERT_TRUE(xtest::PumpUntil([&] { return FocusWindow() == editor; })) << "no OXWindow: the editor itself";
+    Window named = XCreateSimpleWindow(fl_display, editor, 20, 0, 20, 20, 0, 0, 0);
+    XClassHint hint {const_cast<char*>("oxwindow"), const_cast<char*>("OXWindow")};
+    XSetClassHint(fl_display, named, &hint);
+    XMapWindow(fl_display, named);
+    frame->FocusClientChild("OXWindow");
+    ASSERT_TRUE(xtest::PumpUntil([&] { return FocusWindow() == named; }));
+    xtest::Pump(0.2);
+    EXPECT_EQ(losses, 0);
+
+    const int before = activations;
+    XSetInputFocus(fl_display, PointerRoot, RevertToPointerRoot, CurrentTime);
+    ASSERT_TRUE(xtest::PumpUntil([&] { return losses == 1; })) << "a real focus loss";
+    XSetInputFocus(fl_display, frame->FrameXid(), RevertToParent, CurrentTime);
+    ASSERT_TRUE(xtest::PumpUntil([&] { return activations > before; }));
 }
 
 TEST(FrameWindow, TheTitleIsTheWindowsName)

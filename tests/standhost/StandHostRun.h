@@ -54,10 +54,10 @@ protected:
     {
         std::string command = Launch(setup, script);
         if (closer)
-            command += " ./standhost 2>stderr.txt & pid=$!; '" + std::string(Q9_CLOSE_WINDOW) +
+            command += " ./standhost >stdout.txt 2>stderr.txt & pid=$!; '" + std::string(Q9_CLOSE_WINDOW) +
                 "' Q9 || kill $pid; wait $pid; echo $? >status.txt";
         else
-            command += " ./standhost 2>stderr.txt; echo $? >status.txt";
+            command += " ./standhost >stdout.txt 2>stderr.txt; echo $? >status.txt";
         EXPECT_EQ(std::system(command.c_str()), 0);
         return Status();
     }
@@ -86,7 +86,40 @@ protected:
         return Status();
     }
 
+    // Runs the program and, once its window is on the screen, the shell
+    // commands of driver against it (xdotool); the driver must end it.
+    int RunDriven(const std::string& driver)
+    {
+        const std::string command = Launch("", "") +
+            " ./standhost >stdout.txt 2>stderr.txt & pid=$!; "
+            "timeout 20 xdotool search --sync --onlyvisible --name '^Q9$' >window.txt && "
+            "for i in $(seq 100); do [ \"$(xdotool getwindowfocus)\" = \"$(cat window.txt)\" ] && break; sleep 0.1; "
+            "done; sleep 0.3; { " +
+            driver +
+            "; }; for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done; "
+            "kill $pid 2>/dev/null; wait $pid; echo $? >status.txt";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        return Status();
+    }
+
     Lines Messages() { return ReadLines(folder() / "stderr.txt"); }
+    Lines Output() { return ReadLines(folder() / "stdout.txt"); }
+
+    // The dispatcher calls with this opcode, as "index value opt".
+    Lines Calls(int opcode)
+    {
+        Lines calls;
+        for (const std::string& line : ReadLines(folder() / "trace.log")) {
+            std::istringstream words(line);
+            int code = 0;
+            std::string rest;
+            words >> code;
+            std::getline(words >> std::ws, rest);
+            if (code == opcode)
+                calls.push_back(rest);
+        }
+        return calls;
+    }
 
     // The dispatcher calls the plug-in saw: the opcode, with the value for
     // effMainsChanged and the rate for effSetSampleRate; "process" where the

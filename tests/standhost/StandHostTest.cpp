@@ -46,12 +46,14 @@ TEST_F(StandHost, NoDisplayIsAClearMessage)
 
 // From start to Exit: the plug-in is opened, its editor opened in the
 // frame, the frame sized to the editor again once the menu is on, the
-// silent port starts it and stops it, and it is closed.
+// silent port starts it and stops it, its state is kept as the last
+// session, and it is closed.
 TEST_F(StandHost, ComesUpAndGoesDownInOrder)
 {
     Install(Q9_TRACE_PLUGIN);
     EXPECT_EQ(Run("", "24310"), 0);
-    EXPECT_EQ(Trace(), (Lines {"50", "0", "13", "14", "12 0", "13", "10 44100", "12 1", "12 0", "50", "15", "1"}));
+    EXPECT_EQ(Trace(), (Lines {"50", "0", "13", "14", "12 0", "13", "10 44100", "12 1", "12 0", "23", "50", "15", "1"}));
+    EXPECT_TRUE(fs::exists(folder() / "LastSession.q9s"));
     EXPECT_TRUE(Messages().empty()) << Messages()[0];
 
     // "WorkDir" was missing: the program's folder, written at exit.
@@ -65,6 +67,82 @@ TEST_F(StandHost, TheCloseBoxEndsItWithStatusZero)
     const Lines trace = Trace();
     ASSERT_GE(trace.size(), 3u);
     EXPECT_EQ(Lines(trace.end() - 3, trace.end()), (Lines {"50", "15", "1"}));
+}
+
+// The plug-in loaded again (command 1000): the new editor opens in the new
+// main window, and the program still ends cleanly.
+TEST_F(StandHost, TheReloadOpensTheNewEditorInTheMainWindow)
+{
+    Install(Q9_TRACE_PLUGIN);
+    EXPECT_EQ(Run("", "1000 menu 24310"), 0);
+    EXPECT_EQ(Calls(0).size(), 2u) << "opened twice";
+    EXPECT_EQ(Calls(14).size(), 2u) << "two editors";
+    EXPECT_EQ(Calls(1).size(), 2u) << "closed twice";
+    EXPECT_TRUE(Contains(Output(), "popup \"&File\"")) << "the menu is on the new window";
+    EXPECT_TRUE(Messages().empty()) << Messages()[0];
+}
+
+// The menu as a user finds it at start: nothing loaded, so Play and Loop
+// greyed; no device port, so both port items greyed; Stop Audio turns into
+// Run Audio.
+TEST_F(StandHost, TheMenuShowsWhatCanBeDone)
+{
+    Install(Q9_TRACE_PLUGIN);
+    EXPECT_EQ(Run("", "menu 1200 menu 24310"), 0);
+    const Lines menu = Output();
+    const auto first = std::find(menu.begin(), menu.end(), "end");
+    ASSERT_NE(first, menu.end());
+    const Lines before(menu.begin(), first), after(first + 1, menu.end());
+    for (const char* item :
+        {"  1155 \"&Play\" grey", "  1156 \"&Loop\" grey", "    1212 \"&Soundcard\" grey", "    1214 \"&ASIO\" grey",
+            "  1200 \"Stop &Audio\"", "  1001 \"&Open Session...\"", "  1010 \"&Open MIDI-File...\""})
+        EXPECT_EQ(std::count(before.begin(), before.end(), item), 1) << item;
+    EXPECT_EQ(std::count(after.begin(), after.end(), "  1200 \"Run &Audio\""), 1);
+}
+
+// The plug-in's state survives an exit and the next start: the last
+// session is written at exit and given back to the plug-in at start.
+TEST_F(StandHost, TheLastSessionComesBackAtTheNextStart)
+{
+    Install(Q9_TRACE_PLUGIN);
+    EXPECT_EQ(Run("", "24310"), 0);
+    EXPECT_TRUE(Calls(24).empty());
+    ASSERT_TRUE(fs::exists(folder() / "LastSession.q9s"));
+    EXPECT_EQ(fs::file_size(folder() / "LastSession.q9s"), 56u + 16u);
+    fs::remove(folder() / "trace.log");
+    EXPECT_EQ(Run("", "24310"), 0);
+    EXPECT_EQ(Calls(24), (Lines {"0 16 0"}));
+    EXPECT_TRUE(Messages().empty());
+
+    // A damaged one is reported and the start goes on.
+    std::ofstream(folder() / "LastSession.q9s") << "not a session";
+    fs::remove(folder() / "trace.log");
+    EXPECT_EQ(Run("", "24310"), 0);
+    EXPECT_TRUE(Calls(24).empty());
+    EXPECT_EQ(Messages(), (Lines {"Orvex Q9: Not a valid Orvex Q9 file."}));
+}
+
+// Keys typed into the window as a user types them: Shift+1 (held, it counts
+// once) and F1 reach the editor as its shortcuts, Ctrl+Up as a virtual key;
+// Alt+F X ends the program with status 0. The editor's frame holds it under the menu, with
+// the host's icon.
+TEST_F(StandHost, KeysReachTheEditorAndAltFXExits)
+{
+    Install(Q9_TRACE_PLUGIN);
+    EXPECT_EQ(RunDriven("xwininfo -name Q9 -children >geometry.txt; xprop -name Q9 _NET_WM_ICON >icon.txt; "
+                        "xdotool keydown shift+1; sleep 1; xdotool keyup shift+1; xdotool key F1; "
+                        "xdotool key ctrl+Up; xdotool key F9; "
+                        "for i in 1 2 3; do sleep 0.5; xdotool key alt+f; sleep 0.7; xdotool key x; sleep 1; "
+                        "kill -0 $pid 2>/dev/null || break; done"),
+        0);
+    EXPECT_EQ(Calls(59), (Lines {"49 0 1", "113 0 1", "0 12 8"}));
+    bool client = false;
+    for (const std::string& line : ReadLines(folder() / "geometry.txt"))
+        client = client || line.find(" 600x400+0+") != std::string::npos;
+    EXPECT_TRUE(client) << "the editor's 600 x 400 fill the client area";
+    EXPECT_TRUE(Contains(ReadLines(folder() / "icon.txt"), "Icon (48 x 48)")) << "icon 5003 is on the frame";
+    // Under the leak sanitizer its summary of suppressed toolkit caches may follow.
+    EXPECT_FALSE(Contains(Messages(), "Orvex Q9:")) << Messages()[0];
 }
 
 }  // namespace

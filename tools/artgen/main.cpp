@@ -2,8 +2,10 @@
 // writes the source that embeds them in the plug-in with its lookup by id.
 //
 // Usage: artgen <output folder> <embedding source file>
+//        artgen --host-icon <source file>   (the host's window icon)
 
 #include "ArtTable.h"
+#include "HostIcon.h"
 
 #include <cairo.h>
 
@@ -13,6 +15,8 @@
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--host-icon")
+        return writeHostIcon(argv[2]) ? 0 : 1;
     if (argc != 3) {
         std::fprintf(stderr, "usage: artgen <output folder> <embedding source>\n");
         return 2;

@@ -1,11 +1,13 @@
 // seedgen FOLDER: writes the fuzz targets' starting inputs with our own
 // writers, one folder per target: a program file and a host chunk for the
 // program-stream and typed-stream readers, and settings files for the
-// settings reader. The tonewheel sets and the default bank come from their
+// settings reader, sessions in both byte orders for the session reader. The
+// tonewheel sets and the default bank come from their
 // own generators.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "IFile.h"
 #include "Q9FileServices.h"
 #include "Q9ProgramStream.h"
+#include "SessionFile.h"
 #include "SettingsFormat.h"
 #include "StreamTag.h"
 
@@ -66,6 +69,59 @@ bool writeSettings(const fs::path& folder)
     return true;
 }
 
+// A stream that keeps what is written, for the session writer.
+class Collect : public TInOut {
+public:
+    int WriteRaw(const void* data, int n) override
+    {
+        const auto* from = static_cast<const unsigned char*>(data);
+        bytes.insert(bytes.end(), from, from + n);
+        return n;
+    }
+    int ReadRaw(void*, int) override { return 0; }
+    std::vector<unsigned char> bytes;
+};
+
+void put(std::ofstream& out, const std::vector<unsigned char>& bytes)
+{
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The session as the host writes it, with the program chunk seed as the
+// plug-in's state, and the same session in the Macintosh form: its tag, then
+// every number big-endian.
+bool writeSessions(const fs::path& folder, const fs::path& chunkFile)
+{
+    std::ifstream in(chunkFile, std::ios::binary);
+    TSession session;
+    session.chunk.assign(std::istreambuf_iterator<char>(in), {});
+    session.upper = 3;
+    session.filter = 0x00200004;
+    session.through = 1;
+    if (session.chunk.empty())
+        return false;
+    Collect pc;
+    WriteSession(pc, session);
+    std::ofstream golden(folder / "golden.q9s", std::ios::binary);
+    put(golden, pc.bytes);
+    std::vector<unsigned char> mac {0x3A, 2, 2, 0, 0};
+    auto number = [&mac](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            mac.push_back(static_cast<unsigned char>(v >> shift));
+    };
+    const std::string title = "Q9 Session File";
+    number(static_cast<std::uint32_t>(title.size()));
+    mac.insert(mac.end(), title.begin(), title.end());
+    for (std::uint32_t v :
+        {100u, 0u, std::uint32_t(session.upper), std::uint32_t(session.lower), std::uint32_t(session.pedal),
+            session.filter, std::uint32_t(session.through), std::uint32_t(session.chunk.size())})
+        number(v);
+    mac.insert(mac.end(), session.chunk.begin(), session.chunk.end());
+    std::ofstream big(folder / "mac.q9s", std::ios::binary);
+    put(big, mac);
+    return golden.good() && big.good();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -76,7 +132,7 @@ int main(int argc, char** argv)
     }
     InstallPluginFileServices();
     const fs::path root(argv[1]);
-    for (const char* target : {"fuzz_program_stream", "fuzz_stream", "fuzz_settings"})
+    for (const char* target : {"fuzz_program_stream", "fuzz_stream", "fuzz_settings", "fuzz_session"})
         fs::create_directories(root / target);
     Q9PerformanceSettings performance;
     performance.expression = 0.8f;
@@ -90,5 +146,7 @@ int main(int argc, char** argv)
         if (!writeStream(root / target / "single.q9p", Q9Program::kEditBuffer, 1, nullptr) ||
             !writeStream(root / target / "chunk", 0, Q9Program::kRecordCount, &performance))
             return 1;
+    if (!writeSessions(root / "fuzz_session", root / "fuzz_stream" / "chunk"))
+        return 1;
     return writeSettings(root / "fuzz_settings") ? 0 : 1;
 }

@@ -42,6 +42,32 @@ void TPlugInDouble::FlushEvents()
     flushed += queue_.Swap()->numEvents;
 }
 
+int TPlugInDouble::GetChunk(void** data, bool)
+{
+    *data = chunk.empty() ? nullptr : chunk.data();
+    return static_cast<int>(chunk.size());
+}
+
+int TPlugInDouble::SetChunk(void* data, int size, bool)
+{
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    chunk.assign(bytes, bytes + size);
+    log_.Add("plug-in chunk " + std::to_string(size));
+    return 1;
+}
+
+bool TPlugInDouble::VendorSpecific(int index, void*, VstIntPtr)
+{
+    log_.Add("plug-in vendor " + std::to_string(index));
+    return true;
+}
+
+void TPlugInDouble::EditKeyDown(int character, int virtualKey, int modifiers)
+{
+    log_.Add(
+        "edit key " + std::to_string(character) + " " + std::to_string(virtualKey) + " " + std::to_string(modifiers));
+}
+
 void TMidiDouble::Send(int port, std::uint32_t message)
 {
     if (quiet)
@@ -95,7 +121,7 @@ KEnsembleParts TDocumentRig::Parts()
     KEnsembleParts parts;
     parts.makePlugIn = [this](IVSTPlugOwner*) { return plugIn = new TPlugInDouble(log, loaded); };
     parts.makeMidiDriver = [this](KEnsemble*) { return midi = new TMidiDouble(log); };
-    parts.makePlayer = [this](KEnsemble*) { return new TPlayerDouble(log); };
+    parts.makePlayer = [this](KEnsemble*) { return player = new TPlayerDouble(log); };
     parts.makeClock = [this] { return clock = new TClockDouble(log); };
     return parts;
 }

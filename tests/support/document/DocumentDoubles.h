@@ -34,8 +34,10 @@ public:
     void SetSampleRate(float rate) override;
     void SetParameter(int, float) override { }
     float GetParameter(int) override { return 0; }
-    int GetChunk(void**, bool) override { return 0; }
-    int SetChunk(void*, int, bool) override { return 0; }
+    // Hands out chunk (none while it is empty); a chunk given is kept and
+    // logged as "plug-in chunk <size>".
+    int GetChunk(void** data, bool) override;
+    int SetChunk(void* data, int size, bool) override;
     void SetProgram(int) override { }
     void SetProgramName(char*) override { }
     void GetProgramName(char*) override { }
@@ -48,7 +50,8 @@ public:
     void QueueMidiEvent(int type, int manual, int data1, int data2) override;
     void FlushEvents() override;
     void EndBlock() override { }
-    bool VendorSpecific(int, void*, VstIntPtr) override { return false; }
+    // Logged as "plug-in vendor <index>".
+    bool VendorSpecific(int index, void*, VstIntPtr) override;
     int EditOpen(void*) override { return 0; }
     void EditClose() override { }
     int EditGetRect(ERect**) override { return 0; }
@@ -56,13 +59,15 @@ public:
     void Suspend() override { log_.Add("plug-in suspend"); }
     void Resume() override { log_.Add("plug-in resume"); }
     void SetEventFrame(int) override { }
-    void EditKeyDown(int, int, int) override { }
+    // Logged as "edit key <character> <virtual key> <modifiers>".
+    void EditKeyDown(int character, int virtualKey, int modifiers) override;
     IVSTWnd* GetEditorWindow() override { return nullptr; }
     bool HasEditor() override { return false; }
 
     bool quiet = false;
     // Events handed over by FlushEvents so far.
     int flushed = 0;
+    std::vector<unsigned char> chunk;
 
 private:
     TPartsLog& log_;
@@ -85,8 +90,21 @@ public:
     void Suspend() override { log_.Add("driver suspend"); }
     int FilterInput(int, int, int, int) override { return accept; }
     void CloseAll() override { log_.Add("driver close all"); }
+    void SetUpperChannel(int channel) override { upper = channel; }
+    void SetLowerChannel(int channel) override { lower = channel; }
+    void SetPedalChannel(int channel) override { pedal = channel; }
+    std::uint32_t GetFilterWord() override { return filter; }
+    void SetFilterWord(std::uint32_t word) override { filter = word; }
+    int GetThrough() override { return through; }
+    void SetThrough(int on) override { through = on; }
+    int IsAvailable() override { return available; }
+    void ShowSettingsDialog() override { log_.Add("driver dialog"); }
+    void SaveSettings() override { log_.Add("driver store"); }
 
     int upper = 0, lower = 1, pedal = 2;
+    std::uint32_t filter = 0;
+    int through = 0;
+    int available = 1;
     int accept = 1;
     bool quiet = false;
 
@@ -109,15 +127,35 @@ private:
     TPartsLog& log_;
 };
 
-class TPlayerDouble : public IAudioSongPlayer {
+// Loads what loads says; logs "player load", "player stop", "player notes
+// off".
+class TPlayerDouble : public IEnsemblePlayer {
 public:
     explicit TPlayerDouble(TPartsLog& log) : log_(log) { log_.Add("player made"); }
     ~TPlayerDouble() override { log_.Add("player deleted"); }
     void BeginBlock() override { }
     double NextEventTime() override { return 1e30; }
     void Tick() override { }
-    void Stop() override { }
+    void Stop() override { log_.Add("player stop"); }
     void Locate(int) override { }
+    bool Load(IFileName*) override
+    {
+        log_.Add("player load");
+        return loads;
+    }
+    void AllNotesOff() override { log_.Add("player notes off"); }
+    int GetLoop() override { return loop; }
+    int SetLoop(int value) override
+    {
+        loop = value;
+        return 0;
+    }
+    int GetIgnoreTempo() override { return ignoreTempo; }
+    void SetIgnoreTempo(int value) override { ignoreTempo = value; }
+
+    bool loads = true;
+    int loop = 0;
+    int ignoreTempo = 0;
 
 private:
     TPartsLog& log_;
@@ -155,4 +193,5 @@ struct TDocumentRig {
     TPlugInDouble* plugIn = nullptr;
     TMidiDouble* midi = nullptr;
     TClockDouble* clock = nullptr;
+    TPlayerDouble* player = nullptr;
 };

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+
+// Draws the standalone host's window icon (resource 5003) and writes the
+// source that gives it to the host's resources.
+bool writeHostIcon(const std::string& path);
