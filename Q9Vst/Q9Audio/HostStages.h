@@ -56,23 +56,42 @@ namespace q9host {
 
 constexpr int32_t kRingMask = 255;
 
-// A ring read `delayMs` behind the sample at `write` (0 reads that sample),
-// linearly interpolated.
-[[gnu::always_inline]] inline float readRing(const float* ring, int32_t write, float delayMs, float samplesPerMs)
+// A rotor's four pick-ups side by side, in the order 1 2 3 4 (horn) or
+// 5 6 7 8 (drum): the near and far pick-up of the first position, then of
+// the second.
+using Quad = float __attribute__((vector_size(4 * sizeof(float))));
+using QuadIndex = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
+
+// Each pick-up's delay in ms is scale * (offset + slope * position): the near
+// ones a (1 + m), the far ones b - a m, rounded as those read.
+struct PickUpDelays {
+    Quad scale, offset, slope;
+};
+constexpr PickUpDelays kHornDelays = {
+    {0.44f, 1.0f, 0.44f, 1.0f}, {1.0f, 1.54f, 1.0f, 1.54f}, {1.0f, -0.44f, 1.0f, -0.44f}};
+constexpr PickUpDelays kDrumDelays = {{0.4f, 1.0f, 0.4f, 1.0f}, {1.0f, 1.62f, 1.0f, 1.62f}, {1.0f, -0.4f, 1.0f, -0.4f}};
+// The horn pick-ups' cut-offs in Hz: 2800 - 840 m near, 2350 + 705 m far.
+constexpr Quad kHornCutoff = {2800.0f, 2350.0f, 2800.0f, 2350.0f};
+constexpr Quad kHornCutoffSlope = {-840.0f, 705.0f, -840.0f, 705.0f};
+
+// The four pick-ups' reads of a ring, each linearly interpolated between the
+// samples at its delay behind `write` (0 reads that sample).
+[[gnu::always_inline]] inline Quad readRing(
+    const float* ring, int32_t write, const PickUpDelays& delays, Quad position, float samplesPerMs)
 {
-    const float x = delayMs * samplesPerMs;
-    const int32_t k = int32_t(x);
-    const float r0 = ring[(write - k) & kRingMask];
-    const float r1 = ring[(write - k - 1) & kRingMask];
-    return r0 + (x - float(k)) * (r1 - r0);
+    const Quad x = delays.scale * (delays.offset + delays.slope * position) * samplesPerMs;
+    const QuadIndex k = __builtin_convertvector(x, QuadIndex);
+    Quad r0, r1;
+    for (int j = 0; j < 4; ++j) {
+        r0[j] = ring[(write - k[j]) & kRingMask];
+        r1[j] = ring[(write - k[j] - 1) & kRingMask];
+    }
+    return r0 + (x - __builtin_convertvector(k, Quad)) * (r1 - r0);
 }
 
-// A horn pick-up's own low-pass, its cut-off given in Hz.
-[[gnu::always_inline]] inline void hornTapFilter(float in, float cutoffHz, float angularStep, float& band, float& low)
+template <class T> [[gnu::always_inline]] inline Quad quadOf(const T& a, const T& b, const T& c, const T& d)
 {
-    const float fc = cutoffHz * angularStep;
-    band += fc * (in - 0.56f * band - low);
-    low += fc * band + kAntiDenormal;
+    return Quad {a, b, c, d};
 }
 
 // The rotary speaker: a crossover at 784 Hz sends the treble to a rotating
@@ -85,8 +104,8 @@ constexpr int32_t kRingMask = 255;
     float xoverBand = e.xoverBand, xoverLow = e.xoverLow;
     float hornToneBand = e.hornToneBand, hornToneLow = e.hornToneLow;
     float drumToneBand = e.drumToneBand, drumToneLow = e.drumToneLow;
-    float tap1Band = e.tap1Band, tap1Low = e.tap1Low, tap2Band = e.tap2Band, tap2Low = e.tap2Low;
-    float tap3Band = e.tap3Band, tap3Low = e.tap3Low, tap4Band = e.tap4Band, tap4Low = e.tap4Low;
+    Quad hornBand = quadOf(e.tap1Band, e.tap2Band, e.tap3Band, e.tap4Band);
+    Quad hornLow = quadOf(e.tap1Low, e.tap2Low, e.tap3Low, e.tap4Low);
     float hornMod = e.hornMod, hornMod2 = e.hornMod2, drumMod = e.drumMod, drumMod2 = e.drumMod2;
     int32_t hornWrite = e.hornWrite, drumWrite = e.drumWrite;
     float* hornRing = e.hornRing;
@@ -96,10 +115,10 @@ constexpr int32_t kRingMask = 255;
     const float hornModStep = e.hornModStep, hornModStep2 = e.hornModStep2;
     const float drumModStep = e.drumModStep, drumModStep2 = e.drumModStep2;
     const float ms = e.hostSamplesPerMs, step = e.hostAngularStep;
-    const float tap1Gain = e.tap1Gain, tap1Depth = e.tap1Depth, tap2Gain = e.tap2Gain, tap2Depth = e.tap2Depth;
-    const float tap3Gain = e.tap3Gain, tap3Depth = e.tap3Depth, tap4Gain = e.tap4Gain, tap4Depth = e.tap4Depth;
-    const float tap5Gain = e.tap5Gain, tap5Depth = e.tap5Depth, tap6Gain = e.tap6Gain, tap6Depth = e.tap6Depth;
-    const float tap7Gain = e.tap7Gain, tap7Depth = e.tap7Depth, tap8Gain = e.tap8Gain, tap8Depth = e.tap8Depth;
+    const Quad hornGain = quadOf(e.tap1Gain, e.tap2Gain, e.tap3Gain, e.tap4Gain);
+    const Quad hornDepth = quadOf(e.tap1Depth, e.tap2Depth, e.tap3Depth, e.tap4Depth);
+    const Quad drumGain = quadOf(e.tap5Gain, e.tap6Gain, e.tap7Gain, e.tap8Gain);
+    const Quad drumDepth = quadOf(e.tap5Depth, e.tap6Depth, e.tap7Depth, e.tap8Depth);
     for (int i = 0; i < frames; ++i) {
         // The horn takes the crossover's high output from before the state
         // update, the drum its low output from after it.
@@ -113,15 +132,12 @@ constexpr int32_t kRingMask = 255;
         hornMod2 += hornModStep2;
         hornRing[hornWrite] = high + 3.467f * hornToneBand;
 
-        const float m1 = hornMod, m2 = hornMod2;
-        hornTapFilter(readRing(hornRing, hornWrite, 0.44f * (1.0f + m1), ms) * (tap1Gain - tap1Depth * m1),
-            2800.0f - 840.0f * m1, step, tap1Band, tap1Low);
-        hornTapFilter(readRing(hornRing, hornWrite, 1.54f - 0.44f * m1, ms) * (tap2Gain - tap2Depth * m1),
-            2350.0f + 705.0f * m1, step, tap2Band, tap2Low);
-        hornTapFilter(readRing(hornRing, hornWrite, 0.44f * (1.0f + m2), ms) * (tap3Gain - tap3Depth * m2),
-            2800.0f - 840.0f * m2, step, tap3Band, tap3Low);
-        hornTapFilter(readRing(hornRing, hornWrite, 1.54f - 0.44f * m2, ms) * (tap4Gain - tap4Depth * m2),
-            2350.0f + 705.0f * m2, step, tap4Band, tap4Low);
+        // Each horn pick-up has its own low-pass.
+        const Quad m = quadOf(hornMod, hornMod, hornMod2, hornMod2);
+        const Quad in = readRing(hornRing, hornWrite, kHornDelays, m, ms) * (hornGain - hornDepth * m);
+        const Quad fc = (kHornCutoff + kHornCutoffSlope * m) * step;
+        hornBand += fc * (in - 0.56f * hornBand - hornLow);
+        hornLow += fc * hornBand + kAntiDenormal;
         hornWrite = (hornWrite + 1) & kRingMask;
 
         drumToneBand += drumToneF * (drumToneQ * (xoverLow - drumToneBand) - drumToneLow);
@@ -130,17 +146,14 @@ constexpr int32_t kRingMask = 255;
         drumMod2 += drumModStep2;
         drumRing[drumWrite] = xoverLow + 6.08f * drumToneBand;
 
-        const float m3 = drumMod, m4 = drumMod2;
-        const float d5 = readRing(drumRing, drumWrite, 0.4f * (1.0f + m3), ms) * (tap5Gain - tap5Depth * m3);
-        const float d6 = readRing(drumRing, drumWrite, 1.62f - 0.4f * m3, ms) * (tap6Gain - tap6Depth * m3);
-        const float d7 = readRing(drumRing, drumWrite, 0.4f * (1.0f + m4), ms) * (tap7Gain - tap7Depth * m4);
-        const float d8 = readRing(drumRing, drumWrite, 1.62f - 0.4f * m4, ms) * (tap8Gain - tap8Depth * m4);
+        const Quad n = quadOf(drumMod, drumMod, drumMod2, drumMod2);
+        const Quad d = readRing(drumRing, drumWrite, kDrumDelays, n, ms) * (drumGain - drumDepth * n);
         drumWrite = (drumWrite + 1) & kRingMask;
 
         // The far pick-ups (2, 4, 6, 8) reach both channels.
-        const float shared = tap2Low + tap4Low + d6 + d8;
-        left[i] = tap1Low + shared + d5;
-        right[i] = tap3Low + shared + d7;
+        const float shared = hornLow[1] + hornLow[3] + d[1] + d[3];
+        left[i] = hornLow[0] + shared + d[0];
+        right[i] = hornLow[2] + shared + d[2];
     }
     e.xoverBand = xoverBand;
     e.xoverLow = xoverLow;
@@ -148,14 +161,14 @@ constexpr int32_t kRingMask = 255;
     e.hornToneLow = hornToneLow;
     e.drumToneBand = drumToneBand;
     e.drumToneLow = drumToneLow;
-    e.tap1Band = tap1Band;
-    e.tap1Low = tap1Low;
-    e.tap2Band = tap2Band;
-    e.tap2Low = tap2Low;
-    e.tap3Band = tap3Band;
-    e.tap3Low = tap3Low;
-    e.tap4Band = tap4Band;
-    e.tap4Low = tap4Low;
+    e.tap1Band = hornBand[0];
+    e.tap2Band = hornBand[1];
+    e.tap3Band = hornBand[2];
+    e.tap4Band = hornBand[3];
+    e.tap1Low = hornLow[0];
+    e.tap2Low = hornLow[1];
+    e.tap3Low = hornLow[2];
+    e.tap4Low = hornLow[3];
     e.hornMod = hornMod;
     e.hornMod2 = hornMod2;
     e.drumMod = drumMod;
