@@ -120,44 +120,72 @@ struct Path {
     Q9AudioData::RenderPath (*path)();
 };
 
-class EngineDifference : public testing::TestWithParam<std::tuple<int, Path>> { };
+struct Difference {
+    double worst = 0.0;  // the largest difference of a sample
+    int worstFrame = -1;
+    double loudest = 0.0;  // the largest sample of the second organ
+};
 
-TEST_P(EngineDifference, RendersWhatTheReferenceRenders)
+// Plays the performance at `rate` on two organs rendering through `first`
+// and `second`.
+Difference playBoth(int rate, Q9AudioData::RenderPath first, Q9AudioData::RenderPath second)
 {
-    const int rate = std::get<0>(GetParam());
-    const Q9AudioData::RenderPath path = std::get<1>(GetParam()).path();
-    if (path == nullptr)
-        GTEST_SKIP() << "this processor lacks AVX2 or FMA";
-    Organ tested, reference;
-    for (Organ* o : {&tested, &reference}) {
-        o->plug = startOrgan(o->host, float(rate));
-        ASSERT_NE(o->plug, nullptr) << o->host.loadError();
+    Difference result;
+    Organ organs[2];
+    for (Organ& o : organs) {
+        o.plug = startOrgan(o.host, float(rate));
+        if (o.plug == nullptr) {
+            ADD_FAILURE() << o.host.loadError();
+            return result;
+        }
     }
-    tested.plug->audioData->renderPath = path;
-    reference.plug->audioData->renderPath = referenceRender;
-
-    double worst = 0.0, loudest = 0.0;
-    int worstFrame = -1, frame = 0;
-    for (int block = 0; block < 70; ++block) {
+    organs[0].plug->audioData->renderPath = first;
+    organs[1].plug->audioData->renderPath = second;
+    for (int block = 0, frame = 0; block < 70; ++block) {
         const int frames = kBlockSizes[block % std::size(kBlockSizes)] * 4;
-        perform(tested, block, frames, rate);
-        perform(reference, block, frames, rate);
-        const StereoBuffer a = tested.host.render(frames);
-        const StereoBuffer b = reference.host.render(frames);
+        for (Organ& o : organs)
+            perform(o, block, frames, rate);
+        const StereoBuffer a = organs[0].host.render(frames);
+        const StereoBuffer b = organs[1].host.render(frames);
         for (int i = 0; i < frames; ++i) {
             for (const auto& [x, y] : {std::pair {a.left[i], b.left[i]}, std::pair {a.right[i], b.right[i]}}) {
                 const double d = std::fabs(double(x) - double(y));
-                if (!(d <= worst)) {
-                    worst = d;
-                    worstFrame = frame + i;
+                if (!(d <= result.worst)) {
+                    result.worst = d;
+                    result.worstFrame = frame + i;
                 }
-                loudest = std::max(loudest, std::fabs(double(y)));
+                result.loudest = std::max(result.loudest, std::fabs(double(y)));
             }
         }
         frame += frames;
     }
-    EXPECT_GT(loudest, 0.03) << "the performance must be heard";
-    EXPECT_LT(worst, kMostDifference) << "at frame " << worstFrame;
+    return result;
+}
+
+class EngineDifference : public testing::TestWithParam<std::tuple<int, Path>> { };
+
+TEST_P(EngineDifference, RendersWhatTheReferenceRenders)
+{
+    const Q9AudioData::RenderPath path = std::get<1>(GetParam()).path();
+    if (path == nullptr)
+        GTEST_SKIP() << "this processor lacks AVX2 or FMA";
+    const Difference d = playBoth(std::get<0>(GetParam()), path, referenceRender);
+    EXPECT_GT(d.loudest, 0.03) << "the performance must be heard";
+    EXPECT_LT(d.worst, kMostDifference) << "at frame " << d.worstFrame;
+}
+
+// The AVX2 build rounds every operation as the baseline build does, so a
+// processor without it plays the very same samples.
+TEST(EnginePath, BothBuildsRenderTheSameSamples)
+{
+    const Q9AudioData::RenderPath wide = Q9AudioData::widePath();
+    if (wide == nullptr)
+        GTEST_SKIP() << "this processor lacks AVX2 or FMA";
+    for (int rate : {44100, 96000}) {
+        const Difference d = playBoth(rate, wide, Q9AudioData::baselinePath());
+        EXPECT_GT(d.loudest, 0.03);
+        EXPECT_EQ(d.worst, 0.0) << rate << " Hz, at frame " << d.worstFrame;
+    }
 }
 
 const Path kPaths[] = {{"wide", Q9AudioData::widePath}, {"baseline", Q9AudioData::baselinePath}};
