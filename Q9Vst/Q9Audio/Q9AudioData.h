@@ -110,7 +110,8 @@ public:
     // Rebuilds the active wheel list when `mixDirty` is set (after events).
     void rebuildIfDirty();
     void rebuildWheelMix();
-    // Finds the lane groups of the playing tables (at their adoption).
+    // Finds where the playing tables lay each counter's wheels side by
+    // side (at their adoption).
     void layOutWheelLanes();
     // Sorts the active wheel list into the lanes the tone generation reads.
     void arrangeWheelLanes();
@@ -289,13 +290,14 @@ public:
     // `laneStart[g]` + the position of counter `laneCounter[g]`, lane j with
     // the gains of the wheel whose wave starts j floats further (0 where no
     // active wheel does). Wheels that fit no group are read alone
-    // (`looseWheels` indices into the active list). `counterGroup` gives
-    // each counter's group, -1 for none.
+    // (`looseWheels` indices into the active list). `counterLanes` gives
+    // where each counter's lanes start in the playing tables, -1 where its
+    // wheels are not side by side.
     static constexpr int kLanes = TonewheelSet::kCounterStep;
     int32_t laneGroups = 0;
     int32_t laneCounter[TonewheelSet::kCounters] = {};
     int32_t laneStart[TonewheelSet::kCounters] = {};
-    int32_t counterGroup[TonewheelSet::kCounters] = {};
+    int32_t counterLanes[TonewheelSet::kCounters] = {};
     alignas(32) float laneVibGain[TonewheelSet::kCounters][kLanes] = {};
     alignas(32) float laneDryGain[TonewheelSet::kCounters][kLanes] = {};
     alignas(32) float lanePercGain[TonewheelSet::kCounters][kLanes] = {};
