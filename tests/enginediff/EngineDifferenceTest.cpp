@@ -1,6 +1,6 @@
 // The fast engine renders what the sample-at-a-time reference renders, to
 // below -100 dBFS at every sample: two organs of the same start are played
-// the same performance, one through the path under test (with AVX2 and FMA,
+// the same performance, one through the path under test (with AVX2,
 // or the baseline x86-64 build), the other through the reference.
 #include <gtest/gtest.h>
 
@@ -168,7 +168,7 @@ TEST_P(EngineDifference, RendersWhatTheReferenceRenders)
 {
     const Q9AudioData::RenderPath path = std::get<1>(GetParam()).path();
     if (path == nullptr)
-        GTEST_SKIP() << "this processor lacks AVX2 or FMA";
+        GTEST_SKIP() << "this processor lacks AVX2";
     const Difference d = playBoth(std::get<0>(GetParam()), path, referenceRender);
     EXPECT_GT(d.loudest, 0.03) << "the performance must be heard";
     EXPECT_LT(d.worst, kMostDifference) << "at frame " << d.worstFrame;
@@ -180,7 +180,7 @@ TEST(EnginePath, BothBuildsRenderTheSameSamples)
 {
     const Q9AudioData::RenderPath wide = Q9AudioData::widePath();
     if (wide == nullptr)
-        GTEST_SKIP() << "this processor lacks AVX2 or FMA";
+        GTEST_SKIP() << "this processor lacks AVX2";
     for (int rate : {44100, 96000}) {
         const Difference d = playBoth(rate, wide, Q9AudioData::baselinePath());
         EXPECT_GT(d.loudest, 0.03);
