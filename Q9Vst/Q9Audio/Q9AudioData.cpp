@@ -25,6 +25,7 @@ Q9AudioData::Q9AudioData(Q9* owner)
     }
     // The rate of a host that never sends one.
     setHostRate(44100.0f);
+    layOutWheelLanes();
 }
 
 Q9AudioData::~Q9AudioData() = default;

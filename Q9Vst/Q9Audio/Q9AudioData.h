@@ -83,6 +83,7 @@ public:
     {
         return playingRate == CoreRate::k24000 ? playing->counterReload24k : playing->counterReload22k;
     }
+    const TonewheelSet& playingSet() const { return *playing; }
 
     // --- Key states (any thread) ---------------------------------------------
     // The manuals, in the order of their MIDI channels.
@@ -109,11 +110,28 @@ public:
     // Rebuilds the active wheel list when `mixDirty` is set (after events).
     void rebuildIfDirty();
     void rebuildWheelMix();
+    // Finds where the playing tables lay each counter's wheels side by
+    // side (at their adoption).
+    void layOutWheelLanes();
+    // Sorts the active wheel list into the lanes the tone generation reads.
+    void arrangeWheelLanes();
     // Writes `frames` host samples into left and right.
-    void render(float* left, float* right, int32_t frames);
+    void render(float* left, float* right, int32_t frames) { renderPath(*this, left, right, frames); }
     // One core sample of the tone generation into `coreOut` (the previous one
     // moves to `corePrevOut`).
     void coreStep();
+
+    // The code that renders. Two builds of it, giving the same samples: one
+    // for every x86-64 processor, one that uses AVX2; the engine takes the
+    // second where the processor has AVX2, unless "Q9_ENGINE_BASELINE" is set
+    // in the environment.
+    using RenderPath = void (*)(Q9AudioData& engine, float* left, float* right, int32_t frames);
+    static RenderPath baselinePath();
+    // Null where the processor lacks AVX2.
+    static RenderPath widePath();
+    // The one for this processor and environment.
+    static RenderPath processorPath();
+    RenderPath renderPath = processorPath();
 
     // --- Rate and suspend ----------------------------------------------------
     // One of the six host rates the organ plays at (22.05, 24, 44.1, 48,
@@ -135,22 +153,23 @@ public:
     // Starts the 10 ms ramp of the overdrive normalisation towards its target.
     void startDriveNormRamp();
 
-    // --- Effect stages, each called once at its place in the signal path ---
-    // Vibrato scanner: takes the vibrato bus, returns its share of the core sum.
-    float scanVibrato(float vibratoBus);
-    // Advances the scanner's glide; true at a glide end (about every 9.08 ms).
-    bool advanceGlide();
+    // --- Effect stages -------------------------------------------------------
     // Fills `scannerTaps` from the set's profiles for a depth and core rate.
     void buildScannerTaps(float depth, float coreSamplesPerMs);
     // Starts the 20 ms ramps of volume, body and the rotor coefficients from
     // where they are towards their current targets.
     void startMixRamps();
-    // The 20 ms mix ramps and the rotary speaker's switch, once per core sample.
+    // The 20 ms mix ramps and the rotary speaker's switch, once per core
+    // sample while `mixRampCount` is above 0.
     void mixRampStep();
-    // Host rate: body filter, overdrive, tone filter, volume; y in, w out.
-    float outputStage(float y);
-    // Host rate, while `rotorOn`: the rotary speaker turns w into stereo.
-    void rotarySpeaker(float w, float& left, float& right);
+    // The ramps of the output gain (while `outputGainStep` is not 0) and of
+    // the overdrive's normalisation (while `driveNormCount` is above 0), once
+    // per core sample.
+    void outputGainRampStep();
+    void driveNormRampStep();
+    // At the end of the scanner's glide (about every 9.08 ms): the slow work
+    // (denormal guards, the rotors' motion, the meter and the displays).
+    void glideEnd();
     // At a glide end: the rotors' motion (while `rotorOn`), then the
     // overdrive's denormal guard and meter.
     void rotorMotion();
@@ -264,6 +283,26 @@ public:
     float activeVibGain[TonewheelSet::kTones] = {};
     float activeDryGain[TonewheelSet::kTones] = {};
     float activePercGain[TonewheelSet::kTones] = {};
+    // The active list as the tone generation reads it. The wheels of one
+    // counter lie side by side in a set (wave starts one float apart, the
+    // counter stepping by eight), so one read of eight neighbouring samples
+    // serves up to eight of them: lane group g reads from
+    // `laneStart[g]` + the position of counter `laneCounter[g]`, lane j with
+    // the gains of the wheel whose wave starts j floats further (0 where no
+    // active wheel does). Wheels that fit no group are read alone
+    // (`looseWheels` indices into the active list). `counterLanes` gives
+    // where each counter's lanes start in the playing tables, -1 where its
+    // wheels are not side by side.
+    static constexpr int kLanes = TonewheelSet::kCounterStep;
+    int32_t laneGroups = 0;
+    int32_t laneCounter[TonewheelSet::kCounters] = {};
+    int32_t laneStart[TonewheelSet::kCounters] = {};
+    int32_t counterLanes[TonewheelSet::kCounters] = {};
+    alignas(32) float laneVibGain[TonewheelSet::kCounters][kLanes] = {};
+    alignas(32) float laneDryGain[TonewheelSet::kCounters][kLanes] = {};
+    alignas(32) float lanePercGain[TonewheelSet::kCounters][kLanes] = {};
+    int32_t looseCount = 0;
+    int32_t looseWheels[TonewheelSet::kTones] = {};
 
     // Key click and percussion.
     int32_t clickRemaining = 0;
@@ -356,10 +395,6 @@ public:
     int32_t upsampleMask = 0;
 
 private:
-    void mixBuses(float& vib, float& dry, float& perc) const;
-    void outputGainRampStep();
-    void driveNormRampStep();
-    void glideEnd();
     void publishDisplays();
 
     struct RetiredSet {

@@ -1,20 +1,123 @@
 #include "Q9AudioData.h"
 
-void Q9AudioData::render(float* left, float* right, int32_t frames)
+#include <algorithm>
+#include <cstdlib>
+
+#include "HostStages.h"
+#include "ToneStages.h"
+
+// The render loop in chunks: first the core steps of up to `kChunkSteps`
+// core samples, then the host-rate stages over the chunk's frames. Only a
+// chunk's first core step may change what the host-rate stages read (a glide
+// end, a ramp of the mix or of the overdrive's normalisation), so every frame
+// sees the settings that one sample at a time would give it.
+
+namespace {
+
+constexpr int kChunkSteps = 32;
+constexpr int kMostFactor = 4;
+constexpr int kChunkFrames = kChunkSteps * kMostFactor;
+
+// Interpolates the chunk's host samples between the two newest core samples
+// at each frame, from `newer` and `older` as they were at its start; `outs`
+// holds the core samples of the chunk's steps.
+[[gnu::always_inline]] inline void upsample(
+    const Q9AudioData& e, float newer, float older, const float* outs, float* y, int frames)
 {
-    for (int32_t i = 0; i < frames; ++i) {
-        const int32_t phase = upsamplePhase;
-        if (phase == 0)
-            coreStep();
-        // Linear interpolation between the two newest core samples.
-        const float y = upWeightNew[phase] * coreOut + upWeightOld[phase] * corePrevOut;
-        const float w = outputStage(y);
-        if (rotorOn != 0) {
-            rotarySpeaker(w, left[i], right[i]);
-        } else {
-            left[i] = w;
-            right[i] = w;
+    int32_t phase = e.upsamplePhase;
+    int step = 0;
+    for (int i = 0; i < frames; ++i) {
+        if (phase == 0) {
+            older = newer;
+            newer = outs[step++];
         }
-        upsamplePhase = (phase + 1) & upsampleMask;
+        y[i] = e.upWeightNew[phase] * newer + e.upWeightOld[phase] * older;
+        phase = (phase + 1) & e.upsampleMask;
     }
+}
+
+// Runs up to `most` (at least 1) core steps into `outs`, moves the newest two
+// into the engine's `coreOut` and `corePrevOut`, and returns how many ran.
+// Every step runs through the same code, so that the sums are rounded alike
+// however the host cuts its blocks.
+[[gnu::always_inline]] inline int coreSteps(Q9AudioData& e, int most, float* outs)
+{
+    int steps = 1;
+    for (int n = 0; n < steps; ++n) {
+        float vib, dry, perc;
+        q9tone::sumWheels(e, vib, dry, perc);
+        outs[n] = q9tone::toneStep(e, vib, dry, perc);
+        // The first step may have ended a glide or a ramp: how many may
+        // follow is known only after it.
+        if (n == 0)
+            steps += q9tone::quietStepsAhead(e, most - 1);
+    }
+    e.corePrevOut = steps > 1 ? outs[steps - 2] : e.coreOut;
+    e.coreOut = outs[steps - 1];
+    return steps;
+}
+
+[[gnu::always_inline]] inline void renderChunks(Q9AudioData& e, float* left, float* right, int32_t frames)
+{
+    float outs[kChunkSteps], y[kChunkFrames], w[kChunkFrames];
+    const int factor = e.upsampleMask + 1;
+    for (int32_t done = 0; done < frames;) {
+        const int32_t remaining = frames - done;
+        const float newer = e.coreOut, older = e.corePrevOut;
+        int n;
+        if (e.upsamplePhase != 0) {
+            // The frames left of the current core sample.
+            n = std::min(remaining, factor - e.upsamplePhase);
+        } else {
+            const int steps = coreSteps(e, std::min((remaining + factor - 1) / factor, kChunkSteps), outs);
+            n = std::min(remaining, steps * factor);
+        }
+        upsample(e, newer, older, outs, y, n);
+        q9host::outputStage(e, y, w, n);
+        if (e.rotorOn != 0) {
+            q9host::rotarySpeaker(e, w, left + done, right + done, n);
+        } else {
+            std::copy_n(w, n, left + done);
+            std::copy_n(w, n, right + done);
+        }
+        e.upsamplePhase = (e.upsamplePhase + n) & e.upsampleMask;
+        done += n;
+    }
+}
+
+void renderBaseline(Q9AudioData& e, float* left, float* right, int32_t frames)
+{
+    renderChunks(e, left, right, frames);
+}
+
+[[gnu::target("avx2")]] void renderWide(Q9AudioData& e, float* left, float* right, int32_t frames)
+{
+    renderChunks(e, left, right, frames);
+}
+
+}  // namespace
+
+Q9AudioData::RenderPath Q9AudioData::baselinePath()
+{
+    return renderBaseline;
+}
+
+Q9AudioData::RenderPath Q9AudioData::widePath()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? renderWide : nullptr;
+}
+
+Q9AudioData::RenderPath Q9AudioData::processorPath()
+{
+    const RenderPath wide = std::getenv("Q9_ENGINE_BASELINE") == nullptr ? widePath() : nullptr;
+    return wide != nullptr ? wide : baselinePath();
+}
+
+void Q9AudioData::coreStep()
+{
+    float vib, dry, perc;
+    q9tone::sumWheels(*this, vib, dry, perc);
+    corePrevOut = coreOut;
+    coreOut = q9tone::toneStep(*this, vib, dry, perc);
 }

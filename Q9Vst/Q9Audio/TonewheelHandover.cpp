@@ -39,6 +39,7 @@ void Q9AudioData::beginBlock()
         for (int k = 0; k < TonewheelSet::kCounters; ++k)
             counters[k] = reload[k];
         activeLast = -1;
+        layOutWheelLanes();
         markMixDirty();
         // Nothing the old tables played carries over (a damaged set may have
         // left states that are not even numbers).

@@ -2,15 +2,11 @@
 
 #include <algorithm>
 
-// The scanner: a 64-sample delay line of the vibrato bus read by a pick-up
-// that cross-fades from one of 16 fixed delays to the next, bending the pitch
-// up and down. The cross-fade of one pair of delays is a glide; its end also
-// paces the engine's slow work.
+// The scanner's 16 delays (its stage at the core rate is in ToneStages.h).
+// The cross-fade of one pair of delays is a glide; its end also paces the
+// engine's slow work.
 
 namespace {
-
-constexpr int32_t kRingMask = 63;
-constexpr int32_t kTapMask = 15;
 
 // Any delay is taken modulo the ring; this bound only keeps an absurd
 // profile value of a damaged set from overflowing the conversion.
@@ -22,36 +18,6 @@ int32_t nearest(float x)
 }
 
 }  // namespace
-
-float Q9AudioData::scanVibrato(float vibratoBus)
-{
-    // The undelayed share gets a first-difference lift before the output low-pass.
-    const float lifted = vibratoBus + (vibratoBus - vibPrev) * vibEmphasis;
-    vibPrev = vibratoBus;
-    scannerRing[scannerWrite] = vibratoBus;
-    scannerWrite = (scannerWrite + 1) & kRingMask;
-    const float wet = glideNewWeight * scannerRing[glideNewRead] + glideOldWeight * scannerRing[glideOldRead];
-    return wet * vibWetGain + lifted * vibDryGain;
-}
-
-bool Q9AudioData::advanceGlide()
-{
-    glideNewWeight += scannerStep;
-    glideOldWeight -= scannerStep;
-    if (glideOldWeight > 0.0f) {
-        // Both delays stay constant while the weights cross-fade.
-        glideNewRead = (glideNewRead + 1) & kRingMask;
-        glideOldRead = (glideOldRead + 1) & kRingMask;
-        return false;
-    }
-    glideNewWeight = 0.0f;
-    glideOldWeight = 1.0f;
-    // The tap just faded in is the one to fade out next.
-    glideOldRead = (glideNewRead + 1) & kRingMask;
-    glideNewRead = (scannerWrite - scannerTaps[scannerTapCursor]) & kRingMask;
-    scannerTapCursor = (scannerTapCursor + 1) & kTapMask;
-    return true;
-}
 
 void Q9AudioData::buildScannerTaps(float depth, float coreSamplesPerMs)
 {

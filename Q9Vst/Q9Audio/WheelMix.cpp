@@ -85,6 +85,7 @@ void Q9AudioData::rebuildWheelMix()
         if (i >= std::atomic_ref<int32_t>(maxTones).load(std::memory_order_relaxed))
             break;
     }
+    arrangeWheelLanes();
     // The percussion recharges only while no upper key is down.
     percTarget = upperKeysDown == 0 ? percussionLevel : 0.0f;
 }

@@ -48,6 +48,7 @@ std::vector<float> playWheel(const TonewheelSet& set, int wheel, float coreRate,
     engine.activeCounter[0] = set.wheelCounter[wheel];
     engine.activeVibGain[0] = engine.activePercGain[0] = 0.0f;
     engine.activeDryGain[0] = 1.0f;
+    engine.arrangeWheelLanes();
     std::vector<float> out(static_cast<std::size_t>(samples));
     for (float& s : out) {
         engine.coreStep();

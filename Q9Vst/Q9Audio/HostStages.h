@@ -1,0 +1,180 @@
+#pragma once
+
+#include "EffectConstants.h"
+#include "Q9AudioData.h"
+
+// The stages at the host rate, a short buffer at a time, inlined into each
+// build of the render code (Render.cpp). Within a buffer no core step
+// changes their settings, so each keeps its states in locals.
+
+namespace q9host {
+
+// The overdrive's curve: slope 1 at 0 on both sides, saturating at 2 above
+// (2 (1 - e^(-u/2))) and at -2.4 below (2.4 (e^(5u/12) - 1)), read from the
+// exponential table as `expLookup` reads it. Without a branch on the sign,
+// which changes too often to be predicted; neither argument can reach the
+// table's end.
+[[gnu::always_inline]] inline float driveCurve(const Q9AudioData& e, float u)
+{
+    const bool positive = u > 0.0f;
+    const float x = positive ? 1260.0f - 43.2808512f * u : 1275.782064f + 36.067376f * u;
+    const bool inTable = x > -1.0f;
+    const float at = inTable ? x : 0.0f;
+    const int i = int(at);
+    const float value = inTable ? e.expTable[i] + (at - float(i)) * e.expSlope[i] : 0.0f;
+    return positive ? 2.0f - value : value - 2.4f;
+}
+
+// Between the tone generation and the rotary speaker: the body boost around
+// 494 Hz, a tube-like asymmetric overdrive with a memory, the "Bright"
+// low-pass, the volume and the overdrive's level normalisation. y in, w out.
+[[gnu::always_inline]] inline void outputStage(Q9AudioData& e, const float* y, float* w, int frames)
+{
+    float bodyBand = e.bodyBand, bodyLow = e.bodyLow, driveState = e.driveState;
+    float brightBand = e.brightBand, brightLow = e.brightLow;
+    const float bodyF = e.bodyF, bodyQ = e.bodyQ, bodyGain = e.bodyGainNow, driveCoef = e.driveStateCoef;
+    const float brightF = e.brightF, brightQ = e.brightQ, volume = e.volumeNow, norm = e.driveNorm;
+    for (int i = 0; i < frames; ++i) {
+        bodyBand += bodyF * (bodyQ * (y[i] - bodyBand) - bodyLow);
+        bodyLow += bodyF * bodyBand + kAntiDenormal;
+        const float z = y[i] + bodyGain * bodyBand;
+
+        const float shaped = driveCurve(e, z + 2.5f * driveState);
+        driveState += (z - driveState - shaped) * driveCoef;
+
+        const float high = shaped - brightQ * brightBand - brightLow;
+        brightBand += brightF * high;
+        brightLow += brightF * brightBand + kAntiDenormal;
+        w[i] = brightLow * volume * norm;
+    }
+    e.bodyBand = bodyBand;
+    e.bodyLow = bodyLow;
+    e.driveState = driveState;
+    e.brightBand = brightBand;
+    e.brightLow = brightLow;
+}
+
+constexpr int32_t kRingMask = 255;
+
+// A rotor's four pick-ups side by side, in the order 1 2 3 4 (horn) or
+// 5 6 7 8 (drum): the near and far pick-up of the first position, then of
+// the second.
+using Quad = float __attribute__((vector_size(4 * sizeof(float))));
+using QuadIndex = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
+
+// Each pick-up's delay in ms is scale * (offset + slope * position): the near
+// ones a (1 + m), the far ones b - a m, rounded as those read.
+struct PickUpDelays {
+    Quad scale, offset, slope;
+};
+constexpr PickUpDelays kHornDelays = {
+    {0.44f, 1.0f, 0.44f, 1.0f}, {1.0f, 1.54f, 1.0f, 1.54f}, {1.0f, -0.44f, 1.0f, -0.44f}};
+constexpr PickUpDelays kDrumDelays = {{0.4f, 1.0f, 0.4f, 1.0f}, {1.0f, 1.62f, 1.0f, 1.62f}, {1.0f, -0.4f, 1.0f, -0.4f}};
+// The horn pick-ups' cut-offs in Hz: 2800 - 840 m near, 2350 + 705 m far.
+constexpr Quad kHornCutoff = {2800.0f, 2350.0f, 2800.0f, 2350.0f};
+constexpr Quad kHornCutoffSlope = {-840.0f, 705.0f, -840.0f, 705.0f};
+
+// The four pick-ups' reads of a ring, each linearly interpolated between the
+// samples at its delay behind `write` (0 reads that sample).
+[[gnu::always_inline]] inline Quad readRing(
+    const float* ring, int32_t write, const PickUpDelays& delays, Quad position, float samplesPerMs)
+{
+    const Quad x = delays.scale * (delays.offset + delays.slope * position) * samplesPerMs;
+    const QuadIndex k = __builtin_convertvector(x, QuadIndex);
+    Quad r0, r1;
+    for (int j = 0; j < 4; ++j) {
+        r0[j] = ring[(write - k[j]) & kRingMask];
+        r1[j] = ring[(write - k[j] - 1) & kRingMask];
+    }
+    return r0 + (x - __builtin_convertvector(k, Quad)) * (r1 - r0);
+}
+
+template <class T> [[gnu::always_inline]] inline Quad quadOf(const T& a, const T& b, const T& c, const T& d)
+{
+    return Quad {a, b, c, d};
+}
+
+// The rotary speaker: a crossover at 784 Hz sends the treble to a rotating
+// horn and the bass to a rotating drum. Each rotor's position moves four
+// pick-ups along a short delay line (pitch), scales their gains (level) and,
+// for the horn, moves the cut-off of a low-pass per pick-up (brightness).
+// The positions follow the motion of the last glide end linearly.
+[[gnu::always_inline]] inline void rotarySpeaker(Q9AudioData& e, const float* w, float* left, float* right, int frames)
+{
+    float xoverBand = e.xoverBand, xoverLow = e.xoverLow;
+    float hornToneBand = e.hornToneBand, hornToneLow = e.hornToneLow;
+    float drumToneBand = e.drumToneBand, drumToneLow = e.drumToneLow;
+    Quad hornBand = quadOf(e.tap1Band, e.tap2Band, e.tap3Band, e.tap4Band);
+    Quad hornLow = quadOf(e.tap1Low, e.tap2Low, e.tap3Low, e.tap4Low);
+    float hornMod = e.hornMod, hornMod2 = e.hornMod2, drumMod = e.drumMod, drumMod2 = e.drumMod2;
+    int32_t hornWrite = e.hornWrite, drumWrite = e.drumWrite;
+    float* hornRing = e.hornRing;
+    float* drumRing = e.drumRing;
+    const float xoverF = e.xoverF, xoverQ = e.xoverQ;
+    const float hornToneF = e.hornToneF, hornToneQ = e.hornToneQ, drumToneF = e.drumToneF, drumToneQ = e.drumToneQ;
+    const float hornModStep = e.hornModStep, hornModStep2 = e.hornModStep2;
+    const float drumModStep = e.drumModStep, drumModStep2 = e.drumModStep2;
+    const float ms = e.hostSamplesPerMs, step = e.hostAngularStep;
+    const Quad hornGain = quadOf(e.tap1Gain, e.tap2Gain, e.tap3Gain, e.tap4Gain);
+    const Quad hornDepth = quadOf(e.tap1Depth, e.tap2Depth, e.tap3Depth, e.tap4Depth);
+    const Quad drumGain = quadOf(e.tap5Gain, e.tap6Gain, e.tap7Gain, e.tap8Gain);
+    const Quad drumDepth = quadOf(e.tap5Depth, e.tap6Depth, e.tap7Depth, e.tap8Depth);
+    for (int i = 0; i < frames; ++i) {
+        // The horn takes the crossover's high output from before the state
+        // update, the drum its low output from after it.
+        const float high = w[i] - xoverQ * xoverBand - xoverLow;
+        xoverBand += xoverF * high;
+        xoverLow += xoverF * xoverBand + kAntiDenormal;
+
+        hornToneBand += hornToneF * (hornToneQ * (high - hornToneBand) - hornToneLow);
+        hornToneLow += hornToneF * hornToneBand + kAntiDenormal;
+        hornMod += hornModStep;
+        hornMod2 += hornModStep2;
+        hornRing[hornWrite] = high + 3.467f * hornToneBand;
+
+        // Each horn pick-up has its own low-pass.
+        const Quad m = quadOf(hornMod, hornMod, hornMod2, hornMod2);
+        const Quad in = readRing(hornRing, hornWrite, kHornDelays, m, ms) * (hornGain - hornDepth * m);
+        const Quad fc = (kHornCutoff + kHornCutoffSlope * m) * step;
+        hornBand += fc * (in - 0.56f * hornBand - hornLow);
+        hornLow += fc * hornBand + kAntiDenormal;
+        hornWrite = (hornWrite + 1) & kRingMask;
+
+        drumToneBand += drumToneF * (drumToneQ * (xoverLow - drumToneBand) - drumToneLow);
+        drumToneLow += drumToneF * drumToneBand + kAntiDenormal;
+        drumMod += drumModStep;
+        drumMod2 += drumModStep2;
+        drumRing[drumWrite] = xoverLow + 6.08f * drumToneBand;
+
+        const Quad n = quadOf(drumMod, drumMod, drumMod2, drumMod2);
+        const Quad d = readRing(drumRing, drumWrite, kDrumDelays, n, ms) * (drumGain - drumDepth * n);
+        drumWrite = (drumWrite + 1) & kRingMask;
+
+        // The far pick-ups (2, 4, 6, 8) reach both channels.
+        const float shared = hornLow[1] + hornLow[3] + d[1] + d[3];
+        left[i] = hornLow[0] + shared + d[0];
+        right[i] = hornLow[2] + shared + d[2];
+    }
+    e.xoverBand = xoverBand;
+    e.xoverLow = xoverLow;
+    e.hornToneBand = hornToneBand;
+    e.hornToneLow = hornToneLow;
+    e.drumToneBand = drumToneBand;
+    e.drumToneLow = drumToneLow;
+    e.tap1Band = hornBand[0];
+    e.tap2Band = hornBand[1];
+    e.tap3Band = hornBand[2];
+    e.tap4Band = hornBand[3];
+    e.tap1Low = hornLow[0];
+    e.tap2Low = hornLow[1];
+    e.tap3Low = hornLow[2];
+    e.tap4Low = hornLow[3];
+    e.hornMod = hornMod;
+    e.hornMod2 = hornMod2;
+    e.drumMod = drumMod;
+    e.drumMod2 = drumMod2;
+    e.hornWrite = hornWrite;
+    e.drumWrite = drumWrite;
+}
+
+}  // namespace q9host

@@ -1,0 +1,212 @@
+// The fast engine renders what the sample-at-a-time reference renders, to
+// below -100 dBFS at every sample: two organs of the same start are played
+// the same performance, one through the path under test (with AVX2,
+// or the baseline x86-64 build), the other through the reference.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "InProcessOrgan.h"
+#include "Q9.h"
+#include "Q9AudioData.h"
+#include "ReferenceEngine.h"
+#include "SoundAnalysis.h"
+
+namespace {
+
+constexpr double kMostDifference = 1e-5;  // -100 dBFS
+
+// Host calls of a performance, made on both organs alike.
+struct Organ {
+    VstTestHost host;
+    Q9* plug = nullptr;
+};
+
+// Sizes of the host's blocks, cycling: odd ones, one frame, and long ones.
+constexpr int kBlockSizes[] = {512, 1, 333, 7, 64, 1024, 97, 2, 255, 3};
+
+// Parameters (indices) and controllers the performance turns.
+constexpr int kPedalDrawbar = 0, kLowerDrawbar = 6, kUpperDrawbar = 15;
+constexpr int kRotarySpeed = 24, kExpression = 25, kLowerVibrato = 26, kUpperVibrato = 27;
+constexpr int kPercussionOn = 28, kDriveOn = 29, kRotaryOn = 30;
+constexpr int kVibratoMix = 35, kVibratoDepth = 36, kKeyClick = 37, kDrive = 38, kBody = 40, kBright = 41;
+constexpr int kPercussionController = 66, kDriveController = 67, kRotaryController = 68, kSpeedController = 1;
+
+// One block of the performance: what it queues or sets before the block,
+// by the block's index; `frames` is the block's length.
+void perform(Organ& o, int block, int frames, int hostRate)
+{
+    VstTestHost& h = o.host;
+    auto at = [&](double share) { return std::clamp(int(share * frames), 0, frames - 1); };
+    switch (block) {
+    case 0:
+        for (int i = 0; i < 9; ++i) {
+            h.setParameter(kUpperDrawbar + i, 1.0f);
+            h.setParameter(kLowerDrawbar + i, i % 2 ? 0.75f : 0.5f);
+        }
+        for (int i = 0; i < 6; ++i)
+            h.setParameter(kPedalDrawbar + i, 0.6f);
+        h.setParameter(kUpperVibrato, 1.0f);
+        h.setParameter(kVibratoDepth, 1.0f);
+        h.setParameter(kKeyClick, 0.8f);
+        h.setParameter(kPercussionOn, 1.0f);
+        break;
+    case 2:  // a chord on each manual, and the pedal
+        for (int note : {60, 64, 67, 71})
+            h.noteOn(0, note, 100, at(0.3));
+        for (int note : {48, 55, 58})
+            h.noteOn(1, note, 90, at(0.6));
+        h.noteOn(2, 36, 100, at(0.9));
+        break;
+    case 6:
+        h.controlChange(0, kDriveController, 127, at(0.5));
+        h.setParameter(kDrive, 0.7f);
+        break;
+    case 9:
+        h.controlChange(0, kRotaryController, 127, at(0.2));
+        h.controlChange(0, kSpeedController, 127, at(0.7));
+        break;
+    case 14:
+        h.setParameter(kLowerVibrato, 1.0f);
+        h.setParameter(kVibratoMix, 0.3f);
+        h.setParameter(kBody, 0.8f);
+        h.setParameter(kBright, 0.4f);
+        h.setParameter(kExpression, 0.6f);
+        break;
+    case 18:  // a new tonewheel set while the chord sounds
+        if (const int id = o.plug->tonewheelIdAt(2))
+            o.plug->audioData->loadTonewheelSet(id);
+        break;
+    case 22:
+        h.controlChange(0, kSpeedController, 0, at(0.1));
+        h.controlChange(0, kPercussionController, 0, at(0.5));
+        h.setParameter(kVibratoDepth, 0.4f);
+        break;
+    case 27:  // the rate changes under the held keys
+        h.dispatch(effMainsChanged, 0, 0);
+        h.dispatch(effSetSampleRate, 0, 0, nullptr, float(hostRate == 48000 ? 44100 : 48000));
+        h.dispatch(effMainsChanged, 0, 1);
+        for (int note : {60, 64, 67, 71})
+            h.noteOn(0, note, 100, at(0.0));
+        h.noteOn(1, 48, 90, at(0.5));
+        break;
+    case 30:
+        h.controlChange(0, kRotaryController, 0, at(0.4));
+        h.controlChange(0, kDriveController, 0, at(0.8));
+        break;
+    default:
+        break;
+    }
+    if (block >= 33 && block < 50) {  // a fast passage, a note every few frames
+        for (int k = 0; k < 6; ++k) {
+            const int note = 72 + (block * 6 + k) % 17;
+            h.noteOn(0, note, 70 + k * 9, at(k / 6.0));
+            h.noteOff(0, note - 3, at(k / 6.0 + 0.05));
+        }
+    }
+    if (block == 50)
+        h.controlChange(0, kRotaryController, 127, at(0.5));
+    if (block == 60)
+        h.controlChange(0, 123, 0, at(0.5));  // all notes off: the tail
+}
+
+struct Path {
+    const char* name;
+    Q9AudioData::RenderPath (*path)();
+};
+
+struct Difference {
+    double worst = 0.0;  // the largest difference of a sample
+    int worstFrame = -1;
+    double loudest = 0.0;  // the largest sample of the second organ
+};
+
+// Plays the performance at `rate` on two organs rendering through `first`
+// and `second`.
+Difference playBoth(int rate, Q9AudioData::RenderPath first, Q9AudioData::RenderPath second)
+{
+    Difference result;
+    Organ organs[2];
+    for (Organ& o : organs) {
+        o.plug = startOrgan(o.host, float(rate));
+        if (o.plug == nullptr) {
+            ADD_FAILURE() << o.host.loadError();
+            return result;
+        }
+    }
+    organs[0].plug->audioData->renderPath = first;
+    organs[1].plug->audioData->renderPath = second;
+    for (int block = 0, frame = 0; block < 70; ++block) {
+        const int frames = kBlockSizes[block % std::size(kBlockSizes)] * 4;
+        for (Organ& o : organs)
+            perform(o, block, frames, rate);
+        const StereoBuffer a = organs[0].host.render(frames);
+        const StereoBuffer b = organs[1].host.render(frames);
+        for (int i = 0; i < frames; ++i) {
+            for (const auto& [x, y] : {std::pair {a.left[i], b.left[i]}, std::pair {a.right[i], b.right[i]}}) {
+                const double d = std::fabs(double(x) - double(y));
+                if (!(d <= result.worst)) {
+                    result.worst = d;
+                    result.worstFrame = frame + i;
+                }
+                result.loudest = std::max(result.loudest, std::fabs(double(y)));
+            }
+        }
+        frame += frames;
+    }
+    return result;
+}
+
+class EngineDifference : public testing::TestWithParam<std::tuple<int, Path>> { };
+
+TEST_P(EngineDifference, RendersWhatTheReferenceRenders)
+{
+    const Q9AudioData::RenderPath path = std::get<1>(GetParam()).path();
+    if (path == nullptr)
+        GTEST_SKIP() << "this processor lacks AVX2";
+    const Difference d = playBoth(std::get<0>(GetParam()), path, referenceRender);
+    EXPECT_GT(d.loudest, 0.03) << "the performance must be heard";
+    EXPECT_LT(d.worst, kMostDifference) << "at frame " << d.worstFrame;
+}
+
+// The AVX2 build rounds every operation as the baseline build does, so a
+// processor without it plays the very same samples.
+TEST(EnginePath, BothBuildsRenderTheSameSamples)
+{
+    const Q9AudioData::RenderPath wide = Q9AudioData::widePath();
+    if (wide == nullptr)
+        GTEST_SKIP() << "this processor lacks AVX2";
+    for (int rate : {44100, 96000}) {
+        const Difference d = playBoth(rate, wide, Q9AudioData::baselinePath());
+        EXPECT_GT(d.loudest, 0.03);
+        EXPECT_EQ(d.worst, 0.0) << rate << " Hz, at frame " << d.worstFrame;
+    }
+}
+
+const Path kPaths[] = {{"wide", Q9AudioData::widePath}, {"baseline", Q9AudioData::baselinePath}};
+
+INSTANTIATE_TEST_SUITE_P(AllRates, EngineDifference,
+    testing::Combine(testing::Values(22050, 24000, 44100, 48000, 88200, 96000), testing::ValuesIn(kPaths)),
+    [](const auto& info) {
+        return std::get<1>(info.param).name + std::string("_") + std::to_string(std::get<0>(info.param));
+    });
+
+// A baseline x86-64 processor is served by the build without AVX2: the
+// environment makes a new engine take it as such a processor would.
+TEST(EnginePath, BaselineForcedByTheEnvironment)
+{
+    setenv("Q9_ENGINE_BASELINE", "1", 1);
+    Q9AudioData forced(nullptr);
+    unsetenv("Q9_ENGINE_BASELINE");
+    EXPECT_EQ(forced.renderPath, Q9AudioData::baselinePath());
+    Q9AudioData chosen(nullptr);
+    const auto wide = Q9AudioData::widePath();
+    EXPECT_EQ(chosen.renderPath, wide != nullptr ? wide : Q9AudioData::baselinePath());
+}
+
+}  // namespace
