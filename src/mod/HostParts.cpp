@@ -29,7 +29,7 @@ KEnsembleParts HostParts()
         return TVSTPlug::Create(owner, PlugInLibraryPath(), &TVSTWnd::Create);
     };
     parts.makeMidiDriver = [](KEnsemble* document) -> IEnsembleMidi* { return TEnsembleMidi::Create(*document); };
-    parts.makePlayer = [](KEnsemble* document) -> IAudioSongPlayer* { return TEnsemblePlayer::Create(*document); };
+    parts.makePlayer = [](KEnsemble* document) -> IEnsemblePlayer* { return TEnsemblePlayer::Create(*document); };
     parts.makeClock = []() -> IEnsembleClock* { return TEnsembleClock::Create(); };
     return parts;
 }

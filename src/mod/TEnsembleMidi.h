@@ -28,6 +28,16 @@ public:
     int GetUpperChannel() override { return driver_->GetUpperChannel(); }
     int GetLowerChannel() override { return driver_->GetLowerChannel(); }
     int GetPedalChannel() override { return driver_->GetPedalChannel(); }
+    void SetUpperChannel(int channel) override { driver_->SetUpperChannel(channel); }
+    void SetLowerChannel(int channel) override { driver_->SetLowerChannel(channel); }
+    void SetPedalChannel(int channel) override { driver_->SetPedalChannel(channel); }
+    std::uint32_t GetFilterWord() override { return driver_->GetFilterWord(); }
+    void SetFilterWord(std::uint32_t word) override { driver_->SetFilterWord(word); }
+    int GetThrough() override { return driver_->GetThrough(); }
+    void SetThrough(int on) override { driver_->SetThrough(on); }
+    int IsAvailable() override { return driver_->IsAvailable(); }
+    void ShowSettingsDialog() override { driver_->ShowSettingsDialog(); }
+    void SaveSettings() override { driver_->SaveSettings(); }
     int FilterInput(int type, int channel, int data1, int data2) override
     {
         return driver_->FilterInput(type, channel, data1, data2);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AudioEnsemble.h"
 #include "EPtr.h"
+#include "EnsembleParts.h"
 #include "IMFPlayer.h"
 
 class KEnsemble;
@@ -10,7 +10,7 @@ class KEnsemble;
 // through the port's interface, the host's commands reach the player itself,
 // and the player plays into the document, retunes its port's tempo and asks
 // the host's play flags.
-class TEnsemblePlayer : public IAudioSongPlayer, public IMFPlayerPeer {
+class TEnsemblePlayer : public IEnsemblePlayer, public IMFPlayerPeer {
 public:
     explicit TEnsemblePlayer(KEnsemble& document) : document_(document) { }
     ~TEnsemblePlayer() noexcept override;
@@ -24,6 +24,13 @@ public:
     void Tick() override { player_->Tick(); }
     void Stop() override { player_->Stop(); }
     void Locate(int position) override { player_->Locate(position); }
+
+    bool Load(IFileName* name) override { return player_->Load(name); }
+    void AllNotesOff() override { player_->AllNotesOff(); }
+    int GetLoop() override { return player_->GetLoop(); }
+    int SetLoop(int value) override { return player_->SetLoop(value); }
+    int GetIgnoreTempo() override { return player_->GetIgnoreTempo(); }
+    void SetIgnoreTempo(int value) override { player_->SetIgnoreTempo(value); }
 
     void DispatchMidi(int type, int channel, int data1, int data2) override;
     void SetTempo(float bpm) override;

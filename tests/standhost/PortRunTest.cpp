@@ -192,6 +192,10 @@ TEST_F(JackRun, TheAsioPortPlaysIntoTheServer)
     std::vector<float> left = recorder.Left();
     const auto first = std::find_if(left.begin(), left.end(), [](float v) { return v != 0.0f; });
     left.erase(left.begin(), std::min(left.end(), first + long(kRate / 4)));
+    // Up to the last sound: the recorder goes on hearing silence after the
+    // program has suspended its port to close.
+    const auto last = std::find_if(left.rbegin(), left.rend(), [](float v) { return v != 0.0f; });
+    left.erase(last.base(), left.end());
     ExpectTheSine(left, recorder.Xruns() == 0);
     EXPECT_EQ(Messages(), Lines {});
 }
