@@ -52,7 +52,8 @@ TEST_F(StandHost, ComesUpAndGoesDownInOrder)
 {
     Install(Q9_TRACE_PLUGIN);
     EXPECT_EQ(Run("", "24310"), 0);
-    EXPECT_EQ(Trace(), (Lines {"50", "0", "13", "14", "12 0", "13", "10 44100", "12 1", "12 0", "23", "50", "15", "1"}));
+    EXPECT_EQ(
+        Trace(), (Lines {"50", "0", "13", "14", "12 0", "13", "10 44100", "12 1", "12 0", "23", "50", "15", "1"}));
     EXPECT_TRUE(fs::exists(folder() / "LastSession.q9s"));
     EXPECT_TRUE(Messages().empty()) << Messages()[0];
 
