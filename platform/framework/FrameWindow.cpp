@@ -269,10 +269,17 @@ void FrameWindow::FocusClientChild(const char* className)
         XFree(children);
     }
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(fl_display, target, &attributes) && attributes.map_state == IsViewable) {
-        XSetInputFocus(fl_display, target, RevertToParent, CurrentTime);
-        XFlush(fl_display);
+    if (!XGetWindowAttributes(fl_display, target, &attributes) || attributes.map_state != IsViewable) {
+        return;
     }
+    // X hands key events on no further up than the focus window: an editor
+    // that takes no keys of its own (it asks for them only while it edits a
+    // text) leaves the focus with the frame, so the host's keys still work.
+    if (!(attributes.all_event_masks & (KeyPressMask | KeyReleaseMask))) {
+        target = fl_xid(shell_.get());
+    }
+    XSetInputFocus(fl_display, target, RevertToParent, CurrentTime);
+    XFlush(fl_display);
 }
 
 void FrameWindow::SetIcon(int width, int height, const std::vector<unsigned long>& argb)

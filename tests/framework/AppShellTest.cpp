@@ -109,8 +109,13 @@ TEST(FrameWindow, TheEditorTakesTheFocusAndActivationIsTold)
     ASSERT_TRUE(xtest::PumpUntil([&] { return xtest::Viewable(plain) && activations > 0; }));
 
     frame->FocusClientChild("OXWindow");
+    ASSERT_TRUE(xtest::PumpUntil([&] { return FocusWindow() == frame->FrameXid(); }))
+        << "an editor that takes no keys leaves them to the frame";
+    XSelectInput(fl_display, editor, KeyPressMask);
+    frame->FocusClientChild("OXWindow");
     ASSERT_TRUE(xtest::PumpUntil([&] { return FocusWindow() == editor; })) << "no OXWindow: the editor itself";
     Window named = XCreateSimpleWindow(fl_display, editor, 20, 0, 20, 20, 0, 0, 0);
+    XSelectInput(fl_display, named, KeyPressMask);
     XClassHint hint {const_cast<char*>("oxwindow"), const_cast<char*>("OXWindow")};
     XSetClassHint(fl_display, named, &hint);
     XMapWindow(fl_display, named);
