@@ -1,5 +1,6 @@
 #include "AlsaDevices.h"
 
+#include "AlsaQuiet.h"
 #include "WaveBackend.h"
 
 #include <cstdlib>
@@ -42,6 +43,7 @@ bool ListedFor(const char* direction, snd_pcm_stream_t stream)
 std::vector<std::string> UsablePcms(snd_pcm_stream_t stream, std::size_t most)
 {
     std::vector<std::string> names;
+    const QuietAlsaErrors quiet;
     void** hints = nullptr;
     if (snd_device_name_hint(-1, "pcm", &hints) < 0)
         return names;

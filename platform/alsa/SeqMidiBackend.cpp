@@ -1,5 +1,6 @@
 #include "SeqMidiBackend.h"
 
+#include "AlsaQuiet.h"
 #include "RecordRing.h"
 
 #include <alsa/asoundlib.h>
@@ -16,8 +17,6 @@ namespace {
 
 constexpr const char* kClientName = "standhost";
 constexpr long kEncoderBytes = RecordRing::kLargest;
-
-void Quiet(const char*, int, const char*, int, const char*, ...) { }
 
 struct Address {
     int client;
@@ -244,11 +243,12 @@ private:
 
 std::unique_ptr<Backend> MakeSeqMidiBackend()
 {
-    // Without a sequencer device the library would complain on stderr.
-    snd_lib_error_set_handler(Quiet);
     snd_seq_t* seq = nullptr;
-    int opened = snd_seq_open(&seq, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK);
-    snd_lib_error_set_handler(nullptr);
+    int opened = 0;
+    {
+        const QuietAlsaErrors quiet;
+        opened = snd_seq_open(&seq, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK);
+    }
     if (opened < 0)
         return nullptr;
     auto backend = std::make_unique<SeqMidiBackend>(seq);
