@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <thread>
 
 class COnOffButton;
@@ -21,6 +22,7 @@ class Q9AboutScreen;
 class Q9Edit;
 class Q9NumberEdit;
 class Q9OptionMenu;
+class OxVMenu;
 
 class Q9Editor : public AEffGUIEditor, public CControlListener {
 public:
@@ -74,11 +76,39 @@ public:
     // its next idle.
     void requestAbout();
     Q9OptionMenu* getProgramPopup() const { return programPopup; }
+
+    // --- Menus of the strip and store mode -----------------------------------
+    static constexpr int kFirstSetEntry = 11;
+    void onFileMenu(int index);
+    void onKeyboardMenu(int index);
+    void onTonesMenu(int index);
+    // Bring the marks and texts in line with the plug-in.
+    void updateTonewheelMenu();
+    void updateTonesMenu();
+    void updateSplitMenu();
+    void updateTransposeChecks();
+    // Marks the split keys on the keyboard page's upper manual.
+    void showSplitKeys(int pedalSplit, int upperSplit);
+    // Store mode: the next program selection stores the edit buffer first.
+    void setStoreMode(bool on);
+    OxVMenu* getMenu(int tag) const;
     Q9AboutScreen* getAboutScreen() const { return about.get(); }
 
 private:
-    // The strip's program popup and page toggle.
-    void createMenus();
+    // The strip's program popup, menus and page toggle; false when a menu
+    // button cannot be made.
+    bool createMenus();
+    // A menu button with its entries, added to the frame; null when it
+    // cannot be made.
+    OxVMenu* addMenu(const CRect& size, int tag, int images, int style, std::span<const char* const> entries);
+    // What the plug-in asked for since the last idle (Q9::editorRequests).
+    void showRequestedState();
+    // Store mode as the page shows it (fields, bank knob).
+    void showStoreModeOnPage(bool on);
+    OxVMenu* fileMenu = nullptr;  // owned by the frame, like the three below
+    OxVMenu* keyboardMenu = nullptr;
+    OxVMenu* tonesMenu = nullptr;
+    OxVMenu* viewMenu = nullptr;
     void createAboutScreen();
     void closeStrip();
     // The engine's rotor and drive displays, into the page.

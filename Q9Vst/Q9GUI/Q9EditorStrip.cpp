@@ -17,19 +17,6 @@
 
 using namespace EditorTag;
 
-void Q9Editor::createMenus()
-{
-    programPopup = new (std::nothrow)
-        Q9OptionMenu({24, 0, 50, 18}, this, kProgramPopup, q9, COptionMenu::kNoTextStyle | COptionMenu::kCheckStyle);
-    if (programPopup) {
-        programPopup->setTransparency(true);
-        frame->addView(programPopup);
-    }
-    viewToggle = new (std::nothrow) COnOffButton({349, 0, kWidth - 10, 20}, this, kViewToggle);
-    if (viewToggle)
-        frame->addView(viewToggle);
-}
-
 void Q9Editor::createAboutScreen()
 {
     CBitmap* picture = aboutBitmap.take();
@@ -47,6 +34,7 @@ void Q9Editor::closeStrip()
     // The frame deletes what it holds.
     programPopup = nullptr;
     viewToggle = nullptr;
+    fileMenu = keyboardMenu = tonesMenu = viewMenu = nullptr;
 }
 
 void Q9Editor::showAbout(bool mouseEnabled)

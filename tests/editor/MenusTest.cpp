@@ -1,0 +1,223 @@
+// The strip's file, keyboard, tones and view menus and store mode, chosen
+// through the off-screen window's scripted popups as a player chooses them.
+#include "EditorTags.h"
+#include "NoteName.h"
+#include "OxVMenu.h"
+#include "OxVView.h"
+#include "PageClicks.h"
+#include "Q9AboutScreen.h"
+#include "Q9AudioData.h"
+#include "Q9Key.h"
+#include "Q9Manual.h"
+#include "Q9NumberEdit.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace EditorTag;
+
+// The middle of each menu button.
+int buttonX(int tag)
+{
+    constexpr int kCentres[] = {100, 168, 236, 304};
+    return kCentres[tag - kFileMenu];
+}
+
+// Opens the menu of tag and chooses entry; answers what it showed.
+std::vector<CMenuItem> choose(EditorRig& rig, int tag, int entry)
+{
+    rig.window().answerMenu(entry);
+    click(rig, buttonX(tag), 10);
+    return rig.window().lastMenu();
+}
+
+// The menu as it would show now, without choosing anything.
+std::vector<CMenuItem> shown(EditorRig& rig, int tag)
+{
+    return choose(rig, tag, -1);
+}
+
+int controlChanges(const std::vector<VstMidiEvent>& events)
+{
+    int count = 0;
+    for (const VstMidiEvent& e : events)
+        count += (static_cast<unsigned char>(e.midiData[0]) & 0xF0) == 0xB0 ? 1 : 0;
+    return count;
+}
+
+bool markerOn(EditorRig& rig, int note)
+{
+    auto* manual = dynamic_cast<Q9Manual*>(rig.editor->getPage()->getManual(0));
+    const Q9Key* key = manual ? manual->getKey(note - manual->getFirstNote()) : nullptr;
+    return key && key->markerShown();
+}
+
+// The organ started as a host starts it, its editor open on the keyboard
+// page.
+void openPlaying(EditorRig& rig)
+{
+    ASSERT_NE(rig.q9, nullptr);
+    rig.host.start();
+    ASSERT_EQ(rig.open(), 1);
+    rig.idle();
+}
+
+}  // namespace
+
+TEST(NoteName, NamesSplitNotes)
+{
+    const std::pair<int, const char*> cases[] = {
+        {60, "C 3"}, {63, "D#3"}, {0, "C -2"}, {13, "C#-1"}, {127, "G 8"}, {48, "C 2"}, {128, "oo"}};
+    for (const auto& [note, name] : cases)
+        EXPECT_EQ(noteName(note), name) << note;
+}
+
+TEST(KeyboardMenu, LearnsASplitFromTheNextNote)
+{
+    EditorRig rig;
+    ASSERT_NO_FATAL_FAILURE(openPlaying(rig));
+    std::vector<CMenuItem> menu = shown(rig, kKeyboardMenu);
+    ASSERT_EQ(menu.size(), 15u);
+    EXPECT_EQ(menu[0].text, "No Keyboard Split");
+    EXPECT_TRUE(menu[0].checked);
+    EXPECT_EQ(menu[1].text, "Select Upper/Lower Split");
+    EXPECT_FALSE(menu[1].checked);
+
+    // Entry 1 twice: waiting, then not.
+    choose(rig, kKeyboardMenu, 1);
+    menu = shown(rig, kKeyboardMenu);
+    EXPECT_EQ(menu[1].text, "Waiting for key...");
+    EXPECT_TRUE(menu[1].checked);
+    EXPECT_FALSE(menu[0].checked);
+    choose(rig, kKeyboardMenu, 1);
+    menu = shown(rig, kKeyboardMenu);
+    EXPECT_EQ(menu[1].text, "Select Upper/Lower Split");
+    EXPECT_TRUE(menu[0].checked);
+
+    choose(rig, kKeyboardMenu, 1);
+    rig.host.noteOn(0, 60, 100);
+    rig.host.render(64);
+    rig.idle();
+    menu = shown(rig, kKeyboardMenu);
+    EXPECT_EQ(menu[1].text, "Upper Split: C 3");
+    EXPECT_TRUE(menu[1].checked);
+    EXPECT_FALSE(menu[0].checked);
+    EXPECT_TRUE(markerOn(rig, 60));
+    EXPECT_TRUE(markerOn(rig, 59));
+
+    // "No Keyboard Split" clears the split and its markers.
+    choose(rig, kKeyboardMenu, 0);
+    EXPECT_EQ(shown(rig, kKeyboardMenu)[1].text, "Select Upper/Lower Split");
+    EXPECT_FALSE(markerOn(rig, 60));
+}
+
+TEST(KeyboardMenu, TransposesAGroupAndMovesItsMark)
+{
+    EditorRig rig;
+    ASSERT_NO_FATAL_FAILURE(openPlaying(rig));
+    struct Case {
+        int entry;
+        std::int32_t Q9AudioData::*field;
+        int semitones;
+    };
+    const Case cases[] = {{6, &Q9AudioData::upperTranspose, -12}, {8, &Q9AudioData::lowerTranspose, 12},
+        {14, &Q9AudioData::pedalTranspose, -12}, {5, &Q9AudioData::upperTranspose, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        choose(rig, kKeyboardMenu, c.entry);
+        EXPECT_EQ((*rig.q9->audioData).*c.field, c.semitones);
+        const std::vector<CMenuItem> menu = shown(rig, kKeyboardMenu);
+        const int first = 4 + (c.entry - 4) / 4 * 4;
+        for (int i = first; i < first + 3; ++i)
+            EXPECT_EQ(menu[i].checked, i == c.entry) << i;
+    }
+}
+
+TEST(FileMenu, DumpsControllersWithoutAMark)
+{
+    EditorRig rig;
+    ASSERT_NO_FATAL_FAILURE(openPlaying(rig));
+    const std::vector<CMenuItem> menu = choose(rig, kFileMenu, 9);
+    EXPECT_EQ(menu[9].text, "Controller Dump");
+    EXPECT_EQ(controlChanges(rig.sentAfterBlock()), 54);
+    EXPECT_FALSE(shown(rig, kFileMenu)[9].checked);
+}
+
+TEST(FileMenu, StoreModeShowsAndMakesTheOtherMenusDeaf)
+{
+    EditorRig rig;
+    ASSERT_NE(rig.q9, nullptr);
+    rig.host.start();
+    ASSERT_NO_FATAL_FAILURE(openControlPage(rig));
+    auto field = [&](int tag) { return static_cast<Q9NumberEdit*>(rig.editor->getPage()->getControl(tag)); };
+    choose(rig, kFileMenu, 1);
+    EXPECT_TRUE(rig.q9->testStateFlag(Q9::kStoreMode));
+    EXPECT_TRUE(field(kProgramNumber)->isHighlighted());
+    EXPECT_TRUE(field(kBankAndKey)->isHighlighted());
+    EXPECT_TRUE(shown(rig, kFileMenu)[1].checked);
+    const int menus = rig.window().menusShown();
+    for (int tag : {kKeyboardMenu, kTonesMenu, kViewMenu}) {
+        click(rig, buttonX(tag), 10);
+        EXPECT_EQ(rig.window().menusShown(), menus) << tag;
+    }
+    // A page built while store mode lasts shows it.
+    click(rig, 560, 10);
+    ASSERT_EQ(rig.editor->getViewIndex(), Q9Editor::kKeyboardPage);
+    click(rig, 560, 10);
+    EXPECT_TRUE(field(kProgramNumber)->isHighlighted());
+    // "Store As ..." again ends it.
+    choose(rig, kFileMenu, 1);
+    EXPECT_FALSE(rig.q9->testStateFlag(Q9::kStoreMode));
+    EXPECT_FALSE(field(kProgramNumber)->isHighlighted());
+    EXPECT_FALSE(shown(rig, kFileMenu)[1].checked);
+    shown(rig, kKeyboardMenu);
+    EXPECT_EQ(rig.window().menusShown(), menus + 3);
+}
+
+TEST(FileMenu, AStoreEndsStoreModeAtTheNextIdle)
+{
+    EditorRig rig;
+    ASSERT_NE(rig.q9, nullptr);
+    rig.host.start();
+    ASSERT_NO_FATAL_FAILURE(openControlPage(rig));
+    choose(rig, kFileMenu, 1);
+    rig.q9->storeProgram(5);
+    rig.idle();
+    EXPECT_FALSE(static_cast<Q9NumberEdit*>(rig.editor->getPage()->getControl(kProgramNumber))->isHighlighted());
+    EXPECT_FALSE(shown(rig, kFileMenu)[1].checked);
+}
+
+TEST(TonesMenu, SetsTheToneCount)
+{
+    EditorRig rig;
+    ASSERT_NO_FATAL_FAILURE(openPlaying(rig));
+    EXPECT_TRUE(shown(rig, kTonesMenu)[0].checked);
+    const std::pair<int, int> cases[] = {{3, 25}, {1, 75}, {2, 50}, {0, 91}};
+    for (const auto& [entry, tones] : cases) {
+        choose(rig, kTonesMenu, entry);
+        EXPECT_EQ(rig.q9->audioData->maxTones, tones);
+        EXPECT_TRUE(shown(rig, kTonesMenu)[entry].checked);
+    }
+}
+
+TEST(ViewMenu, SwitchesPagesAndShowsTheAboutScreen)
+{
+    EditorRig rig;
+    ASSERT_NE(rig.q9, nullptr);
+    ASSERT_EQ(rig.open(), 1);
+    rig.idle();
+    choose(rig, kViewMenu, 1);
+    EXPECT_EQ(rig.editor->getViewIndex(), Q9Editor::kControlPage);
+    OxVView* page = rig.editor->getPage();
+    choose(rig, kViewMenu, 1);
+    EXPECT_EQ(rig.editor->getPage(), page);
+    choose(rig, kViewMenu, 3);
+    EXPECT_EQ(rig.editor->getAboutScreen()->getValue(), 1.0f);
+    click(rig, 400, 250);
+    EXPECT_TRUE(shown(rig, kViewMenu)[1].checked);
+    // The toggle moves the view menu's mark with it.
+    click(rig, 560, 10);
+    EXPECT_EQ(rig.editor->getViewIndex(), Q9Editor::kKeyboardPage);
+    EXPECT_TRUE(shown(rig, kViewMenu)[0].checked);
+}
