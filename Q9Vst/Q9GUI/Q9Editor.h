@@ -64,7 +64,10 @@ public:
 
     // --- Program fields, program popup, page toggle, about screen ----------
     static constexpr int kAboutBitmap = 10003;
-    // Keys go to an open edit box; true when one took the key.
+    // Keys go to an open edit box first; otherwise the arrows step through
+    // programs and banks, and Shift with a letter toggles a switch, awaits a
+    // split key, opens the program popup or flips the page. True when used;
+    // a key release is never used.
     bool onKeyDown(VstKeyCode& key) override;
     // A number field's edit box committed: in store mode the edit buffer is
     // stored as the typed program first, then the program is selected (a
@@ -98,6 +101,11 @@ private:
     // The strip's program popup, menus and page toggle; false when a menu
     // button cannot be made.
     bool createMenus();
+    bool onShortcut(const VstKeyCode& key);
+    bool onShiftLetter(char letter);
+    // The switch's new value goes to engine and display, without automation
+    // and without a control change.
+    void toggleParameter(int index);
     // A menu button with its entries, added to the frame; null when it
     // cannot be made.
     OxVMenu* addMenu(const CRect& size, int tag, int images, int style, std::span<const char* const> entries);

@@ -57,11 +57,6 @@ void Q9Editor::requestAbout()
         aboutWanted.store(true);
 }
 
-bool Q9Editor::onKeyDown(VstKeyCode& key)
-{
-    return frame && frame->onKeyDown(key);
-}
-
 void Q9Editor::onNumberEdit(Q9NumberEdit* field)
 {
     const int tag = field->getTag();
