@@ -221,3 +221,38 @@ TEST(ViewMenu, SwitchesPagesAndShowsTheAboutScreen)
     EXPECT_EQ(rig.editor->getViewIndex(), Q9Editor::kKeyboardPage);
     EXPECT_TRUE(shown(rig, kViewMenu)[0].checked);
 }
+
+TEST(FileMenu, ASetChoiceMovesTheMarkWhileTheOrganPlays)
+{
+    EditorRig rig;
+    ASSERT_NO_FATAL_FAILURE(openPlaying(rig));
+    std::vector<CMenuItem> menu = shown(rig, kFileMenu);
+    const int sets = static_cast<int>(menu.size()) - Q9Editor::kFirstSetEntry;
+    ASSERT_GE(sets, 2);
+    ASSERT_LE(sets, Q9::kSetMenuPositions);
+    EXPECT_TRUE(menu[Q9Editor::kFirstSetEntry].checked);
+    const int first = rig.q9->getTonewheelSetId();
+
+    rig.host.noteOn(0, 69, 100);
+    rig.host.render(512);
+    choose(rig, kFileMenu, Q9Editor::kFirstSetEntry + 1);
+    EXPECT_EQ(rig.q9->getTonewheelSetId(), rig.q9->tonewheelIdAt(1));
+    EXPECT_NE(rig.q9->getTonewheelSetId(), first);
+    menu = shown(rig, kFileMenu);
+    for (int i = Q9Editor::kFirstSetEntry; i < static_cast<int>(menu.size()); ++i)
+        EXPECT_EQ(menu[i].checked, i == Q9Editor::kFirstSetEntry + 1) << i;
+
+    // The organ was not suspended: a new note sounds.
+    rig.host.noteOn(0, 69, 100);
+    EXPECT_GT(rig.host.render(2048).rms(), 1e-3);
+}
+
+TEST(BankKnob, AHostsBankValueShowsThePluginsBank)
+{
+    EditorRig rig;
+    ASSERT_NO_FATAL_FAILURE(openPlaying(rig));
+    rig.host.setParameter(kBankKnob, 0.5f);
+    rig.idle();
+    const float bank = rig.host.getParameter(kBankKnob);
+    EXPECT_FLOAT_EQ(rig.editor->getPage()->getControl(kBankKnob)->getValue(), bank / 9.0f);
+}
