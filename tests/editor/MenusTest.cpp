@@ -1,5 +1,6 @@
 // The strip's file, keyboard, tones and view menus and store mode, chosen
 // through the off-screen window's scripted popups as a player chooses them.
+#include "CTextEdit.h"
 #include "EditorTags.h"
 #include "NoteName.h"
 #include "OxVMenu.h"
@@ -10,6 +11,10 @@
 #include "Q9Key.h"
 #include "Q9Manual.h"
 #include "Q9NumberEdit.h"
+#include "ScriptedFileDialogs.h"
+#include "TestFolders.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -255,4 +260,34 @@ TEST(BankKnob, AHostsBankValueShowsThePluginsBank)
     rig.idle();
     const float bank = rig.host.getParameter(kBankKnob);
     EXPECT_FLOAT_EQ(rig.editor->getPage()->getControl(kBankKnob)->getValue(), bank / 9.0f);
+}
+
+TEST(FileMenu, AProgramExportedChangedAndImportedComesBack)
+{
+    EditorRig rig;
+    ASSERT_NO_FATAL_FAILURE(openPlaying(rig));
+    rig.host.dispatch(effEditClose);
+    ASSERT_NO_FATAL_FAILURE(openControlPage(rig));
+    ScriptedFileDialogs dialogs;
+    const std::filesystem::path path = testFolders().root / "menu-single.q9p";
+    std::filesystem::remove(path);
+    char named[] = "Exported";
+    rig.host.dispatch(effSetProgramName, 0, 0, named);
+    rig.host.setParameter(3, 0.25f);
+    dialogs.Choose(path.string());
+    choose(rig, kFileMenu, 6);
+    ASSERT_TRUE(std::filesystem::exists(path));
+
+    char changed[] = "Changed";
+    rig.host.dispatch(effSetProgramName, 0, 0, changed);
+    rig.host.setParameter(3, 0.75f);
+    rig.idle();
+    dialogs.Choose(path.string());
+    choose(rig, kFileMenu, 3);
+    EXPECT_FLOAT_EQ(rig.host.getParameter(3), 0.25f);
+    EXPECT_EQ(rig.host.text(effGetProgramName), "Exported");
+    rig.idle();
+    EXPECT_STREQ(static_cast<CTextEdit*>(rig.editor->getPage()->getControl(kName))->getText(), "Exported");
+    for (int entry : {3, 6})
+        EXPECT_FALSE(shown(rig, kFileMenu)[entry].checked) << entry;
 }
