@@ -53,6 +53,7 @@ bool Q9Editor::open(void* parent)
     editorThread.store(std::this_thread::get_id());
     // A request made while the editor was closed has nothing to show.
     aboutWanted.store(false);
+    pageWanted.store(false);
     frame = CFrame::open({0, 0, kWidth, kHeight}, parent, this);
     if (frame) {
         systemWindow = parent;

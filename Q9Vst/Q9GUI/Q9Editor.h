@@ -48,6 +48,9 @@ public:
     bool showPageOf(int index);
     int getViewIndex() const { return viewIndex; }
     void setViewIndex(int index) { viewIndex = index; }
+    // Any thread (a restored chunk): the page of a stored index, at once on
+    // the editor's thread or while it is closed, else at its next idle.
+    void requestPage(int index);
     CBitmap* getBitmap(int index) const;
     OxVView* getPage() const { return page.get(); }
     Q9Edit& plugin() const { return q9; }
@@ -134,7 +137,10 @@ private:
     void showNotedParameters();
 
     Q9Edit& q9;
-    int viewIndex = -1;
+    std::atomic<int> viewIndex {-1};  // read for the chunk on the host's threads
+    // A page asked for on another thread, shown at the next idle.
+    std::atomic<int> wantedPage {0};
+    std::atomic<bool> pageWanted {false};
     std::array<CBitmap*, kBitmapCount> bitmaps {};
     std::unique_ptr<OxVView> page;
     static constexpr int kMailboxTags = 63;

@@ -321,6 +321,8 @@ void Q9Editor::showStoreModeOnPage(bool on)
 
 void Q9Editor::showRequestedState()
 {
+    if (pageWanted.exchange(false))
+        showPageOf(wantedPage.load());
     const int requests = q9.editorRequests.exchange(0, std::memory_order_acquire);
     if ((requests & Q9::kStoreModeOver) && !q9.testStateFlag(Q9::kStoreMode))
         setStoreMode(false);

@@ -72,7 +72,7 @@ void Q9Editor::valueChanged(CDrawContext* context, CControl* control)
     } else if (tag == kTonesMenu) {
         onTonesMenu(tonesMenu ? tonesMenu->getCurrentIndex() : -1);
     } else if (tag == kViewMenu) {
-        const int index = viewMenu ? viewMenu->getCurrentIndex() : viewIndex;
+        const int index = viewMenu ? viewMenu->getCurrentIndex() : viewIndex.load();
         if (index > kControlPage)
             showAbout(true);
         else if (index != viewIndex)

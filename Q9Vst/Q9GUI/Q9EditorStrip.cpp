@@ -57,6 +57,18 @@ void Q9Editor::requestAbout()
         aboutWanted.store(true);
 }
 
+void Q9Editor::requestPage(int index)
+{
+    if (frame && std::this_thread::get_id() != editorThread.load()) {
+        wantedPage.store(index);
+        pageWanted.store(true);
+        return;
+    }
+    viewIndex = index;
+    if (frame)
+        showPageOf(index);
+}
+
 void Q9Editor::onNumberEdit(Q9NumberEdit* field)
 {
     const int tag = field->getTag();
