@@ -17,7 +17,7 @@ void OxVMenu::setImages(CBitmap* newImages)
 void OxVMenu::draw(CDrawContext* context)
 {
     const int imageHeight = images ? images->getHeight() / 2 : 0;
-    context->drawBitmap(images, size, {0, value != 0.0f ? imageHeight : 0}, getTransparency());
+    context->drawBitmap(images, size, {0, popupOpen ? imageHeight : 0}, getTransparency());
     setDirty(false);
 }
 
@@ -25,11 +25,11 @@ void OxVMenu::mouse(CDrawContext* context, CPoint& where)
 {
     if (!getMouseEnabled())
         return;
-    value = 1.0f;
+    popupOpen = true;
     setDirty();
     if (frame)
         frame->doIdleStuff();
     takeFocus();
-    value = 0.0f;
+    popupOpen = false;
     setDirty();
 }

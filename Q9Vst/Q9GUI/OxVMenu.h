@@ -1,5 +1,6 @@
 // A menu button of the editor's strip: two images stacked (normal above,
-// open below), no text; the open image shows while its popup runs.
+// open below), no text; the open image shows while its popup runs (the
+// value is the chosen entry's index, so it cannot tell).
 #pragma once
 
 #include "COptionMenu.h"
@@ -16,4 +17,5 @@ public:
 
 private:
     CBitmap* images;
+    bool popupOpen = false;
 };

@@ -214,6 +214,10 @@ TEST(ViewMenu, SwitchesPagesAndShowsTheAboutScreen)
     rig.idle();
     choose(rig, kViewMenu, 1);
     EXPECT_EQ(rig.editor->getViewIndex(), Q9Editor::kControlPage);
+    // The chosen entry's index is no open popup: the normal image shows.
+    CBitmap* images = rig.editor->getBitmap(17);
+    rig.idle();
+    EXPECT_TRUE(showsImage(rig.window(), {271, 0, 337, 20}, images, 0, images->getHeight() / 2));
     OxVView* page = rig.editor->getPage();
     choose(rig, kViewMenu, 1);
     EXPECT_EQ(rig.editor->getPage(), page);
