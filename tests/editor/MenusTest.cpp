@@ -166,6 +166,11 @@ TEST(FileMenu, StoreModeShowsAndMakesTheOtherMenusDeaf)
         click(rig, buttonX(tag), 10);
         EXPECT_EQ(rig.window().menusShown(), menus) << tag;
     }
+    // The other file entries do nothing, and keep their marks.
+    ScriptedFileDialogs dialogs;
+    choose(rig, kFileMenu, 4);
+    EXPECT_TRUE(dialogs.Requests().empty());
+    EXPECT_FALSE(shown(rig, kFileMenu)[4].checked);
     // A page built while store mode lasts shows it.
     click(rig, 560, 10);
     ASSERT_EQ(rig.editor->getViewIndex(), Q9Editor::kKeyboardPage);
@@ -177,7 +182,7 @@ TEST(FileMenu, StoreModeShowsAndMakesTheOtherMenusDeaf)
     EXPECT_FALSE(field(kProgramNumber)->isHighlighted());
     EXPECT_FALSE(shown(rig, kFileMenu)[1].checked);
     shown(rig, kKeyboardMenu);
-    EXPECT_EQ(rig.window().menusShown(), menus + 3);
+    EXPECT_EQ(rig.window().menusShown(), menus + 5);
 }
 
 TEST(FileMenu, AStoreEndsStoreModeAtTheNextIdle)
@@ -294,4 +299,47 @@ TEST(FileMenu, AProgramExportedChangedAndImportedComesBack)
     EXPECT_STREQ(static_cast<CTextEdit*>(rig.editor->getPage()->getControl(kName))->getText(), "Exported");
     for (int entry : {3, 6})
         EXPECT_FALSE(shown(rig, kFileMenu)[entry].checked) << entry;
+}
+
+TEST(Routing, ControlChangesReachEngineHostAndMidiByTag)
+{
+    struct Case {
+        int tag;
+        float value;
+        bool automated;
+        int status;  // the MIDI the change sends, 0 for none
+        int data1;
+        int data2;
+    };
+    // Vib Mix sends its controller (73); the vibrato mode sends no control
+    // change of its own; the bank knob selects bank int(0.5 x 9) = 4.
+    const Case cases[] = {
+        {35, 0.5f, true, 0xB0, 73, 63}, {kVibratoMode, 0.5f, true, 0, 0, 0}, {kBankKnob, 0.5f, false, 0xC0, 48, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        EditorRig rig;
+        ASSERT_NO_FATAL_FAILURE(openPlaying(rig));
+        click(rig, 560, 10);
+        if (!rig.editor->getPage()->getControl(c.tag))
+            click(rig, 560, 10);
+        CControl* control = rig.editor->getPage()->getControl(c.tag);
+        ASSERT_NE(control, nullptr);
+        rig.sentAfterBlock();
+        control->setValue(c.value);
+        rig.editor->valueChanged(nullptr, control);
+        const auto automated = rig.callsFor(audioMasterAutomate, c.tag);
+        EXPECT_EQ(!automated.empty(), c.automated);
+        if (c.automated)
+            EXPECT_FLOAT_EQ(automated.back().opt, c.value);
+        bool sent = false;
+        for (const VstMidiEvent& e : rig.sentAfterBlock()) {
+            const auto* d = reinterpret_cast<const unsigned char*>(e.midiData);
+            sent |= d[0] == c.status && d[1] == c.data1 && d[2] == c.data2;
+            if (c.tag == kVibratoMode)
+                EXPECT_NE(d[0] & 0xF0, 0xC0);
+        }
+        EXPECT_EQ(sent, c.status != 0);
+        if (c.tag == kBankKnob)
+            EXPECT_EQ(rig.host.dispatch(effGetProgram), 48);
+    }
 }

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -69,18 +70,12 @@ TEST(MenusWhileMidiPlays, OneIdleAfterTheTrafficShowsTheFinalState)
 
     // The final state: 50 tones, the upper manual an octave down, and a
     // split learnt from the next note.
-    scriptMenu(rig, kTonesMenu, 2);
-    rig.idle();
-    rig.idle();
-    scriptMenu(rig, kKeyboardMenu, 6);
-    rig.idle();
-    rig.idle();
-    scriptMenu(rig, kKeyboardMenu, 0);
-    rig.idle();
-    rig.idle();
-    scriptMenu(rig, kKeyboardMenu, 1);
-    rig.idle();
-    rig.idle();
+    for (const auto& [tag, entry] :
+        {std::pair {kTonesMenu, 2}, {kKeyboardMenu, 6}, {kKeyboardMenu, 0}, {kKeyboardMenu, 1}}) {
+        scriptMenu(rig, tag, entry);
+        rig.idle();
+        rig.idle();
+    }
     rig.host.noteOn(0, 60, 100);
     rig.host.render(64);
     rig.idle();
