@@ -135,3 +135,15 @@ TEST(Shortcuts, OtherKeysAreLeftToTheHost)
     EXPECT_EQ(rig.host.getParameter(28), percussion);
     EXPECT_EQ(rig.host.dispatch(effEditKeyUp, 'a', 0, nullptr, MODIFIER_SHIFT), 0);
 }
+
+TEST(Shortcuts, ShiftCOpensTheProgramPopup)
+{
+    EditorRig rig;
+    ASSERT_NO_FATAL_FAILURE(openEditor(rig));
+    const int shown = rig.window().menusShown();
+    rig.window().answerMenu(5);
+    EXPECT_EQ(shift(rig, 'c'), 1);
+    EXPECT_EQ(rig.window().menusShown(), shown + 1);
+    EXPECT_EQ(rig.window().lastMenu().size(), 120u);
+    EXPECT_EQ(rig.host.dispatch(effGetProgram), 5);
+}
