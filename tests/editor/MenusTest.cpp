@@ -14,6 +14,7 @@
 #include "ScriptedFileDialogs.h"
 #include "TestFolders.h"
 
+#include <cstring>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -342,4 +343,26 @@ TEST(Routing, ControlChangesReachEngineHostAndMidiByTag)
         if (c.tag == kBankKnob)
             EXPECT_EQ(rig.host.dispatch(effGetProgram), 48);
     }
+}
+
+TEST(TonesMenu, ARestoredChunkRefreshesTheMenusAtTheNextIdle)
+{
+    EditorRig rig;
+    ASSERT_NO_FATAL_FAILURE(openPlaying(rig));
+    choose(rig, kTonesMenu, 3);
+    std::vector<char> chunk = rig.host.getChunk();
+    ASSERT_GE(chunk.size(), 40u);
+    // The settings close the chunk: ..., splits, transpositions, tones, set,
+    // page.
+    auto patch = [&](int fromEnd, std::int32_t value) {
+        std::memcpy(chunk.data() + chunk.size() - fromEnd, &value, 4);
+    };
+    patch(12, 50);
+    patch(32, 48);  // the upper split
+    ASSERT_EQ(rig.host.setChunk(chunk), 1);
+    rig.idle();
+    EXPECT_EQ(rig.q9->audioData->maxTones, 50);
+    EXPECT_TRUE(shown(rig, kTonesMenu)[2].checked);
+    EXPECT_EQ(shown(rig, kKeyboardMenu)[1].text, "Upper Split: C 2");
+    EXPECT_TRUE(markerOn(rig, 48));
 }
