@@ -280,6 +280,13 @@ public:
     // without program records.
     const Q9Program* currentProgramRecord();
     std::atomic<OxVView*> currentView {nullptr};  // the open page, not owned
+    // What the editor's idle must bring in line with the plug-in, asked for
+    // on any thread (the audio thread, the set worker, host calls): the
+    // editor is only ever touched on its own thread.
+    static constexpr int kMenusStale = 1;  // split keys, split, transpose, tones and set menus
+    static constexpr int kStoreModeOver = 2;
+    void requestEditorRefresh(int what) { editorRequests.fetch_or(what, std::memory_order_release); }
+    std::atomic<int> editorRequests {0};
     std::array<int, 2> markedSplitKeys {};  // upper and pedal split keys
     void* editorWindow = nullptr;  // parent of the open editor
 

@@ -10,24 +10,13 @@
 #include "Q9ParameterTable.h"
 #include "Q9Program.h"
 #include "Q9ProgramFiles.h"
+#include "SharedField.h"
 #include "StreamTag.h"
 
 namespace {
 
 using q9param::kExpression;
 using q9param::kRotorSpeed;
-constexpr auto kRelaxed = std::memory_order_relaxed;
-
-// The note-handling settings are read on the audio thread while the chunk
-// is written and read on the GUI thread.
-std::int32_t load(std::int32_t& field)
-{
-    return std::atomic_ref<std::int32_t>(field).load(kRelaxed);
-}
-void store(std::int32_t& field, std::int32_t value)
-{
-    std::atomic_ref<std::int32_t>(field).store(value, kRelaxed);
-}
 
 }  // namespace
 
@@ -53,12 +42,12 @@ VstInt32 Q9::getChunk(void** data, bool isPreset)
         Q9PerformanceSettings settings;
         settings.expression = programs[Q9Program::kEditBuffer].value(kExpression);
         settings.currentProgram = getProgram();
-        settings.lowerSplit = load(engine.lowerSplit);
-        settings.pedalSplit = load(engine.pedalSplit);
-        settings.upperTranspose = load(engine.upperTranspose);
-        settings.lowerTranspose = load(engine.lowerTranspose);
-        settings.pedalTranspose = load(engine.pedalTranspose);
-        settings.maxTones = load(engine.maxTones);
+        settings.lowerSplit = shared(engine.lowerSplit);
+        settings.pedalSplit = shared(engine.pedalSplit);
+        settings.upperTranspose = shared(engine.upperTranspose);
+        settings.lowerTranspose = shared(engine.lowerTranspose);
+        settings.pedalTranspose = shared(engine.pedalTranspose);
+        settings.maxTones = shared(engine.maxTones);
         settings.tonewheelSetId = tonewheelSetId;
         settings.pageIndex = editorViewIndex();
         writePerformanceSettings(*chunkFile.Get(), settings);
@@ -106,16 +95,17 @@ try {
     setParameter(kExpression, settings.expression);
     setCurrentProgram(settings.currentProgram);
     Q9AudioData& engine = *audioData;
-    store(engine.lowerSplit, settings.lowerSplit);
-    store(engine.pedalSplit, settings.pedalSplit);
-    store(engine.upperTranspose, settings.upperTranspose);
-    store(engine.lowerTranspose, settings.lowerTranspose);
-    store(engine.pedalTranspose, settings.pedalTranspose);
-    store(engine.maxTones, settings.maxTones);
+    setShared(engine.lowerSplit, settings.lowerSplit);
+    setShared(engine.pedalSplit, settings.pedalSplit);
+    setShared(engine.upperTranspose, settings.upperTranspose);
+    setShared(engine.lowerTranspose, settings.lowerTranspose);
+    setShared(engine.pedalTranspose, settings.pedalTranspose);
+    setShared(engine.maxTones, settings.maxTones);
     engine.markMixDirty();
     const bool setLoaded = engine.loadTonewheelSet(settings.tonewheelSetId) > 0;
     setStateFlag(kIgnoreProgramZero);
     showEditorView(settings.pageIndex);
+    requestEditorRefresh(kMenusStale);
     // The programs are taken; the host still learns that the organ does not
     // sound with the set the chunk was saved with.
     return setLoaded ? 1 : 0;

@@ -50,7 +50,5 @@ void Q9Edit::showEditorView(int index)
 {
     if (!q9Editor)
         return;
-    q9Editor->setViewIndex(index);
-    if (q9Editor->isOpen())
-        q9Editor->showPageOf(index);
+    q9Editor->requestPage(index);
 }

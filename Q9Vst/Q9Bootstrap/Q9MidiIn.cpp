@@ -181,6 +181,8 @@ void Q9::programChange(int channel, int program)
 // Worker thread: the set that stands at this position of the tonewheel menu.
 void Q9::loadTonewheelSetAt(int position)
 {
-    if (audioData)
-        audioData->loadTonewheelSet(tonewheelIdAt(position));
+    if (!audioData)
+        return;
+    audioData->loadTonewheelSet(tonewheelIdAt(position));
+    requestEditorRefresh(kMenusStale);
 }

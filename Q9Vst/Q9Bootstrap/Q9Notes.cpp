@@ -1,6 +1,7 @@
 #include "Q9.h"
 
 #include "Q9AudioData.h"
+#include "SharedField.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,27 +13,6 @@ constexpr int kOctave = 12;
 constexpr int kMaxVelocity = 127;
 constexpr int kFixedVelocity = 64;  // every note, while the velocity switch is off
 constexpr int kHoldDown = 64;
-
-// Fields that the editor's menus and the chunk write on another thread.
-int shared(const int32_t& field)
-{
-    return std::atomic_ref<int32_t>(const_cast<int32_t&>(field)).load(std::memory_order_relaxed);
-}
-
-void setShared(int32_t& field, int value)
-{
-    std::atomic_ref<int32_t>(field).store(value, std::memory_order_relaxed);
-}
-
-void setShared(uint8_t& field, int value)
-{
-    std::atomic_ref<uint8_t>(field).store(uint8_t(value), std::memory_order_relaxed);
-}
-
-int shared(const uint8_t& field)
-{
-    return std::atomic_ref<uint8_t>(const_cast<uint8_t&>(field)).load(std::memory_order_relaxed);
-}
 
 uint8_t* heldKeys(Q9AudioData& d, int manual)
 {
@@ -72,6 +52,10 @@ void learnSplit(Q9AudioData& d, int note)
         setShared(d.lowerSplit, note);
     else if (std::atomic_ref<int32_t>(d.learnPedalSplit).exchange(0, std::memory_order_relaxed) != 0)
         setShared(d.pedalSplit, note);
+    else
+        return;
+    if (d.owner)
+        d.owner->requestEditorRefresh(Q9::kMenusStale);
 }
 
 // The upper channel plays the pedal below the pedal split and the lower

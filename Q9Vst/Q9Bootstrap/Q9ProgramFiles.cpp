@@ -94,5 +94,7 @@ void Q9::takeOverPrograms(const ProgramStreamImage& image)
             setParameter(i, single.value(i));
         }
     }
+    // The name field reads the name again.
+    editorSetParameter(62, 0.0f);
     updateDisplay();
 }

@@ -102,6 +102,7 @@ void Q9::storeProgram(int program)
         return;
     programs[program] = programs[Q9Program::kEditBuffer];
     clearStateFlag(kStoreMode);
+    requestEditorRefresh(kStoreModeOver);
 }
 
 void Q9::markPresetKey(int number, int mode)

@@ -14,6 +14,10 @@ constexpr int kProgramNumber = 60;
 constexpr int kBankAndKey = 61;
 constexpr int kName = 62;
 constexpr int kProgramPopup = 64;
+constexpr int kFileMenu = 65;
+constexpr int kKeyboardMenu = 66;
+constexpr int kTonesMenu = 67;
+constexpr int kViewMenu = 68;
 constexpr int kAbout = 69;
 constexpr int kViewToggle = 70;
 

@@ -2,6 +2,7 @@
 
 #include "Artwork.h"
 #include "CView.h"
+#include "OxVMenu.h"
 #include "Q9AboutScreen.h"
 #include "Q9BigView.h"
 #include "Q9Edit.h"
@@ -52,13 +53,15 @@ bool Q9Editor::open(void* parent)
     editorThread.store(std::this_thread::get_id());
     // A request made while the editor was closed has nothing to show.
     aboutWanted.store(false);
+    pageWanted.store(false);
     frame = CFrame::open({0, 0, kWidth, kHeight}, parent, this);
     if (frame) {
         systemWindow = parent;
-        createMenus();
-        createAboutScreen();
-        if (showPageOf(viewIndex))
-            return true;
+        if (createMenus()) {
+            createAboutScreen();
+            if (showPageOf(viewIndex))
+                return true;
+        }
     }
     Q9::startupFailed = true;
     close();
@@ -94,9 +97,14 @@ bool Q9Editor::switchView(int index)
     if (!page)
         return false;
     notedTags.store(0);
+    // A page built in store mode shows it, so that no typed number stores
+    // unseen.
+    showStoreModeOnPage(q9.testStateFlag(Q9::kStoreMode));
     frame->redraw();
     q9.currentView.store(page.get());
     viewIndex = index;
+    if (viewMenu)
+        viewMenu->setCurrent(index);
     return true;
 }
 
@@ -107,6 +115,7 @@ bool Q9Editor::showPageOf(int index)
 
 void Q9Editor::idle()
 {
+    showRequestedState();
     showNotedParameters();
     keyLights.show(q9, page.get());
     showEngineDisplays();
@@ -119,6 +128,7 @@ void Q9Editor::idle()
 
 void Q9Editor::doIdleStuff()
 {
+    showRequestedState();
     showNotedParameters();
     keyLights.show(q9, page.get());
     showEngineDisplays();

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <thread>
 
 class COnOffButton;
@@ -21,6 +22,7 @@ class Q9AboutScreen;
 class Q9Edit;
 class Q9NumberEdit;
 class Q9OptionMenu;
+class OxVMenu;
 
 class Q9Editor : public AEffGUIEditor, public CControlListener {
 public:
@@ -46,6 +48,9 @@ public:
     bool showPageOf(int index);
     int getViewIndex() const { return viewIndex; }
     void setViewIndex(int index) { viewIndex = index; }
+    // Any thread (a restored chunk): the page of a stored index, at once on
+    // the editor's thread or while it is closed, else at its next idle.
+    void requestPage(int index);
     CBitmap* getBitmap(int index) const;
     OxVView* getPage() const { return page.get(); }
     Q9Edit& plugin() const { return q9; }
@@ -62,7 +67,10 @@ public:
 
     // --- Program fields, program popup, page toggle, about screen ----------
     static constexpr int kAboutBitmap = 10003;
-    // Keys go to an open edit box; true when one took the key.
+    // Keys go to an open edit box first; otherwise the arrows step through
+    // programs and banks, and Shift with a letter toggles a switch, awaits a
+    // split key, opens the program popup or flips the page. True when used;
+    // a key release is never used.
     bool onKeyDown(VstKeyCode& key) override;
     // A number field's edit box committed: in store mode the edit buffer is
     // stored as the typed program first, then the program is selected (a
@@ -74,11 +82,44 @@ public:
     // its next idle.
     void requestAbout();
     Q9OptionMenu* getProgramPopup() const { return programPopup; }
+
+    // --- Menus of the strip and store mode -----------------------------------
+    static constexpr int kFirstSetEntry = 11;
+    void onFileMenu(int index);
+    void onKeyboardMenu(int index);
+    void onTonesMenu(int index);
+    // Bring the marks and texts in line with the plug-in.
+    void updateTonewheelMenu();
+    void updateTonesMenu();
+    void updateSplitMenu();
+    void updateTransposeChecks();
+    // Marks the split keys on the keyboard page's upper manual.
+    void showSplitKeys(int pedalSplit, int upperSplit);
+    // Store mode: the next program selection stores the edit buffer first.
+    void setStoreMode(bool on);
+    OxVMenu* getMenu(int tag) const;
     Q9AboutScreen* getAboutScreen() const { return about.get(); }
 
 private:
-    // The strip's program popup and page toggle.
-    void createMenus();
+    // The strip's program popup, menus and page toggle; false when a menu
+    // button cannot be made.
+    bool createMenus();
+    bool onShortcut(const VstKeyCode& key);
+    bool onShiftLetter(char letter);
+    // The switch's new value goes to engine and display, without automation
+    // and without a control change.
+    void toggleParameter(int index);
+    // A menu button with its entries, added to the frame; null when it
+    // cannot be made.
+    OxVMenu* addMenu(const CRect& size, int tag, int images, int style, std::span<const char* const> entries);
+    // What the plug-in asked for since the last idle (Q9::editorRequests).
+    void showRequestedState();
+    // Store mode as the page shows it (fields, bank knob).
+    void showStoreModeOnPage(bool on);
+    OxVMenu* fileMenu = nullptr;  // owned by the frame, like the three below
+    OxVMenu* keyboardMenu = nullptr;
+    OxVMenu* tonesMenu = nullptr;
+    OxVMenu* viewMenu = nullptr;
     void createAboutScreen();
     void closeStrip();
     // The engine's rotor and drive displays, into the page.
@@ -96,7 +137,10 @@ private:
     void showNotedParameters();
 
     Q9Edit& q9;
-    int viewIndex = -1;
+    std::atomic<int> viewIndex {-1};  // read for the chunk on the host's threads
+    // A page asked for on another thread, shown at the next idle.
+    std::atomic<int> wantedPage {0};
+    std::atomic<bool> pageWanted {false};
     std::array<CBitmap*, kBitmapCount> bitmaps {};
     std::unique_ptr<OxVView> page;
     static constexpr int kMailboxTags = 63;

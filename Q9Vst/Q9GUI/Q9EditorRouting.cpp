@@ -4,6 +4,7 @@
 
 #include "CTextEdit.h"
 #include "EditorTags.h"
+#include "OxVMenu.h"
 #include "OxVMidiControl.h"
 #include "OxVView.h"
 #include "Q9Edit.h"
@@ -64,6 +65,21 @@ void Q9Editor::valueChanged(CDrawContext* context, CControl* control)
         const int program = static_cast<int>(value);
         q9.selectProgram(program, false);
         q9.queueMidiOut(0xC0, program, 0);
+    } else if (tag == kFileMenu) {
+        onFileMenu(fileMenu ? fileMenu->getCurrentIndex() : -1);
+    } else if (tag == kKeyboardMenu) {
+        onKeyboardMenu(keyboardMenu ? keyboardMenu->getCurrentIndex() : -1);
+    } else if (tag == kTonesMenu) {
+        onTonesMenu(tonesMenu ? tonesMenu->getCurrentIndex() : -1);
+    } else if (tag == kViewMenu) {
+        const int index = viewMenu ? viewMenu->getCurrentIndex() : viewIndex.load();
+        if (index > kControlPage)
+            showAbout(true);
+        else if (index != viewIndex)
+            switchView(index);
+    } else if (tag == kAbout) {
+        if (viewMenu)
+            viewMenu->setCurrent(viewIndex);
     } else if (tag == kViewToggle) {
         switchView(viewIndex == kKeyboardPage ? kControlPage : kKeyboardPage);
     }

@@ -17,19 +17,6 @@
 
 using namespace EditorTag;
 
-void Q9Editor::createMenus()
-{
-    programPopup = new (std::nothrow)
-        Q9OptionMenu({24, 0, 50, 18}, this, kProgramPopup, q9, COptionMenu::kNoTextStyle | COptionMenu::kCheckStyle);
-    if (programPopup) {
-        programPopup->setTransparency(true);
-        frame->addView(programPopup);
-    }
-    viewToggle = new (std::nothrow) COnOffButton({349, 0, kWidth - 10, 20}, this, kViewToggle);
-    if (viewToggle)
-        frame->addView(viewToggle);
-}
-
 void Q9Editor::createAboutScreen()
 {
     CBitmap* picture = aboutBitmap.take();
@@ -47,6 +34,7 @@ void Q9Editor::closeStrip()
     // The frame deletes what it holds.
     programPopup = nullptr;
     viewToggle = nullptr;
+    fileMenu = keyboardMenu = tonesMenu = viewMenu = nullptr;
 }
 
 void Q9Editor::showAbout(bool mouseEnabled)
@@ -69,9 +57,16 @@ void Q9Editor::requestAbout()
         aboutWanted.store(true);
 }
 
-bool Q9Editor::onKeyDown(VstKeyCode& key)
+void Q9Editor::requestPage(int index)
 {
-    return frame && frame->onKeyDown(key);
+    if (frame && std::this_thread::get_id() != editorThread.load()) {
+        wantedPage.store(index);
+        pageWanted.store(true);
+        return;
+    }
+    viewIndex = index;
+    if (frame)
+        showPageOf(index);
 }
 
 void Q9Editor::onNumberEdit(Q9NumberEdit* field)

@@ -18,6 +18,7 @@ public:
     Q9NumberEdit(const CRect& size, Q9Editor* editor, int tag, CColor background);
 
     void setHighlight(bool on);
+    bool isHighlighted() const { return highlight; }
     // The field's text for a program number.
     virtual std::string textOf(int program) const = 0;
 

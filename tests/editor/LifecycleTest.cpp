@@ -60,10 +60,10 @@ TEST(EditorLifecycle, OpensClosesAndReopensCleanly)
     // A second open without a close starts again from nothing.
     ASSERT_EQ(rig.open(), 1);
     rig.idle();
-    // The keyboard page's controls, the program popup, the page toggle and
-    // the keys of its five keyboards (two manuals of 61, the pedals' 25, two
-    // preset rows of 12).
-    EXPECT_EQ(rig.editor->getFrame()->getNbViews(), 36 + 2 * 61 + 25 + 2 * 12);
+    // The keyboard page's controls, the program popup, the four menu
+    // buttons, the page toggle and the keys of its five keyboards (two
+    // manuals of 61, the pedals' 25, two preset rows of 12).
+    EXPECT_EQ(rig.editor->getFrame()->getNbViews(), 36 + 4 + 2 * 61 + 25 + 2 * 12);
 
     rig.q9->setStateFlag(Q9::kStoreMode);
     rig.host.dispatch(effEditClose);
@@ -178,7 +178,8 @@ TEST(EditorLifecycle, TwoEditorsShareBackgroundsAndOneClosingLeavesTheOther)
     failing.host.dispatch(effEditClose);
     first.host.dispatch(effEditClose);
     second.editor->getFrame()->redraw();
-    EXPECT_TRUE(showsImage(second.window(), {0, 0, 786, 70}, shared, 0, 493));
+    // Left of the strip's menu buttons.
+    EXPECT_TRUE(showsImage(second.window(), {0, 0, 66, 20}, shared, 0, 493));
 }
 
 TEST(EditorLifecycle, ParameterChangesFromAnyThreadShowAtTheNextIdle)

@@ -3,7 +3,11 @@
 // blocks at real time on another. It logs what the plug-in tells the host:
 // automation, begin and end of gestures, and MIDI out; it plays the notes
 // typed on its standard input ("note [velocity [channel]]" a line) and can
-// write what the plug-in plays to a WAV file (32-bit float, stereo).
+// write what the plug-in plays to a WAV file (32-bit float, stereo). Keys
+// that reach its window (the editor's own window takes them only while it
+// edits a text) are passed to the plug-in with effEditKeyDown: the arrows as
+// the virtual keys 11 to 14, a letter typed with Shift as its lower-case
+// character with the Shift modifier.
 //
 // Usage: edithost <plug-in library> [seconds] [--wav file.wav]   (without
 // seconds, or 0: until the window is closed)
@@ -15,6 +19,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <dlfcn.h>
 #include <sndfile.h>
 
@@ -134,6 +139,35 @@ SNDFILE* openWav(const char* path)
     return wav;
 }
 
+// A key of the host's window as the VST 2 key code a host sends.
+void passKey(AEffect* effect, XKeyEvent& key)
+{
+    const KeySym sym = XLookupKeysym(&key, 0);
+    int virt = 0;
+    switch (sym) {
+    case XK_Left:
+        virt = 11;
+        break;
+    case XK_Up:
+        virt = 12;
+        break;
+    case XK_Right:
+        virt = 13;
+        break;
+    case XK_Down:
+        virt = 14;
+        break;
+    default:
+        break;
+    }
+    const int character = virt == 0 && sym >= XK_a && sym <= XK_z ? static_cast<int>(sym - XK_a + 'a') : 0;
+    if (virt == 0 && character == 0)
+        return;
+    const float modifier = (key.state & ShiftMask) ? 1.0f : 0.0f;
+    const VstIntPtr used = effect->dispatcher(effect, effEditKeyDown, character, virt, nullptr, modifier);
+    log("key %d %d %d: %s\n", character, virt, static_cast<int>(modifier), used ? "used" : "not used");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -189,6 +223,7 @@ int main(int argc, char** argv)
     XStoreName(display, window, "edithost");
     Atom closeAtom = XInternAtom(display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(display, window, &closeAtom, 1);
+    XSelectInput(display, window, KeyPressMask);
     XMapWindow(display, window);
     XSync(display, False);
     if (!effect->dispatcher(effect, effEditOpen, 0, 0, reinterpret_cast<void*>(window), 0)) {
@@ -209,6 +244,8 @@ int main(int argc, char** argv)
             XNextEvent(display, &event);
             if (event.type == ClientMessage && static_cast<Atom>(event.xclient.data.l[0]) == closeAtom)
                 running = false;
+            else if (event.type == KeyPress)
+                passKey(effect, event.xkey);
         }
         effect->dispatcher(effect, effEditIdle, 0, 0, nullptr, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

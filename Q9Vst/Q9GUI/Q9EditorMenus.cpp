@@ -1,0 +1,336 @@
+// The strip's four menus (file, keyboard, tones, view) and store mode.
+#include "Q9Editor.h"
+
+#include "CFrame.h"
+#include "COnOffButton.h"
+#include "EditorTags.h"
+#include "NoteName.h"
+#include "OxVMenu.h"
+#include "OxVView.h"
+#include "Q9AudioData.h"
+#include "Q9Edit.h"
+#include "Q9FileServices.h"
+#include "Q9Manual.h"
+#include "Q9NumberEdit.h"
+#include "Q9OptionMenu.h"
+#include "SharedField.h"
+
+#include <new>
+
+using namespace EditorTag;
+
+namespace {
+
+constexpr int kFileImages = 13;
+constexpr int kStoreImages = 14;
+constexpr int kKeyboardImages = 15;
+constexpr int kTonesImages = 16;
+constexpr int kViewImages = 17;
+constexpr int kStoreAsEntry = 1;
+constexpr int kTones[] = {91, 75, 50, 25};
+constexpr CColor kUpperSplitColour {127, 127, 127};
+constexpr CColor kPedalSplitColour {249, 134, 15};
+constexpr CColor kUnmarked {0, 0, 0};
+
+constexpr const char* kFileEntries[] = {"Store", "Store As ...", "-", "Import Single ...", "Import All ...", "-",
+    "Export Single ...", "Export All ...", "-", "Controller Dump", "-"};
+constexpr const char* kKeyboardEntries[] = {"No Keyboard Split", "Select Lower/Upper Split", "Select Pedal/Lower Split",
+    "-", "Upper +1 Octave", "Upper No Transpose", "Upper -1 Octave", "-", "Lower +1 Octave", "Lower No Transpose",
+    "Lower -1 Octave", "-", "Pedals +1 Octave", "Pedals No Transpose", "Pedals -1 Octave"};
+constexpr const char* kTonesEntries[] = {"91 Tones", "75 Tones", "50 Tones", "25 Tones"};
+constexpr const char* kViewEntries[] = {"Keyboard", "Control", "-", "About the Q9"};
+
+template <std::size_t N> void addEntries(OxVMenu& menu, const char* const (&texts)[N])
+{
+    for (const char* text : texts)
+        menu.addEntry(text);
+}
+
+// Entry index replaced by text, checked or not.
+void replaceEntry(OxVMenu& menu, int index, const std::string& text, bool checked)
+{
+    menu.removeEntry(index);
+    menu.addEntry(text.c_str(), index);
+    menu.checkEntry(index, checked);
+}
+
+// The first entry of a transposition group: +1 octave, none, -1 octave.
+void checkTransposition(OxVMenu& menu, int first, int transposition)
+{
+    const int marked = transposition == 12 ? 0 : transposition == 0 ? 1 : transposition == -12 ? 2 : -1;
+    if (marked < 0)
+        return;
+    for (int i = 0; i < 3; ++i)
+        menu.checkEntry(first + i, i == marked);
+}
+
+}  // namespace
+
+bool Q9Editor::createMenus()
+{
+    programPopup = new (std::nothrow)
+        Q9OptionMenu({24, 0, 50, 18}, this, kProgramPopup, q9, COptionMenu::kNoTextStyle | COptionMenu::kCheckStyle);
+    if (programPopup) {
+        programPopup->setTransparency(true);
+        frame->addView(programPopup);
+    }
+    constexpr int kChecks = COptionMenu::kCheckStyle | COptionMenu::kMultipleCheckStyle;
+    fileMenu = addMenu({67, 0, 133, 20}, kFileMenu, kFileImages, kChecks, kFileEntries);
+    if (!fileMenu)
+        return false;
+    for (int position = 0; position < Q9::kSetMenuPositions && q9.tonewheelIdAt(position) != 0; ++position) {
+        const auto set = q9.getTonewheelSets().find(q9.tonewheelIdAt(position));
+        fileMenu->addEntry(set->second.name.Text());
+    }
+    updateTonewheelMenu();
+    keyboardMenu = addMenu({135, 0, 201, 20}, kKeyboardMenu, kKeyboardImages, kChecks, kKeyboardEntries);
+    if (!keyboardMenu)
+        return false;
+    updateSplitMenu();
+    updateTransposeChecks();
+    tonesMenu = addMenu({203, 0, 269, 20}, kTonesMenu, kTonesImages, COptionMenu::kCheckStyle, kTonesEntries);
+    if (!tonesMenu)
+        return false;
+    updateTonesMenu();
+    viewMenu = addMenu({271, 0, 337, 20}, kViewMenu, kViewImages, COptionMenu::kCheckStyle, kViewEntries);
+    if (!viewMenu)
+        return false;
+    viewMenu->setCurrent(viewIndex == kControlPage ? kControlPage : kKeyboardPage);
+
+    viewToggle = new (std::nothrow) COnOffButton({349, 0, kWidth - 10, 20}, this, kViewToggle);
+    if (viewToggle)
+        frame->addView(viewToggle);
+    setStoreMode(q9.testStateFlag(Q9::kStoreMode));
+    return true;
+}
+
+OxVMenu* Q9Editor::addMenu(const CRect& size, int tag, int images, int style, std::span<const char* const> entries)
+{
+    auto* menu = new (std::nothrow) OxVMenu(size, this, tag, getBitmap(images), style);
+    if (!menu)
+        return nullptr;
+    for (const char* text : entries)
+        menu->addEntry(text);
+    // The frame holds it from here; the marks are filled in before it draws.
+    frame->addView(menu);
+    return menu;
+}
+
+OxVMenu* Q9Editor::getMenu(int tag) const
+{
+    switch (tag) {
+    case kFileMenu:
+        return fileMenu;
+    case kKeyboardMenu:
+        return keyboardMenu;
+    case kTonesMenu:
+        return tonesMenu;
+    case kViewMenu:
+        return viewMenu;
+    default:
+        return nullptr;
+    }
+}
+
+void Q9Editor::onFileMenu(int index)
+{
+    if (!fileMenu)
+        return;
+    if (index == kStoreAsEntry) {
+        setStoreMode(!q9.testStateFlag(Q9::kStoreMode));
+        return;
+    }
+    if (q9.testStateFlag(Q9::kStoreMode)) {
+        // The menu's own toggle is undone: nothing happened.
+        fileMenu->checkEntry(index, !fileMenu->isCheckEntry(index));
+        return;
+    }
+    if (index >= kFirstSetEntry) {
+        const int id = q9.tonewheelIdAt(index - kFirstSetEntry);
+        if (id == 0 || !q9.audioData)
+            return;
+        // The set is read aside and handed to the audio thread at a block
+        // boundary; the keys it would cut are released first.
+        q9.allNotesOff();
+        if (q9.audioData->loadTonewheelSet(id) == 0)
+            PluginShowMessageBox("Could not load the tonewheel file!", "Orvex Q9", 0);
+        updateTonewheelMenu();
+        return;
+    }
+    switch (index) {
+    case 0:
+        q9.storeProgram(q9.getProgram());
+        break;
+    case 3:
+        q9.importSingle();
+        break;
+    case 4:
+        q9.importAll();
+        break;
+    case 6:
+        q9.exportSingle();
+        break;
+    case 7:
+        q9.exportAll();
+        break;
+    case 9:
+        q9.controllerDump();
+        break;
+    default:
+        break;
+    }
+    fileMenu->checkEntry(index, false);
+}
+
+void Q9Editor::onKeyboardMenu(int index)
+{
+    if (!q9.audioData)
+        return;
+    Q9AudioData& engine = *q9.audioData;
+    // Waiting for one split key stops waiting for the other.
+    auto awaitSplit = [](std::int32_t& waiting, std::int32_t& split, std::int32_t& other) {
+        if (shared(waiting) != 0) {
+            setShared(waiting, 0);
+            return;
+        }
+        setShared(split, 0);
+        setShared(waiting, 1);
+        setShared(other, 0);
+    };
+    if (index == 0) {
+        setShared(engine.pedalSplit, 0);
+        setShared(engine.lowerSplit, 0);
+        setShared(engine.learnLowerSplit, 0);
+        setShared(engine.learnPedalSplit, 0);
+    } else if (index == 1) {
+        awaitSplit(engine.learnLowerSplit, engine.lowerSplit, engine.learnPedalSplit);
+    } else if (index == 2) {
+        awaitSplit(engine.learnPedalSplit, engine.pedalSplit, engine.learnLowerSplit);
+    } else if (index >= 4 && index <= 14 && index % 4 != 3) {
+        std::int32_t* groups[] = {&engine.upperTranspose, &engine.lowerTranspose, &engine.pedalTranspose};
+        constexpr int kSteps[] = {12, 0, -12};
+        setShared(*groups[(index - 4) / 4], kSteps[(index - 4) % 4]);
+    } else {
+        return;
+    }
+    q9.allNotesOff();
+    showSplitKeys(shared(engine.pedalSplit), shared(engine.lowerSplit));
+    updateSplitMenu();
+    updateTransposeChecks();
+}
+
+void Q9Editor::onTonesMenu(int index)
+{
+    if (index >= 0 && q9.audioData) {
+        setShared(q9.audioData->maxTones, kTones[index > 3 ? 3 : index]);
+        q9.audioData->markMixDirty();
+    }
+    updateTonesMenu();
+}
+
+void Q9Editor::updateTonewheelMenu()
+{
+    if (!fileMenu)
+        return;
+    for (int i = kFirstSetEntry; i < fileMenu->getNbEntries(); ++i)
+        fileMenu->checkEntry(i, false);
+    fileMenu->checkEntry(kFirstSetEntry + q9.tonewheelMenuIndex(q9.getTonewheelSetId()), true);
+}
+
+void Q9Editor::updateTonesMenu()
+{
+    if (tonesMenu)
+        tonesMenu->setCurrent(q9.tonesMenuIndex(), false);
+}
+
+void Q9Editor::updateSplitMenu()
+{
+    if (!keyboardMenu || !q9.audioData)
+        return;
+    const Q9AudioData& engine = *q9.audioData;
+    keyboardMenu->checkEntry(0, true);
+    auto showSplit = [&](int entry, int note, bool waiting, const char* named, const char* select) {
+        const bool marked = note > 0 || waiting;
+        replaceEntry(*keyboardMenu, entry,
+            note > 0      ? named + noteName(note)
+                : waiting ? "Waiting for key..."
+                          : select,
+            marked);
+        if (marked)
+            keyboardMenu->checkEntry(0, false);
+    };
+    showSplit(
+        1, shared(engine.lowerSplit), shared(engine.learnLowerSplit) != 0, "Upper Split: ", "Select Upper/Lower Split");
+    showSplit(
+        2, shared(engine.pedalSplit), shared(engine.learnPedalSplit) != 0, "Lower Split: ", "Select Pedal/Lower Split");
+}
+
+void Q9Editor::updateTransposeChecks()
+{
+    if (!keyboardMenu || !q9.audioData)
+        return;
+    const Q9AudioData& engine = *q9.audioData;
+    checkTransposition(*keyboardMenu, 4, shared(engine.upperTranspose));
+    checkTransposition(*keyboardMenu, 8, shared(engine.lowerTranspose));
+    checkTransposition(*keyboardMenu, 12, shared(engine.pedalTranspose));
+}
+
+void Q9Editor::showSplitKeys(int pedalSplit, int upperSplit)
+{
+    auto* upper = page ? dynamic_cast<Q9Manual*>(page->getManual(0)) : nullptr;
+    if (upper) {
+        for (int marked : q9.markedSplitKeys)
+            if (marked > 0)
+                upper->markKey(marked, false, kUnmarked);
+        if (upperSplit > 0)
+            upper->markKey(upperSplit, true, kUpperSplitColour);
+        if (pedalSplit > 0)
+            upper->markKey(pedalSplit, true, kPedalSplitColour);
+    }
+    q9.markedSplitKeys = {upperSplit, pedalSplit};
+}
+
+void Q9Editor::setStoreMode(bool on)
+{
+    if (on)
+        q9.setStateFlag(Q9::kStoreMode);
+    showStoreModeOnPage(on);
+    if (fileMenu) {
+        fileMenu->checkEntry(kStoreAsEntry, on);
+        fileMenu->setImages(getBitmap(on ? kStoreImages : kFileImages));
+    }
+    if (!on)
+        q9.clearStateFlag(Q9::kStoreMode);
+    if (keyboardMenu && tonesMenu && viewMenu)
+        for (OxVMenu* menu : {keyboardMenu, tonesMenu, viewMenu})
+            menu->setMouseEnabled(!on);
+}
+
+void Q9Editor::showStoreModeOnPage(bool on)
+{
+    if (!page)
+        return;
+    for (int tag : {kProgramNumber, kBankAndKey})
+        if (auto* field = dynamic_cast<Q9NumberEdit*>(page->getControl(tag)))
+            field->setHighlight(on);
+    if (CControl* bank = page->getControl(kBankKnob)) {
+        bank->setValue(q9.getParameter(kBankKnob) / 9.0f);
+        bank->setDirty();
+    }
+}
+
+void Q9Editor::showRequestedState()
+{
+    if (pageWanted.exchange(false))
+        showPageOf(wantedPage.load());
+    const int requests = q9.editorRequests.exchange(0, std::memory_order_acquire);
+    if ((requests & Q9::kStoreModeOver) && !q9.testStateFlag(Q9::kStoreMode))
+        setStoreMode(false);
+    if ((requests & Q9::kMenusStale) && q9.audioData) {
+        showSplitKeys(shared(q9.audioData->pedalSplit), shared(q9.audioData->lowerSplit));
+        updateSplitMenu();
+        updateTransposeChecks();
+        updateTonesMenu();
+        updateTonewheelMenu();
+    }
+}

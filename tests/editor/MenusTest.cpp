@@ -1,0 +1,368 @@
+// The strip's file, keyboard, tones and view menus and store mode, chosen
+// through the off-screen window's scripted popups as a player chooses them.
+#include "CTextEdit.h"
+#include "EditorTags.h"
+#include "NoteName.h"
+#include "OxVMenu.h"
+#include "OxVView.h"
+#include "PageClicks.h"
+#include "Q9AboutScreen.h"
+#include "Q9AudioData.h"
+#include "Q9Key.h"
+#include "Q9Manual.h"
+#include "Q9NumberEdit.h"
+#include "ScriptedFileDialogs.h"
+#include "TestFolders.h"
+
+#include <cstring>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace EditorTag;
+
+// The middle of each menu button.
+int buttonX(int tag)
+{
+    constexpr int kCentres[] = {100, 168, 236, 304};
+    return kCentres[tag - kFileMenu];
+}
+
+// Opens the menu of tag and chooses entry; answers what it showed.
+std::vector<CMenuItem> choose(EditorRig& rig, int tag, int entry)
+{
+    rig.window().answerMenu(entry);
+    click(rig, buttonX(tag), 10);
+    return rig.window().lastMenu();
+}
+
+// The menu as it would show now, without choosing anything.
+std::vector<CMenuItem> shown(EditorRig& rig, int tag)
+{
+    return choose(rig, tag, -1);
+}
+
+int controlChanges(const std::vector<VstMidiEvent>& events)
+{
+    int count = 0;
+    for (const VstMidiEvent& e : events)
+        count += (static_cast<unsigned char>(e.midiData[0]) & 0xF0) == 0xB0 ? 1 : 0;
+    return count;
+}
+
+bool markerOn(EditorRig& rig, int note)
+{
+    auto* manual = dynamic_cast<Q9Manual*>(rig.editor->getPage()->getManual(0));
+    const Q9Key* key = manual ? manual->getKey(note - manual->getFirstNote()) : nullptr;
+    return key && key->markerShown();
+}
+
+// The organ started as a host starts it, its editor open on the keyboard
+// page.
+void openPlaying(EditorRig& rig)
+{
+    ASSERT_NE(rig.q9, nullptr);
+    rig.host.start();
+    ASSERT_EQ(rig.open(), 1);
+    rig.idle();
+}
+
+}  // namespace
+
+TEST(NoteName, NamesSplitNotes)
+{
+    const std::pair<int, const char*> cases[] = {
+        {60, "C 3"}, {63, "D#3"}, {0, "C -2"}, {13, "C#-1"}, {127, "G 8"}, {48, "C 2"}, {128, "oo"}};
+    for (const auto& [note, name] : cases)
+        EXPECT_EQ(noteName(note), name) << note;
+}
+
+TEST(KeyboardMenu, LearnsASplitFromTheNextNote)
+{
+    EditorRig rig;
+    ASSERT_NO_FATAL_FAILURE(openPlaying(rig));
+    std::vector<CMenuItem> menu = shown(rig, kKeyboardMenu);
+    ASSERT_EQ(menu.size(), 15u);
+    EXPECT_EQ(menu[0].text, "No Keyboard Split");
+    EXPECT_TRUE(menu[0].checked);
+    EXPECT_EQ(menu[1].text, "Select Upper/Lower Split");
+    EXPECT_FALSE(menu[1].checked);
+
+    // Entry 1 twice: waiting, then not.
+    choose(rig, kKeyboardMenu, 1);
+    menu = shown(rig, kKeyboardMenu);
+    EXPECT_EQ(menu[1].text, "Waiting for key...");
+    EXPECT_TRUE(menu[1].checked);
+    EXPECT_FALSE(menu[0].checked);
+    choose(rig, kKeyboardMenu, 1);
+    menu = shown(rig, kKeyboardMenu);
+    EXPECT_EQ(menu[1].text, "Select Upper/Lower Split");
+    EXPECT_TRUE(menu[0].checked);
+
+    choose(rig, kKeyboardMenu, 1);
+    rig.host.noteOn(0, 60, 100);
+    rig.host.render(64);
+    rig.idle();
+    menu = shown(rig, kKeyboardMenu);
+    EXPECT_EQ(menu[1].text, "Upper Split: C 3");
+    EXPECT_TRUE(menu[1].checked);
+    EXPECT_FALSE(menu[0].checked);
+    EXPECT_TRUE(markerOn(rig, 60));
+    EXPECT_TRUE(markerOn(rig, 59));
+
+    // "No Keyboard Split" clears the split and its markers.
+    choose(rig, kKeyboardMenu, 0);
+    EXPECT_EQ(shown(rig, kKeyboardMenu)[1].text, "Select Upper/Lower Split");
+    EXPECT_FALSE(markerOn(rig, 60));
+}
+
+TEST(KeyboardMenu, TransposesAGroupAndMovesItsMark)
+{
+    EditorRig rig;
+    ASSERT_NO_FATAL_FAILURE(openPlaying(rig));
+    struct Case {
+        int entry;
+        std::int32_t Q9AudioData::*field;
+        int semitones;
+    };
+    const Case cases[] = {{6, &Q9AudioData::upperTranspose, -12}, {8, &Q9AudioData::lowerTranspose, 12},
+        {14, &Q9AudioData::pedalTranspose, -12}, {5, &Q9AudioData::upperTranspose, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        choose(rig, kKeyboardMenu, c.entry);
+        EXPECT_EQ((*rig.q9->audioData).*c.field, c.semitones);
+        const std::vector<CMenuItem> menu = shown(rig, kKeyboardMenu);
+        const int first = 4 + (c.entry - 4) / 4 * 4;
+        for (int i = first; i < first + 3; ++i)
+            EXPECT_EQ(menu[i].checked, i == c.entry) << i;
+    }
+}
+
+TEST(FileMenu, DumpsControllersWithoutAMark)
+{
+    EditorRig rig;
+    ASSERT_NO_FATAL_FAILURE(openPlaying(rig));
+    const std::vector<CMenuItem> menu = choose(rig, kFileMenu, 9);
+    EXPECT_EQ(menu[9].text, "Controller Dump");
+    EXPECT_EQ(controlChanges(rig.sentAfterBlock()), 54);
+    EXPECT_FALSE(shown(rig, kFileMenu)[9].checked);
+}
+
+TEST(FileMenu, StoreModeShowsAndMakesTheOtherMenusDeaf)
+{
+    EditorRig rig;
+    ASSERT_NE(rig.q9, nullptr);
+    rig.host.start();
+    ASSERT_NO_FATAL_FAILURE(openControlPage(rig));
+    auto field = [&](int tag) { return static_cast<Q9NumberEdit*>(rig.editor->getPage()->getControl(tag)); };
+    choose(rig, kFileMenu, 1);
+    EXPECT_TRUE(rig.q9->testStateFlag(Q9::kStoreMode));
+    EXPECT_TRUE(field(kProgramNumber)->isHighlighted());
+    EXPECT_TRUE(field(kBankAndKey)->isHighlighted());
+    EXPECT_TRUE(shown(rig, kFileMenu)[1].checked);
+    const int menus = rig.window().menusShown();
+    for (int tag : {kKeyboardMenu, kTonesMenu, kViewMenu}) {
+        click(rig, buttonX(tag), 10);
+        EXPECT_EQ(rig.window().menusShown(), menus) << tag;
+    }
+    // The other file entries do nothing, and keep their marks.
+    ScriptedFileDialogs dialogs;
+    choose(rig, kFileMenu, 4);
+    EXPECT_TRUE(dialogs.Requests().empty());
+    EXPECT_FALSE(shown(rig, kFileMenu)[4].checked);
+    // A page built while store mode lasts shows it.
+    click(rig, 560, 10);
+    ASSERT_EQ(rig.editor->getViewIndex(), Q9Editor::kKeyboardPage);
+    click(rig, 560, 10);
+    EXPECT_TRUE(field(kProgramNumber)->isHighlighted());
+    // "Store As ..." again ends it.
+    choose(rig, kFileMenu, 1);
+    EXPECT_FALSE(rig.q9->testStateFlag(Q9::kStoreMode));
+    EXPECT_FALSE(field(kProgramNumber)->isHighlighted());
+    EXPECT_FALSE(shown(rig, kFileMenu)[1].checked);
+    shown(rig, kKeyboardMenu);
+    EXPECT_EQ(rig.window().menusShown(), menus + 5);
+}
+
+TEST(FileMenu, AStoreEndsStoreModeAtTheNextIdle)
+{
+    EditorRig rig;
+    ASSERT_NE(rig.q9, nullptr);
+    rig.host.start();
+    ASSERT_NO_FATAL_FAILURE(openControlPage(rig));
+    choose(rig, kFileMenu, 1);
+    rig.q9->storeProgram(5);
+    rig.idle();
+    EXPECT_FALSE(static_cast<Q9NumberEdit*>(rig.editor->getPage()->getControl(kProgramNumber))->isHighlighted());
+    EXPECT_FALSE(shown(rig, kFileMenu)[1].checked);
+}
+
+TEST(TonesMenu, SetsTheToneCount)
+{
+    EditorRig rig;
+    ASSERT_NO_FATAL_FAILURE(openPlaying(rig));
+    EXPECT_TRUE(shown(rig, kTonesMenu)[0].checked);
+    const std::pair<int, int> cases[] = {{3, 25}, {1, 75}, {2, 50}, {0, 91}};
+    for (const auto& [entry, tones] : cases) {
+        choose(rig, kTonesMenu, entry);
+        EXPECT_EQ(rig.q9->audioData->maxTones, tones);
+        EXPECT_TRUE(shown(rig, kTonesMenu)[entry].checked);
+    }
+}
+
+TEST(ViewMenu, SwitchesPagesAndShowsTheAboutScreen)
+{
+    EditorRig rig;
+    ASSERT_NE(rig.q9, nullptr);
+    ASSERT_EQ(rig.open(), 1);
+    rig.idle();
+    choose(rig, kViewMenu, 1);
+    EXPECT_EQ(rig.editor->getViewIndex(), Q9Editor::kControlPage);
+    // The chosen entry's index is no open popup: the normal image shows.
+    CBitmap* images = rig.editor->getBitmap(17);
+    rig.idle();
+    EXPECT_TRUE(showsImage(rig.window(), {271, 0, 337, 20}, images, 0, images->getHeight() / 2));
+    OxVView* page = rig.editor->getPage();
+    choose(rig, kViewMenu, 1);
+    EXPECT_EQ(rig.editor->getPage(), page);
+    choose(rig, kViewMenu, 3);
+    EXPECT_EQ(rig.editor->getAboutScreen()->getValue(), 1.0f);
+    click(rig, 400, 250);
+    EXPECT_TRUE(shown(rig, kViewMenu)[1].checked);
+    // The toggle moves the view menu's mark with it.
+    click(rig, 560, 10);
+    EXPECT_EQ(rig.editor->getViewIndex(), Q9Editor::kKeyboardPage);
+    EXPECT_TRUE(shown(rig, kViewMenu)[0].checked);
+}
+
+TEST(FileMenu, ASetChoiceMovesTheMarkWhileTheOrganPlays)
+{
+    EditorRig rig;
+    ASSERT_NO_FATAL_FAILURE(openPlaying(rig));
+    std::vector<CMenuItem> menu = shown(rig, kFileMenu);
+    const int sets = static_cast<int>(menu.size()) - Q9Editor::kFirstSetEntry;
+    ASSERT_GE(sets, 2);
+    ASSERT_LE(sets, Q9::kSetMenuPositions);
+    EXPECT_TRUE(menu[Q9Editor::kFirstSetEntry].checked);
+    const int first = rig.q9->getTonewheelSetId();
+
+    rig.host.noteOn(0, 69, 100);
+    rig.host.render(512);
+    choose(rig, kFileMenu, Q9Editor::kFirstSetEntry + 1);
+    EXPECT_EQ(rig.q9->getTonewheelSetId(), rig.q9->tonewheelIdAt(1));
+    EXPECT_NE(rig.q9->getTonewheelSetId(), first);
+    menu = shown(rig, kFileMenu);
+    for (int i = Q9Editor::kFirstSetEntry; i < static_cast<int>(menu.size()); ++i)
+        EXPECT_EQ(menu[i].checked, i == Q9Editor::kFirstSetEntry + 1) << i;
+
+    // The organ was not suspended: a new note sounds.
+    rig.host.noteOn(0, 69, 100);
+    EXPECT_GT(rig.host.render(2048).rms(), 1e-3);
+}
+
+TEST(BankKnob, AHostsBankValueShowsThePluginsBank)
+{
+    EditorRig rig;
+    ASSERT_NO_FATAL_FAILURE(openPlaying(rig));
+    rig.host.setParameter(kBankKnob, 0.5f);
+    rig.idle();
+    const float bank = rig.host.getParameter(kBankKnob);
+    EXPECT_FLOAT_EQ(rig.editor->getPage()->getControl(kBankKnob)->getValue(), bank / 9.0f);
+}
+
+TEST(FileMenu, AProgramExportedChangedAndImportedComesBack)
+{
+    EditorRig rig;
+    ASSERT_NO_FATAL_FAILURE(openPlaying(rig));
+    rig.host.dispatch(effEditClose);
+    ASSERT_NO_FATAL_FAILURE(openControlPage(rig));
+    ScriptedFileDialogs dialogs;
+    const std::filesystem::path path = testFolders().root / "menu-single.q9p";
+    std::filesystem::remove(path);
+    char named[] = "Exported";
+    rig.host.dispatch(effSetProgramName, 0, 0, named);
+    rig.host.setParameter(3, 0.25f);
+    dialogs.Choose(path.string());
+    choose(rig, kFileMenu, 6);
+    ASSERT_TRUE(std::filesystem::exists(path));
+
+    char changed[] = "Changed";
+    rig.host.dispatch(effSetProgramName, 0, 0, changed);
+    rig.host.setParameter(3, 0.75f);
+    rig.idle();
+    dialogs.Choose(path.string());
+    choose(rig, kFileMenu, 3);
+    EXPECT_FLOAT_EQ(rig.host.getParameter(3), 0.25f);
+    EXPECT_EQ(rig.host.text(effGetProgramName), "Exported");
+    rig.idle();
+    EXPECT_STREQ(static_cast<CTextEdit*>(rig.editor->getPage()->getControl(kName))->getText(), "Exported");
+    for (int entry : {3, 6})
+        EXPECT_FALSE(shown(rig, kFileMenu)[entry].checked) << entry;
+}
+
+TEST(Routing, ControlChangesReachEngineHostAndMidiByTag)
+{
+    struct Case {
+        int tag;
+        float value;
+        bool automated;
+        int status;  // the MIDI the change sends, 0 for none
+        int data1;
+        int data2;
+    };
+    // Vib Mix sends its controller (73); the vibrato mode sends no control
+    // change of its own; the bank knob selects bank int(0.5 x 9) = 4.
+    const Case cases[] = {
+        {35, 0.5f, true, 0xB0, 73, 63}, {kVibratoMode, 0.5f, true, 0, 0, 0}, {kBankKnob, 0.5f, false, 0xC0, 48, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        EditorRig rig;
+        ASSERT_NO_FATAL_FAILURE(openPlaying(rig));
+        click(rig, 560, 10);
+        if (!rig.editor->getPage()->getControl(c.tag))
+            click(rig, 560, 10);
+        CControl* control = rig.editor->getPage()->getControl(c.tag);
+        ASSERT_NE(control, nullptr);
+        rig.sentAfterBlock();
+        control->setValue(c.value);
+        rig.editor->valueChanged(nullptr, control);
+        const auto automated = rig.callsFor(audioMasterAutomate, c.tag);
+        EXPECT_EQ(!automated.empty(), c.automated);
+        if (c.automated)
+            EXPECT_FLOAT_EQ(automated.back().opt, c.value);
+        bool sent = false;
+        for (const VstMidiEvent& e : rig.sentAfterBlock()) {
+            const auto* d = reinterpret_cast<const unsigned char*>(e.midiData);
+            sent |= d[0] == c.status && d[1] == c.data1 && d[2] == c.data2;
+            if (c.tag == kVibratoMode)
+                EXPECT_NE(d[0] & 0xF0, 0xC0);
+        }
+        EXPECT_EQ(sent, c.status != 0);
+        if (c.tag == kBankKnob)
+            EXPECT_EQ(rig.host.dispatch(effGetProgram), 48);
+    }
+}
+
+TEST(TonesMenu, ARestoredChunkRefreshesTheMenusAtTheNextIdle)
+{
+    EditorRig rig;
+    ASSERT_NO_FATAL_FAILURE(openPlaying(rig));
+    choose(rig, kTonesMenu, 3);
+    std::vector<char> chunk = rig.host.getChunk();
+    ASSERT_GE(chunk.size(), 40u);
+    // The settings close the chunk: ..., splits, transpositions, tones, set,
+    // page.
+    auto patch = [&](int fromEnd, std::int32_t value) {
+        std::memcpy(chunk.data() + chunk.size() - fromEnd, &value, 4);
+    };
+    patch(12, 50);
+    patch(32, 48);  // the upper split
+    ASSERT_EQ(rig.host.setChunk(chunk), 1);
+    rig.idle();
+    EXPECT_EQ(rig.q9->audioData->maxTones, 50);
+    EXPECT_TRUE(shown(rig, kTonesMenu)[2].checked);
+    EXPECT_EQ(shown(rig, kKeyboardMenu)[1].text, "Upper Split: C 2");
+    EXPECT_TRUE(markerOn(rig, 48));
+}
