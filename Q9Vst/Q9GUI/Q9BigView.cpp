@@ -18,24 +18,13 @@
 
 namespace {
 
-constexpr int kDrawbarRange = -70;
-constexpr int kExpressionRange = 50;
-constexpr int kRotorSpeedTag = 24;
-constexpr int kExpressionTag = 25;
-constexpr int kRotorOnTag = 30;
 using namespace EditorTag;
+using q9param::kExpression, q9param::kRotorOn, q9param::kRotorSpeed;
+using Placed = Q9Page::Placed;
+constexpr int kExpressionRange = 50;
 constexpr CColor kFieldColour {37, 35, 32};
 
-// Bitmap table entries of the drawbar strips by footage (16', 5 1/3', 8',
-// 4', 2 2/3', 2', 1 3/5', 1 1/3', 1').
-constexpr int kStripByFootage[] = {27, 27, 28, 28, 26, 28, 26, 26, 28};
-
-struct Placed {
-    int tag;
-    int x;
-    int y;
-    int bitmap;
-};
+constexpr Q9Page::DrawbarLayout kDrawbars {57, 233, 487, 26, 253, -70, {27, 27, 28, 28, 26, 28, 26, 26, 28}};
 
 // Switches 26 to 31, all sized by the bitmap of 26.
 constexpr Placed kSwitches[] = {{26, 56, 388, 20}, {27, 115, 388, 21}, {28, 319, 388, 22}, {29, 378, 388, 23},
@@ -71,15 +60,10 @@ int imagesOf(int bitmap)
 
 }  // namespace
 
-Q9BigView::Q9BigView(CFrame* frame, Q9Editor* editor) : controls(frame), frame(frame), editor(editor)
+Q9BigView::Q9BigView(CFrame* frame, Q9Editor* editor) : Q9Page(frame, editor, kBackground)
 {
-    if (!frame) {
-        Q9::startupFailed = true;
+    if (!frame)
         return;
-    }
-    right = frame->getViewSize().width();
-    bottom = frame->getViewSize().height();
-    frame->setBackground(background.take());
     Made made {};
     createControls(made);
     for (const Placed& d : kDisplays) {
@@ -98,26 +82,19 @@ Q9BigView::Q9BigView(CFrame* frame, Q9Editor* editor) : controls(frame), frame(f
 
 void Q9BigView::createControls(Made& made)
 {
-    for (int tag = 0; tag < 24; ++tag) {
-        const int footage = tag < 6 ? tag : tag < 15 ? tag - 6 : tag - 15;
-        const int x = tag < 6 ? 57 + 26 * tag : tag < 15 ? 233 + 26 * (tag - 6) : 487 + 26 * (tag - 15);
-        CBitmap* strip = editor->getBitmap(kStripByFootage[footage]);
-        auto* drawbar = new (std::nothrow) Q9Fader(placedRect(x, 253, strip, 9), editor, tag, 9, strip);
-        if (drawbar)
-            drawbar->setDragRange(kDrawbarRange);
-        made[tag] = drawbar;
-    }
+    for (int tag = 0; tag < kRotorSpeed; ++tag)
+        made[tag] = makeDrawbar(kDrawbars, tag);
     const CBitmap* sizing = editor->getBitmap(kSwitchSizeBitmap);
     for (const Placed& s : kSwitches)
         made[s.tag] =
             new (std::nothrow) Q9Button(placedRect(s.x, s.y, sizing, 3), editor, s.tag, editor->getBitmap(s.bitmap));
     CBitmap* speed = editor->getBitmap(19);
-    made[kRotorSpeedTag] = new (std::nothrow) Q9Button(placedRect(179, 396, speed, 3), editor, kRotorSpeedTag, speed);
+    made[kRotorSpeed] = new (std::nothrow) Q9Button(placedRect(179, 396, speed, 3), editor, kRotorSpeed, speed);
     CBitmap* pedal = editor->getBitmap(30);
-    auto* expression = new (std::nothrow) Q9Fader(placedRect(559, 394, pedal, 16), editor, kExpressionTag, 16, pedal);
+    auto* expression = new (std::nothrow) Q9Fader(placedRect(559, 394, pedal, 16), editor, kExpression, 16, pedal);
     if (expression)
         expression->setDragRange(kExpressionRange);
-    made[kExpressionTag] = expression;
+    made[kExpression] = expression;
     for (const Placed& k : kKnobs) {
         CBitmap* bitmap = editor->getBitmap(k.bitmap);
         const int images = imagesOf(k.bitmap);
@@ -142,14 +119,6 @@ void Q9BigView::createFields()
     controls.add(new (std::nothrow) Q9TextEdit({421, 30, 567, 42}, editor, kName, name, kFieldColour), 0.0f, 0);
 }
 
-Q9BigView::~Q9BigView()
-{
-    if (!frame)
-        return;
-    controls.removeAll();
-    frame->setBackground(nullptr);
-}
-
 void Q9BigView::update(int tag, float value)
 {
     CControl* control = getControl(tag);
@@ -169,7 +138,7 @@ void Q9BigView::update(int tag, float value)
         static_cast<Q9TextEdit*>(control)->setText(name);
         return;
     }
-    case kRotorOnTag:
+    case kRotorOn:
         if (value < 1.0f) {
             update(kTrebleDisplay, 0.0f);
             update(kBassDisplay, 0.0f);
@@ -180,9 +149,4 @@ void Q9BigView::update(int tag, float value)
     }
     if (tag <= kLastParameter || (tag >= kTrebleDisplay && tag <= kDriveDisplay))
         control->setValue(value);
-}
-
-CControl* Q9BigView::getControl(int tag)
-{
-    return controls.get(tag);
 }

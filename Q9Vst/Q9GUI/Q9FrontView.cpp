@@ -1,6 +1,7 @@
 #include "Q9FrontView.h"
 
 #include "CFrame.h"
+#include "EditorTags.h"
 #include "Q9Button.h"
 #include "Q9Edit.h"
 #include "Q9Editor.h"
@@ -12,65 +13,42 @@
 
 namespace {
 
-constexpr int kDrawbarRange = -50;
-constexpr int kExpressionTag = 25;
-constexpr int kBankTag = 55;
-constexpr int kVibratoModeTag = 56;
-constexpr int kLastSwitchTag = 31;
+using namespace EditorTag;
+using q9param::kExpression;
+using Placed = Q9Page::Placed;
+constexpr int kLastSwitchTag = q9param::kVelocityOn;
 constexpr CColor kUpperSplitColour {127, 127, 127};
 constexpr CColor kPedalSplitColour {249, 134, 15};
 
-// Bitmap table entries of the drawbar strips by footage (16', 5 1/3', 8',
-// 4', 2 2/3', 2', 1 3/5', 1 1/3', 1').
-constexpr int kStripByFootage[] = {8, 8, 9, 9, 7, 9, 7, 7, 9};
-
-struct Placed {
-    int tag;
-    int x;
-    int y;
-    int bitmap;
-};
+constexpr Q9Page::DrawbarLayout kDrawbars {169, 291, 464, 17, 75, -50, {8, 8, 9, 9, 7, 9, 7, 7, 9}};
 
 constexpr Placed kSwitches[] = {{24, 58, 349, 6}, {26, 56, 102, 0}, {27, 84, 102, 1}, {28, 628, 102, 2},
     {29, 656, 102, 3}, {30, 684, 102, 4}, {31, 712, 102, 5}};
 
 }  // namespace
 
-Q9FrontView::Q9FrontView(CFrame* frame, Q9Editor* editor) : controls(frame), frame(frame), editor(editor)
+Q9FrontView::Q9FrontView(CFrame* frame, Q9Editor* editor) : Q9Page(frame, editor, kBackground)
 {
-    if (!frame) {
-        Q9::startupFailed = true;
+    if (!frame)
         return;
-    }
     Q9Edit& q9 = editor->plugin();
-    right = frame->getViewSize().width();
-    bottom = frame->getViewSize().height();
-    frame->setBackground(background.take());
-    // Pedal, lower and upper drawbars from left to right.
-    for (int tag = 0; tag < 24; ++tag) {
-        const int footage = tag < 6 ? tag : tag < 15 ? tag - 6 : tag - 15;
-        const int x = tag < 6 ? 169 + 17 * tag : tag < 15 ? 291 + 17 * (tag - 6) : 464 + 17 * (tag - 15);
-        CBitmap* strip = editor->getBitmap(kStripByFootage[footage]);
-        auto* drawbar = new (std::nothrow) Q9Fader(placedRect(x, 75, strip, 9), editor, tag, 9, strip);
-        if (drawbar)
-            drawbar->setDragRange(kDrawbarRange);
-        controls.add(drawbar, q9.getParameter(tag), q9OutController(tag));
-    }
+    for (int tag = 0; tag < q9param::kRotorSpeed; ++tag)
+        controls.add(makeDrawbar(kDrawbars, tag), q9.getParameter(tag), q9OutController(tag));
     for (const Placed& s : kSwitches) {
         CBitmap* bitmap = editor->getBitmap(s.bitmap);
         controls.add(new (std::nothrow) Q9Button(placedRect(s.x, s.y, bitmap, 3), editor, s.tag, bitmap),
             q9.getParameter(s.tag), q9OutController(s.tag));
     }
     CBitmap* pedal = editor->getBitmap(18);
-    controls.add(new (std::nothrow) Q9Fader(placedRect(591, 364, pedal, 16), editor, kExpressionTag, 16, pedal),
-        q9.getParameter(kExpressionTag), q9OutController(kExpressionTag));
+    controls.add(new (std::nothrow) Q9Fader(placedRect(591, 364, pedal, 16), editor, kExpression, 16, pedal),
+        q9.getParameter(kExpression), q9OutController(kExpression));
     // The plug-in answers the bank number 0 to 9 for the bank parameter.
     CBitmap* bank = editor->getBitmap(10);
-    controls.add(new (std::nothrow) Q9Knob(placedRect(23, 171, bank, 10), editor, kBankTag, 10, bank),
-        q9.getParameter(kBankTag) / 9.0f, 0);
+    controls.add(new (std::nothrow) Q9Knob(placedRect(23, 171, bank, 10), editor, kBankKnob, 10, bank),
+        q9.getParameter(kBankKnob) / 9.0f, 0);
     CBitmap* mode = editor->getBitmap(12);
-    controls.add(new (std::nothrow) Q9Knob(placedRect(113, 102, mode, 6), editor, kVibratoModeTag, 6, mode),
-        q9.getParameter(kVibratoModeTag), 0);
+    controls.add(new (std::nothrow) Q9Knob(placedRect(113, 102, mode, 6), editor, kVibratoMode, 6, mode),
+        q9.getParameter(kVibratoMode), 0);
     buildKeyboards();
 }
 
@@ -115,33 +93,18 @@ void Q9FrontView::buildKeyboards()
     }
 }
 
-Q9FrontView::~Q9FrontView()
-{
-    if (!frame)
-        return;
-    controls.removeAll();
-    for (auto& manual : manuals)
-        manual.reset();
-    frame->setBackground(nullptr);
-}
-
 void Q9FrontView::update(int tag, float value)
 {
     CControl* control = getControl(tag);
-    if (!control || tag > kVibratoModeTag)
+    if (!control || tag > kVibratoMode)
         return;
-    if (tag == kBankTag)
+    if (tag == kBankKnob)
         control->setValue(value / 9.0f);
-    else if (tag <= kLastSwitchTag || tag == kVibratoModeTag)
+    else if (tag <= kLastSwitchTag || tag == kVibratoMode)
         control->setValue(value);
 }
 
 OxVManual* Q9FrontView::getManual(int index)
 {
     return index >= 0 && index < static_cast<int>(manuals.size()) ? manuals[index].get() : nullptr;
-}
-
-CControl* Q9FrontView::getControl(int tag)
-{
-    return controls.get(tag);
 }

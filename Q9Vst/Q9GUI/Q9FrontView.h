@@ -3,10 +3,8 @@
 // and the two preset-key rows.
 #pragma once
 
-#include "OxVView.h"
-#include "PageControls.h"
 #include "Q9Manual.h"
-#include "SharedBitmap.h"
+#include "Q9Page.h"
 
 #include <array>
 #include <memory>
@@ -14,23 +12,18 @@
 class CFrame;
 class Q9Editor;
 
-class Q9FrontView : public OxVView {
+class Q9FrontView : public Q9Page {
 public:
     static constexpr int kBackground = 10000;
 
     Q9FrontView(CFrame* frame, Q9Editor* editor);
-    ~Q9FrontView() override;
 
     void update(int tag, float value) override;
-    CControl* getControl(int tag) override;
     OxVManual* getManual(int index) override;
 
 private:
     void buildKeyboards();
 
-    PageControls controls;
-    CFrame* frame;
-    Q9Editor* editor;
-    SharedBitmap background {kBackground};
+    // Gone before the page's controls (they came last).
     std::array<std::unique_ptr<Q9Manual>, 5> manuals;
 };

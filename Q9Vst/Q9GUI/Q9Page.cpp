@@ -1,0 +1,43 @@
+#include "Q9Page.h"
+
+#include "CFrame.h"
+#include "Q9Edit.h"
+#include "Q9Editor.h"
+#include "Q9Fader.h"
+#include "Q9ParameterTable.h"
+
+#include <new>
+
+Q9Page::Q9Page(CFrame* frame, Q9Editor* editor, int backgroundId)
+    : controls(frame), frame(frame), editor(editor), background(backgroundId)
+{
+    if (!frame) {
+        Q9::startupFailed = true;
+        return;
+    }
+    right = frame->getViewSize().width();
+    bottom = frame->getViewSize().height();
+    frame->setBackground(background.take());
+}
+
+Q9Page::~Q9Page()
+{
+    if (!frame)
+        return;
+    controls.removeAll();
+    frame->setBackground(nullptr);
+}
+
+Q9Fader* Q9Page::makeDrawbar(const DrawbarLayout& layout, int tag) const
+{
+    using q9param::kLowerDrawbars, q9param::kUpperDrawbars;
+    const int footage = tag < kLowerDrawbars ? tag : tag < kUpperDrawbars ? tag - kLowerDrawbars : tag - kUpperDrawbars;
+    const int x = tag < kLowerDrawbars ? layout.pedalX + layout.pitch * tag
+        : tag < kUpperDrawbars         ? layout.lowerX + layout.pitch * (tag - kLowerDrawbars)
+                                       : layout.upperX + layout.pitch * (tag - kUpperDrawbars);
+    CBitmap* strip = editor->getBitmap(layout.stripByFootage[footage]);
+    auto* drawbar = new (std::nothrow) Q9Fader(placedRect(x, layout.top, strip, 9), editor, tag, 9, strip);
+    if (drawbar)
+        drawbar->setDragRange(layout.dragRange);
+    return drawbar;
+}
