@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -139,5 +142,47 @@ TEST(Artwork, PagesAndAboutPictureAreWrittenForLooking)
                       picture->opaqueSurface(), screenPath(id == 10002 ? "control-page.png" : "about.png").c_str()),
             CAIRO_STATUS_SUCCESS);
         picture->forget();
+    }
+}
+
+// Each menu button's label stands clear of its arrow, normal and open: in
+// the button's middle band the ink of the rightmost mark (the arrow) and the
+// ink before it (the label) have empty columns between them.
+TEST(Artwork, MenuLabelsKeepClearOfTheirArrows)
+{
+    for (int id : {10029, 10104, 10030, 10028, 10027}) {
+        CBitmap* button = load(id);
+        ASSERT_NE(button, nullptr) << id;
+        cairo_surface_t* surface = button->opaqueSurface();
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        const int imageHeight = button->getHeight() / 2;
+        for (int image = 0; image < 2; ++image) {
+            std::vector<bool> inked(button->getWidth(), false);
+            for (int y = image * imageHeight + 4; y < (image + 1) * imageHeight - 4; ++y) {
+                const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+                for (int x = 2; x < button->getWidth() - 2; ++x) {
+                    const std::uint32_t p = row[x];
+                    const int brightest = std::max({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF});
+                    const int darkest = std::min({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF});
+                    // The label and the arrow are light and nearly grey.
+                    if (darkest > 150 && brightest - darkest < 60)
+                        inked[x] = true;
+                }
+            }
+            int x = button->getWidth() - 1;
+            while (x > 0 && !inked[x])
+                --x;
+            while (x > 0 && inked[x])
+                --x;
+            const int arrowLeft = x + 1;
+            while (x > 0 && !inked[x])
+                --x;
+            SCOPED_TRACE(testing::Message() << id << " image " << image);
+            EXPECT_GT(x, 0) << "no label";
+            EXPECT_GE(arrowLeft - 1 - x, 2) << "label ends at " << x << ", arrow starts at " << arrowLeft;
+        }
+        button->forget();
     }
 }

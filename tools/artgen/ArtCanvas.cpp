@@ -89,13 +89,29 @@ void consoleSurface(cairo_t* cr, double x, double y, double w, double h, std::ui
     cairo_restore(cr);
 }
 
-void label(cairo_t* cr, const std::string& text, double cx, double cy, double size, Rgb colour, bool bold)
+namespace {
+
+cairo_text_extents_t measure(cairo_t* cr, const std::string& text, double size, bool bold)
 {
     cairo_select_font_face(
         cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, size);
     cairo_text_extents_t extents;
     cairo_text_extents(cr, text.c_str(), &extents);
+    return extents;
+}
+
+}  // namespace
+
+double fittedSize(cairo_t* cr, const std::string& text, double size, double width, bool bold)
+{
+    const double wide = measure(cr, text, size, bold).width;
+    return wide > width ? std::floor(size * width / wide * 2) / 2 : size;
+}
+
+void label(cairo_t* cr, const std::string& text, double cx, double cy, double size, Rgb colour, bool bold)
+{
+    const cairo_text_extents_t extents = measure(cr, text, size, bold);
     cairo_move_to(cr, std::round(cx - extents.x_advance / 2), std::round(cy + size * 0.36));
     setColour(cr, colour);
     cairo_show_text(cr, text.c_str());

@@ -29,6 +29,9 @@ void wood(cairo_t* cr, double x, double y, double w, double h, Rgb base, std::ui
 void consoleSurface(cairo_t* cr, double x, double y, double w, double h, std::uint32_t seed);
 // Text centred on (cx, cy), bold or not, size in pixels.
 void label(cairo_t* cr, const std::string& text, double cx, double cy, double size, Rgb colour, bool bold = true);
+// The largest size up to size at which label draws text at most width
+// pixels wide.
+double fittedSize(cairo_t* cr, const std::string& text, double size, double width, bool bold = true);
 // A deterministic sequence of numbers in 0..1.
 class Grain {
 public:

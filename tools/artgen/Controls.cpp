@@ -207,10 +207,15 @@ void paintMenuButton(cairo_t* cr, int image, double w, double h, const std::stri
     setColour(cr, rgb(24, 22, 20));
     cairo_paint(cr);
     shadedRect(cr, 1, 1, w - 2, h - 2, image ? accent : rgb(58, 54, 50), 3);
-    label(cr, text, w / 2 - 5, h / 2, 11, image ? Rgb {1, 1, 1} : kLabel);
+    // The label is centred in the room left of the arrow, smaller where it
+    // would not keep 3 pixels clear of it.
+    constexpr double kArrowLeft = 14;
+    constexpr double kMargin = 3;
+    const double room = w - kArrowLeft - 2 * kMargin;
+    label(cr, text, kMargin + room / 2, h / 2, fittedSize(cr, text, 11, room), image ? Rgb {1, 1, 1} : kLabel);
     // The arrow of a menu.
     setColour(cr, image ? Rgb {1, 1, 1} : kLabel);
-    cairo_move_to(cr, w - 14, h / 2 - 2);
+    cairo_move_to(cr, w - kArrowLeft, h / 2 - 2);
     cairo_line_to(cr, w - 6, h / 2 - 2);
     cairo_line_to(cr, w - 10, h / 2 + 3);
     cairo_close_path(cr);
