@@ -29,15 +29,25 @@ struct HostWindow {
     {
         if (!display)
             return;
-        XDestroyWindow(display, window);
-        // Gone for every client once this returns.
-        XSync(display, False);
+        destroyWindow();
         XCloseDisplay(display);
+    }
+    // Gone for every client once this returns. The connection stays open,
+    // so the server hands the window's number to no other client meanwhile
+    // (tests running side by side share the server).
+    void destroyWindow()
+    {
+        if (destroyed)
+            return;
+        XDestroyWindow(display, window);
+        XSync(display, False);
+        destroyed = true;
     }
     void* parent() const { return reinterpret_cast<void*>(window); }
 
     Display* display = nullptr;
     Window window = 0;
+    bool destroyed = false;
 };
 
 // What the server delivers when the user presses a button or a key over the
@@ -117,16 +127,13 @@ TEST(X11Window, AParentThatIsGoneMakesOpenAnswerZero)
 {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no display (the CI runs this under xvfb-run)";
-    Window gone = 0;
-    {
-        HostWindow host;
-        ASSERT_NE(host.display, nullptr);
-        gone = host.window;
-    }
+    HostWindow host;
+    ASSERT_NE(host.display, nullptr);
+    host.destroyWindow();
     EditorRig rig;
     ASSERT_NE(rig.q9, nullptr);
     useOffscreen(false);
-    EXPECT_EQ(rig.host.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(gone)), 0);
+    EXPECT_EQ(rig.host.dispatch(effEditOpen, 0, 0, host.parent()), 0);
     EXPECT_FALSE(rig.editor->isOpen());
     EXPECT_EQ(rig.q9->editorWindow, nullptr);
 }
