@@ -5,6 +5,7 @@
 #include "StreamTag.h"
 #include "TInOut.h"
 #include "TStr.h"
+#include "TonewheelSet.h"
 
 namespace {
 
@@ -63,9 +64,12 @@ bool readPerformance(TInOut& stream, Q9PerformanceSettings& p)
         readInt(stream, p.tonewheelSetId) && readInt(stream, p.pageIndex);
     const auto isKey = [](std::int32_t key) { return key >= 0 && key <= 127; };
     const auto isTranspose = [](std::int32_t t) { return t >= -12 && t <= 12; };
-    const bool knownTones = p.maxTones == 91 || p.maxTones == 75 || p.maxTones == 50 || p.maxTones == 25;
+    // Any tone count the wheels can give plays, also one the tones menu does
+    // not list (it then marks its first entry).
+    const bool playableTones = p.maxTones >= 1 && p.maxTones <= TonewheelSet::kTones;
     return complete && isProgramNumber(p.currentProgram) && isKey(p.lowerSplit) && isKey(p.pedalSplit) &&
-        isTranspose(p.upperTranspose) && isTranspose(p.lowerTranspose) && isTranspose(p.pedalTranspose) && knownTones;
+        isTranspose(p.upperTranspose) && isTranspose(p.lowerTranspose) && isTranspose(p.pedalTranspose) &&
+        playableTones;
 }
 
 ProgramStreamVerdict readBody(TInOut& stream, ProgramStreamImage& image)

@@ -21,6 +21,8 @@ using namespace EditorTag;
 
 namespace {
 
+constexpr int kBankKnobImages = 10;
+constexpr int kStoreKnobImages = 11;
 constexpr int kFileImages = 13;
 constexpr int kStoreImages = 14;
 constexpr int kKeyboardImages = 15;
@@ -152,7 +154,10 @@ void Q9Editor::onFileMenu(int index)
         // The set is read aside and handed to the audio thread at a block
         // boundary; the keys it would cut are released first.
         q9.allNotesOff();
-        if (q9.audioData->loadTonewheelSet(id) == 0)
+        frame->setCursor(kCursorWait);
+        const int loaded = q9.audioData->loadTonewheelSet(id);
+        frame->setCursor(kCursorDefault);
+        if (loaded == 0)
             PluginShowMessageBox("Could not load the tonewheel file!", "Orvex Q9", 0);
         updateTonewheelMenu();
         return;
@@ -313,7 +318,8 @@ void Q9Editor::showStoreModeOnPage(bool on)
     for (int tag : {kProgramNumber, kBankAndKey})
         if (auto* field = dynamic_cast<Q9NumberEdit*>(page->getControl(tag)))
             field->setHighlight(on);
-    if (CControl* bank = page->getControl(kBankKnob)) {
+    if (auto* bank = dynamic_cast<CAnimKnob*>(page->getControl(kBankKnob))) {
+        bank->setHandleBitmap(getBitmap(on ? kStoreKnobImages : kBankKnobImages));
         bank->setValue(q9.getParameter(kBankKnob) / 9.0f);
         bank->setDirty();
     }

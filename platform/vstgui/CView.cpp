@@ -74,11 +74,27 @@ CAnimKnob::CAnimKnob(const CRect& size, CControlListener* listener, int tag, int
 {
 }
 
+CAnimKnob::~CAnimKnob()
+{
+    setHandleBitmap(nullptr);
+}
+
+void CAnimKnob::setHandleBitmap(CBitmap* handle)
+{
+    if (handle)
+        handle->remember();
+    if (handleBitmap)
+        handleBitmap->forget();
+    handleBitmap = handle;
+    setDirty();
+}
+
 void CAnimKnob::draw(CDrawContext* context)
 {
     const float shown = std::clamp(value, 0.0f, 1.0f);
     const int image = std::min(frames - 1, static_cast<int>(std::floor(shown * (frames - 1))));
-    context->drawBitmap(bitmap, size, {offset.x, offset.y + image * imageHeight}, transparent);
+    context->drawBitmap(
+        handleBitmap ? handleBitmap : bitmap, size, {offset.x, offset.y + image * imageHeight}, transparent);
     setDirty(false);
 }
 

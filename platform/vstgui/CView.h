@@ -83,7 +83,8 @@ protected:
 };
 
 // One bitmap of frames stacked vertically; shows frame floor(value x
-// (frames - 1)). Its own mouse handling is the rotary drag.
+// (frames - 1)). A handle bitmap, when given, is a strip of the same frames
+// shown in the background's place. Its own mouse handling is the rotary drag.
 class CAnimKnob : public CControl {
 public:
     static constexpr int kCircularMode = 0;
@@ -94,15 +95,20 @@ public:
 
     CAnimKnob(const CRect& size, CControlListener* listener, int tag, int frames, int heightOfOneImage,
         CBitmap* background, CPoint offset = {});
+    ~CAnimKnob() override;
 
     void draw(CDrawContext* context) override;
     // Turning around the knob's centre over 270 degrees, with its own
     // begin and end edit.
     void mouse(CDrawContext* context, CPoint& where) override;
     int getFrames() const { return frames; }
+    // Null shows the background again; the knob keeps a reference.
+    void setHandleBitmap(CBitmap* handle);
+    CBitmap* getHandleBitmap() const { return handleBitmap; }
 
 protected:
     int frames;
     int imageHeight;
     CPoint offset;
+    CBitmap* handleBitmap = nullptr;
 };

@@ -53,13 +53,14 @@ public:
     CPoint pointer() override { return {current.x, current.y}; }
     long long milliseconds() override { return clock; }
     void present(cairo_surface_t* backBuffer, const CRect& area) override;
-    void setCursor(CCursorType cursor) override { cursorShown = cursor; }
+    void setCursor(CCursorType cursor) override { cursorsSet.push_back(cursor); }
     bool alive() override { return true; }
     int popupMenu(const std::vector<CMenuItem>& items, const CRect& button) override;
     void beginTextInput() override { textInput = true; }
     void endTextInput() override { textInput = false; }
 
-    CCursorType cursorShown = kCursorDefault;
+    // Every cursor the frame set, in order.
+    std::vector<CCursorType> cursorsSet;
 
 private:
     cairo_surface_t* surface;

@@ -53,4 +53,6 @@ enum CButtonState : int {
     kAlt = 32,
 };
 
-enum CCursorType : int { kCursorDefault = 0, kCursorVSize = 1 };
+// The default arrow, the vertical drag's arrows, and the wait cursor shown
+// while the editor works without taking input.
+enum CCursorType : int { kCursorDefault = 0, kCursorVSize = 1, kCursorWait = 2 };

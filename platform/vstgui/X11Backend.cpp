@@ -193,7 +193,7 @@ std::unique_ptr<X11Backend> X11Backend::create(unsigned long parent, int width, 
 X11Backend::X11Backend(Display* display, Window window, int width, int height)
     : connection(display), child(window), surface(cairo_xlib_surface_create(display, window,
                                               DefaultVisual(display, DefaultScreen(display)), width, height)),
-      resizeCursor(XCreateFontCursor(display, XC_sb_v_double_arrow))
+      resizeCursor(XCreateFontCursor(display, XC_sb_v_double_arrow)), waitCursor(XCreateFontCursor(display, XC_watch))
 {
 }
 
@@ -202,6 +202,7 @@ X11Backend::~X11Backend()
     endTextInput();
     cairo_surface_destroy(surface);
     XFreeCursor(connection, resizeCursor);
+    XFreeCursor(connection, waitCursor);
     if (!gone)
         XDestroyWindow(connection, child);
     XSync(connection, False);
@@ -295,10 +296,12 @@ void X11Backend::setCursor(CCursorType cursor)
     if (gone || cursor == cursorShown)
         return;
     cursorShown = cursor;
-    if (cursor == kCursorVSize)
-        XDefineCursor(connection, child, resizeCursor);
-    else
+    if (cursor == kCursorDefault)
         XUndefineCursor(connection, child);
+    else
+        XDefineCursor(connection, child, cursor == kCursorWait ? waitCursor : resizeCursor);
+    // The wait cursor goes up before work that keeps this thread from
+    // reading events.
     XFlush(connection);
 }
 

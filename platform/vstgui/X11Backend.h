@@ -38,6 +38,7 @@ private:
     Window child;
     cairo_surface_t* surface;
     Cursor resizeCursor;
+    Cursor waitCursor;
     CCursorType cursorShown = kCursorDefault;
     int pointerButtons = 0;
     CPoint pointerAt;

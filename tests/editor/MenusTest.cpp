@@ -2,6 +2,7 @@
 // through the off-screen window's scripted popups as a player chooses them.
 #include "CTextEdit.h"
 #include "EditorTags.h"
+#include "MessageSink.h"
 #include "NoteName.h"
 #include "OxVMenu.h"
 #include "OxVView.h"
@@ -186,6 +187,30 @@ TEST(FileMenu, StoreModeShowsAndMakesTheOtherMenusDeaf)
     EXPECT_EQ(rig.window().menusShown(), menus + 5);
 }
 
+// Store mode turns the bank knob to its store strip, at the bank it
+// stands on, and back when it ends.
+TEST(FileMenu, StoreModeShowsTheBankKnobsStoreStrip)
+{
+    EditorRig rig;
+    ASSERT_NO_FATAL_FAILURE(openPlaying(rig));
+    constexpr int kBank = 4;
+    rig.host.dispatch(effSetProgram, 0, kBank * 12);
+    rig.idle();
+    const CRect knob = rig.editor->getPage()->getControl(kBankKnob)->getViewSize();
+    CBitmap* bankStrip = rig.editor->getBitmap(10);
+    CBitmap* storeStrip = rig.editor->getBitmap(11);
+    const int imageHeight = bankStrip->getHeight() / 10;
+    EXPECT_TRUE(showsImage(rig.window(), knob, bankStrip, kBank, imageHeight));
+    choose(rig, kFileMenu, 1);
+    rig.idle();
+    rig.window().writePng(screenPath("store-mode.png"));
+    EXPECT_TRUE(showsImage(rig.window(), knob, storeStrip, kBank, imageHeight));
+    EXPECT_FALSE(showsImage(rig.window(), knob, bankStrip, kBank, imageHeight));
+    choose(rig, kFileMenu, 1);
+    rig.idle();
+    EXPECT_TRUE(showsImage(rig.window(), knob, bankStrip, kBank, imageHeight));
+}
+
 TEST(FileMenu, AStoreEndsStoreModeAtTheNextIdle)
 {
     EditorRig rig;
@@ -250,7 +275,10 @@ TEST(FileMenu, ASetChoiceMovesTheMarkWhileTheOrganPlays)
 
     rig.host.noteOn(0, 69, 100);
     rig.host.render(512);
+    rig.window().cursorsSet.clear();
     choose(rig, kFileMenu, Q9Editor::kFirstSetEntry + 1);
+    // The wait cursor shows while the set loads.
+    EXPECT_EQ(rig.window().cursorsSet, (std::vector<CCursorType> {kCursorWait, kCursorDefault}));
     EXPECT_EQ(rig.q9->getTonewheelSetId(), rig.q9->tonewheelIdAt(1));
     EXPECT_NE(rig.q9->getTonewheelSetId(), first);
     menu = shown(rig, kFileMenu);
@@ -365,4 +393,42 @@ TEST(TonesMenu, ARestoredChunkRefreshesTheMenusAtTheNextIdle)
     EXPECT_TRUE(shown(rig, kTonesMenu)[2].checked);
     EXPECT_EQ(shown(rig, kKeyboardMenu)[1].text, "Upper Split: C 2");
     EXPECT_TRUE(markerOn(rig, 48));
+}
+
+// The tone count a host restores plays as it was saved, also one the tones
+// menu does not list (the menu then marks "91 Tones"); a count no wheels can
+// give is refused and the organ keeps its own.
+TEST(TonesMenu, AChunkKeepsAnyPlayableToneCount)
+{
+    EditorRig rig;
+    ASSERT_NO_FATAL_FAILURE(openPlaying(rig));
+    const std::vector<char> saved = rig.host.getChunk();
+    ASSERT_GE(saved.size(), 40u);
+    struct Case {
+        std::int32_t tones;
+        VstIntPtr answer;
+        int marked;  // the tones menu's checked entry afterwards
+        int playing;  // the engine's tone count afterwards
+    };
+    const Case cases[] = {{91, 1, 0, 91}, {75, 1, 1, 75}, {25, 1, 3, 25}, {90, 1, 0, 90}, {60, 1, 0, 60}, {1, 1, 0, 1},
+        {92, 0, 2, 50}, {0, 0, 2, 50}, {-50, 0, 2, 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tones);
+        choose(rig, kTonesMenu, 2);
+        std::vector<char> chunk = saved;
+        std::memcpy(chunk.data() + chunk.size() - 12, &c.tones, 4);
+        msgbox::ClearRecorded();
+        EXPECT_EQ(rig.host.setChunk(chunk), c.answer);
+        EXPECT_EQ(msgbox::Recorded().empty(), c.answer == 1);
+        rig.idle();
+        EXPECT_EQ(rig.q9->audioData->maxTones, c.playing);
+        const std::vector<CMenuItem> menu = shown(rig, kTonesMenu);
+        ASSERT_EQ(menu.size(), 4u);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(menu[i].checked, i == c.marked) << i;
+        const std::vector<char> after = rig.host.getChunk();
+        std::int32_t written = 0;
+        std::memcpy(&written, after.data() + after.size() - 12, 4);
+        EXPECT_EQ(written, c.playing);
+    }
 }

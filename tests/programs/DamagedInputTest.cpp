@@ -106,8 +106,9 @@ const DamageCase kDamages[] = {
     {"a transposition of 13", intAt(performanceAt(4), 13), {kLoadProgram}},
     {"a transposition of -13", intAt(performanceAt(5), -13), {kLoadProgram}},
     {"a transposition of 127", intAt(performanceAt(6), 127), {kLoadProgram}},
-    {"90 tones", intAt(performanceAt(7), 90), {kLoadProgram}},
+    {"92 tones, more than there are wheels", intAt(performanceAt(7), 92), {kLoadProgram}},
     {"no tones", intAt(performanceAt(7), 0), {kLoadProgram}},
+    {"a negative tone count", intAt(performanceAt(7), -25), {kLoadProgram}},
 };
 
 TEST(DamagedInput, EachDamagedChunkIsRefusedAndChangesNothing)
