@@ -1,11 +1,12 @@
+#include "AlignedInput.h"
 #include "DialogBackend.h"
 #include "ModalCover.h"
 #include "ToolkitText.h"
+#include "TriStateCheck.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
-#include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Hold_Browser.H>
@@ -170,11 +171,15 @@ public:
     }
     void SetCheck(int id, int state) override
     {
-        if (auto* button = dynamic_cast<Fl_Button*>(At(id)))
+        if (auto* check = dynamic_cast<TriStateCheck*>(At(id)))
+            check->State(state);
+        else if (auto* button = dynamic_cast<Fl_Button*>(At(id)))
             button->value(state == 1);
     }
     int GetCheck(int id) override
     {
+        if (auto* check = dynamic_cast<TriStateCheck*>(At(id)))
+            return check->State();
         auto* button = dynamic_cast<Fl_Button*>(At(id));
         return button ? button->value() : 0;
     }
@@ -291,6 +296,8 @@ private:
     }
     static void Clicked(Fl_Widget* w, void* self)
     {
+        if (auto* check = dynamic_cast<TriStateCheck*>(w))
+            check->Toggled();
         auto* dialog = static_cast<ToolkitDialog*>(self);
         dialog->window_->Press(dialog->IdOf(w));
     }
@@ -336,7 +343,7 @@ private:
             break;
         }
         case ControlKind::Edit: {
-            auto* input = new Fl_Input(x, y, w, h);
+            auto* input = new AlignedInput(x, y, w, h, (c.flags & kAlignRight) != 0);
             input->box(c.flags & kBorder ? FL_DOWN_BOX : FL_FLAT_BOX);
             if (!(c.flags & kBorder))
                 input->color(FL_BACKGROUND_COLOR);
@@ -350,9 +357,8 @@ private:
         }
         case ControlKind::CheckBox:
         case ControlKind::RadioButton: {
-            Fl_Button* button = c.kind == ControlKind::CheckBox
-                ? static_cast<Fl_Button*>(new Fl_Check_Button(x, y, w, h))
-                : new Fl_Round_Button(x, y, w, h);
+            Fl_Button* button = c.kind == ControlKind::CheckBox ? static_cast<Fl_Button*>(new TriStateCheck(x, y, w, h))
+                                                                : new Fl_Round_Button(x, y, w, h);
             if (c.kind == ControlKind::RadioButton)
                 button->type(FL_RADIO_BUTTON);
             button->callback(Clicked, this);
