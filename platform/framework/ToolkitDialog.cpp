@@ -3,13 +3,13 @@
 #include "ModalCover.h"
 #include "ToolkitText.h"
 #include "TriStateCheck.h"
+#include "WholeLineList.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Double_Window.H>
-#include <FL/Fl_Hold_Browser.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Return_Button.H>
 #include <FL/Fl_Round_Button.H>
@@ -37,8 +37,10 @@ public:
         fl_font(labelfont(), labelsize());
         int width = 0, height = 0;
         fl_measure(label(), width, height, 0);
+        // Only the frame's line is taken out behind the caption: a list
+        // the template ends just above the line keeps its lower edge.
         fl_color(parent()->color());
-        fl_rectf(x() + 6, y(), width + 4, height);
+        fl_rectf(x() + 6, y() + middle, width + 4, 2);
         fl_color(labelcolor());
         fl_draw(label(), x() + 8, y(), width, height, FL_ALIGN_LEFT | FL_ALIGN_INSIDE, nullptr, 0);
     }
@@ -375,7 +377,7 @@ private:
             break;
         }
         case ControlKind::ListBox: {
-            auto* list = new Fl_Hold_Browser(x, y, w, h);
+            auto* list = new WholeLineList(x, y, w, h);
             list->textsize(kFontSize);
             list->textfont(DialogFont());
             list->callback(Selected, this);

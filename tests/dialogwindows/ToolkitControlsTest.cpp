@@ -32,7 +32,7 @@ const char* const kMarkup = "A/B & C_\\D";
 const char* const kSymbol = "@x";
 
 // Its controls in the order of the window's children.
-enum Child { kCombo, kFirstList, kSecondList, kCheck };
+enum Child { kCombo, kFirstList, kSecondList, kCheck, kRightField };
 
 class ShownDialog : public TDlg {
 public:
@@ -44,6 +44,7 @@ public:
                 {3780, ControlKind::ListBox, "", 10, 30, 120, 20},
                 {3781, ControlKind::ListBox, "", 10, 55, 120, 20},
                 {3660, ControlKind::CheckBox, "Through", 10, 80, 80, 12},
+                {3620, ControlKind::Edit, "", 100, 80, 60, 9, framework::kReadOnly | framework::kAlignRight},
                 {1, ControlKind::DefaultButton, "OK", 140, 10, 50, 14},
             }};
         if (!FindDialogTemplate(kTemplate))
@@ -57,6 +58,7 @@ public:
         second = TCtrlerList::Create(this, 3781, nullptr);
         second->Add(kSymbol);
         check = TCtrlerBoolean::Create(this, 3660, 0, nullptr);
+        TCtrlerEdit::Create(this, 3620, "100 ms", nullptr)->SetEnabled(0);
     }
     framework::DialogWindow& Window() { return *GetDCtrler()->GetDialog()->Window(); }
 
@@ -81,18 +83,24 @@ struct Image {
                 count += Dark(x, y);
         return count;
     }
-    // Columns between the first and the last that hold ink, both counted.
-    int InkWidth() const
+    // The first and the last column that hold ink; -1 for none.
+    int FirstInk() const
     {
-        int first = width, last = -1;
         for (int x = 0; x < width; ++x)
             for (int y = 0; y < height; ++y)
-                if (Dark(x, y)) {
-                    first = std::min(first, x);
-                    last = std::max(last, x);
-                }
-        return last < first ? 0 : last - first + 1;
+                if (Dark(x, y))
+                    return x;
+        return -1;
     }
+    int LastInk() const
+    {
+        for (int x = width - 1; x >= 0; --x)
+            for (int y = 0; y < height; ++y)
+                if (Dark(x, y))
+                    return x;
+        return -1;
+    }
+    int InkWidth() const { return FirstInk() < 0 ? 0 : LastInk() - FirstInk() + 1; }
     bool operator==(const Image&) const = default;
 };
 
@@ -214,6 +222,50 @@ TEST_F(ToolkitControls, AnIndeterminateBoxLooksNeitherClearNorTickedAndReadsZero
     xtest::SendKey(fl_xid(window_), ' ');
     ASSERT_TRUE(xtest::PumpUntil([&] { return dialog_->Window().GetCheck(3660) != 2; }));
     EXPECT_EQ(dialog_->check->GetValue(), 1);
+}
+
+TEST_F(ToolkitControls, AReadOnlyFieldAlignedRightShowsItsTextAtItsRightEdge)
+{
+    const Image field = GrabText(*window_, At(kRightField));
+    ASSERT_GT(field.InkWidth(), 0);
+    EXPECT_GE(field.LastInk(), field.width - 6);
+    EXPECT_GT(field.FirstInk(), field.width - field.InkWidth() - 8) << "nothing else in it";
+    EXPECT_GT(field.FirstInk(), 10) << "not at the left";
+}
+
+// Every template as the toolkit lays it out: a list is cut to whole lines
+// of the dialog font's list box, so none reaches into the buttons or the
+// group box's frame the template places under it.
+TEST(ToolkitLayout, NoListReachesIntoAnotherControl)
+{
+    ASSERT_TRUE(framework::OpenDisplay());
+    for (int id : {5500, 5503, 5505, 5506, 6000}) {
+        const framework::DialogTemplate* dialog = FindDialogTemplate(id);
+        ASSERT_NE(dialog, nullptr);
+        SCOPED_TRACE(dialog->title);
+        auto* bare = new TDlg(id);
+        bare->Create();
+        Fl_Window* window = nullptr;
+        ASSERT_TRUE(xtest::PumpUntil([&] { return (window = WindowTitled(dialog->title.c_str())) != nullptr; }));
+        ASSERT_EQ(window->children(), static_cast<int>(dialog->controls.size()));
+        for (int i = 0; i < window->children(); ++i) {
+            if (dialog->controls[i].kind != ControlKind::ListBox)
+                continue;
+            const Fl_Widget& list = *window->child(i);
+            for (int j = 0; j < window->children(); ++j) {
+                const Fl_Widget& other = *window->child(j);
+                // Of a group box, its frame: the caption may stand above it.
+                const bool group = dialog->controls[j].kind == ControlKind::GroupBox;
+                const int top = group ? other.y() + framework::kDialogFontSize / 2 + 1 : other.y();
+                const int bottom = group ? top + 2 : other.y() + other.h();
+                const bool meets = i != j && list.x() < other.x() + other.w() && other.x() < list.x() + list.w() &&
+                    list.y() < bottom && top < list.y() + list.h();
+                EXPECT_FALSE(meets) << "list " << dialog->controls[i].id << " and control " << j;
+            }
+        }
+        bare->Close(1);
+        bare->Destroy();
+    }
 }
 
 }  // namespace
