@@ -14,6 +14,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Browser.H>
 #include <FL/Fl_Choice.H>
+#include <FL/Fl_Input.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
@@ -224,8 +225,12 @@ TEST_F(ToolkitControls, AnIndeterminateBoxLooksNeitherClearNorTickedAndReadsZero
     EXPECT_EQ(dialog_->check->GetValue(), 1);
 }
 
-TEST_F(ToolkitControls, AReadOnlyFieldAlignedRightShowsItsTextAtItsRightEdge)
+// Disabled, it is read-only, not grey: its text is drawn in full black.
+TEST_F(ToolkitControls, ADisabledFieldAlignedRightIsReadOnlyNotGreyWithItsTextAtItsRightEdge)
 {
+    auto& input = dynamic_cast<Fl_Input&>(At(kRightField));
+    EXPECT_TRUE(input.readonly());
+    EXPECT_TRUE(input.active_r());
     const Image field = GrabText(*window_, At(kRightField));
     ASSERT_GT(field.InkWidth(), 0);
     EXPECT_GE(field.LastInk(), field.width - 6);
