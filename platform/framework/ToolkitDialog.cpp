@@ -46,21 +46,29 @@ public:
     }
 };
 
-// A horizontal trackbar with tick marks under it.
+// A horizontal trackbar with tick marks under it: a groove on the dialog's
+// face, no frame, the marks under the thumb's centre at each position.
 class TickSlider : public Fl_Slider {
 public:
-    TickSlider(int x, int y, int w, int h) : Fl_Slider(x, y, w, h) { type(FL_HOR_NICE_SLIDER); }
+    TickSlider(int x, int y, int w, int h) : Fl_Slider(x, y, w, h)
+    {
+        type(FL_HOR_NICE_SLIDER);
+        box(FL_FLAT_BOX);
+    }
     int frequency = 1;
     void draw() override
     {
         const int track = h() - 6;
+        draw_box(FL_FLAT_BOX, color());
         draw(x(), y(), w(), track);
         draw_label();
         const int span = static_cast<int>(maximum());
         if (span <= 0)
             return;
         fl_color(active_r() ? FL_FOREGROUND_COLOR : fl_inactive(FL_FOREGROUND_COLOR));
-        const int left = x() + track / 2, width = w() - track;
+        // The toolkit's thumb on a nice slider: half the track and 5 wide.
+        const int thumb = track / 2 + 5;
+        const int left = x() + thumb / 2, width = w() - thumb;
         auto tick = [&](int at) {
             const int px = left + width * at / span;
             fl_line(px, y() + track + 1, px, y() + h() - 2);
