@@ -1,14 +1,15 @@
+#include "AlignedInput.h"
 #include "DialogBackend.h"
 #include "ModalCover.h"
 #include "ToolkitText.h"
+#include "TriStateCheck.h"
+#include "WholeLineList.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
-#include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Double_Window.H>
-#include <FL/Fl_Hold_Browser.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Return_Button.H>
 #include <FL/Fl_Round_Button.H>
@@ -36,28 +37,38 @@ public:
         fl_font(labelfont(), labelsize());
         int width = 0, height = 0;
         fl_measure(label(), width, height, 0);
+        // Only the frame's line is taken out behind the caption: a list
+        // the template ends just above the line keeps its lower edge.
         fl_color(parent()->color());
-        fl_rectf(x() + 6, y(), width + 4, height);
+        fl_rectf(x() + 6, y() + middle, width + 4, 2);
         fl_color(labelcolor());
         fl_draw(label(), x() + 8, y(), width, height, FL_ALIGN_LEFT | FL_ALIGN_INSIDE, nullptr, 0);
     }
 };
 
-// A horizontal trackbar with tick marks under it.
+// A horizontal trackbar with tick marks under it: a groove on the dialog's
+// face, no frame, the marks under the thumb's centre at each position.
 class TickSlider : public Fl_Slider {
 public:
-    TickSlider(int x, int y, int w, int h) : Fl_Slider(x, y, w, h) { type(FL_HOR_NICE_SLIDER); }
+    TickSlider(int x, int y, int w, int h) : Fl_Slider(x, y, w, h)
+    {
+        type(FL_HOR_NICE_SLIDER);
+        box(FL_FLAT_BOX);
+    }
     int frequency = 1;
     void draw() override
     {
         const int track = h() - 6;
+        draw_box(FL_FLAT_BOX, color());
         draw(x(), y(), w(), track);
         draw_label();
         const int span = static_cast<int>(maximum());
         if (span <= 0)
             return;
         fl_color(active_r() ? FL_FOREGROUND_COLOR : fl_inactive(FL_FOREGROUND_COLOR));
-        const int left = x() + track / 2, width = w() - track;
+        // The toolkit's thumb on a nice slider: half the track and 5 wide.
+        const int thumb = track / 2 + 5;
+        const int left = x() + thumb / 2, width = w() - thumb;
         auto tick = [&](int at) {
             const int px = left + width * at / span;
             fl_line(px, y() + track + 1, px, y() + h() - 2);
@@ -170,11 +181,15 @@ public:
     }
     void SetCheck(int id, int state) override
     {
-        if (auto* button = dynamic_cast<Fl_Button*>(At(id)))
+        if (auto* check = dynamic_cast<TriStateCheck*>(At(id)))
+            check->State(state);
+        else if (auto* button = dynamic_cast<Fl_Button*>(At(id)))
             button->value(state == 1);
     }
     int GetCheck(int id) override
     {
+        if (auto* check = dynamic_cast<TriStateCheck*>(At(id)))
+            return check->State();
         auto* button = dynamic_cast<Fl_Button*>(At(id));
         return button ? button->value() : 0;
     }
@@ -291,6 +306,8 @@ private:
     }
     static void Clicked(Fl_Widget* w, void* self)
     {
+        if (auto* check = dynamic_cast<TriStateCheck*>(w))
+            check->Toggled();
         auto* dialog = static_cast<ToolkitDialog*>(self);
         dialog->window_->Press(dialog->IdOf(w));
     }
@@ -336,7 +353,7 @@ private:
             break;
         }
         case ControlKind::Edit: {
-            auto* input = new Fl_Input(x, y, w, h);
+            auto* input = new AlignedInput(x, y, w, h, (c.flags & kAlignRight) != 0);
             input->box(c.flags & kBorder ? FL_DOWN_BOX : FL_FLAT_BOX);
             if (!(c.flags & kBorder))
                 input->color(FL_BACKGROUND_COLOR);
@@ -350,9 +367,8 @@ private:
         }
         case ControlKind::CheckBox:
         case ControlKind::RadioButton: {
-            Fl_Button* button = c.kind == ControlKind::CheckBox
-                ? static_cast<Fl_Button*>(new Fl_Check_Button(x, y, w, h))
-                : new Fl_Round_Button(x, y, w, h);
+            Fl_Button* button = c.kind == ControlKind::CheckBox ? static_cast<Fl_Button*>(new TriStateCheck(x, y, w, h))
+                                                                : new Fl_Round_Button(x, y, w, h);
             if (c.kind == ControlKind::RadioButton)
                 button->type(FL_RADIO_BUTTON);
             button->callback(Clicked, this);
@@ -369,7 +385,7 @@ private:
             break;
         }
         case ControlKind::ListBox: {
-            auto* list = new Fl_Hold_Browser(x, y, w, h);
+            auto* list = new WholeLineList(x, y, w, h);
             list->textsize(kFontSize);
             list->textfont(DialogFont());
             list->callback(Selected, this);

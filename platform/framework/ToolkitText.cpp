@@ -6,8 +6,8 @@ std::string ChoiceItemText(const std::string& text)
 {
     std::string escaped;
     for (char c : text) {
-        if (c == '&')
-            escaped += "&&";
+        if (c == '&' || c == '@')
+            escaped += {c, c};
         else if (c == '/' || c == '\\' || c == '_')
             escaped += {'\\', c};
         else

@@ -6,7 +6,8 @@
 namespace framework {
 
 // A menu item of a choice: '/' opens a submenu, '\\' escapes, '_' draws a
-// divider and '&' marks a shortcut, unless escaped.
+// divider, unless escaped; its label then takes '&' for a shortcut and '@'
+// for a symbol, unless doubled.
 std::string ChoiceItemText(const std::string& text);
 // A label: '@' starts a symbol and '&' marks a shortcut, unless doubled.
 std::string LabelText(const std::string& text);

@@ -88,7 +88,7 @@ private:
     std::string output_;
 };
 
-TEST(GalleryKeys, TabSpaceAndReturnTickABoxAndPressOkEscapeCancels)
+TEST(GalleryKeys, TabSpaceAndReturnPressOkAndEscapeCancels)
 {
     Gallery gallery({"6000", "5506"});
     ASSERT_TRUE(Gallery::WaitForWindow("MIDI Settings"));
@@ -96,7 +96,19 @@ TEST(GalleryKeys, TabSpaceAndReturnTickABoxAndPressOkEscapeCancels)
     ASSERT_TRUE(Gallery::WaitForWindow("ASIO Clockrate"));
     Gallery::Keys("Escape");
     EXPECT_EQ(gallery.Wait(), 0);
-    EXPECT_EQ(gallery.Output(), "6000 DoModal 1\n5506 DoModal 2\n");
+    // Tab went from the first list to Insert: space pressed it, no box.
+    EXPECT_EQ(gallery.Output(), "6000 DoModal 1 ticked 3663 3668\n5506 DoModal 2 ticked\n");
+}
+
+// Backwards from the first list the tab order wraps to OK, then to the last
+// box of the table: space ticks it and OK reads it.
+TEST(GalleryKeys, ShiftTabReachesTheLastBoxSpaceTicksItAndOkKeepsIt)
+{
+    Gallery gallery({"6000"});
+    ASSERT_TRUE(Gallery::WaitForWindow("MIDI Settings"));
+    Gallery::Keys("shift+Tab shift+Tab space Return");
+    EXPECT_EQ(gallery.Wait(), 0);
+    EXPECT_EQ(gallery.Output(), "6000 DoModal 1 ticked 3663 3668 3669\n");
 }
 
 TEST(GalleryKeys, AMessageBoxAnswersReturnWithItsDefaultAndEscapeWithCancel)

@@ -2,20 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "Application.h"
-#include "TApp.h"
+#include "TestApp.h"
 #include "XTestDisplay.h"
 
 #include <atomic>
 #include <thread>
 
 namespace {
-
-class App : public TApp {
-public:
-    int IsOK() override { return 1; }
-    void PostInit() override { }
-    void ShowAbout() override { }
-};
 
 std::atomic<int> calls {0};
 std::thread::id caller;
@@ -32,7 +25,7 @@ int Count(void*)
 TEST(SoftwareTimers, AddAndRemoveFromAnotherThreadRunOnTheGuiThread)
 {
     ASSERT_TRUE(framework::OpenDisplay());
-    App app;
+    TestApp app;
     std::thread([&] { app.AddTimer(100, Count, nullptr); }).join();
     ASSERT_TRUE(xtest::PumpUntil([] { return calls >= 3; }));
     EXPECT_EQ(caller, std::this_thread::get_id());

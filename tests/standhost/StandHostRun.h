@@ -86,16 +86,18 @@ protected:
         return Status();
     }
 
-    // Runs the program and, once its window is on the screen, the shell
-    // commands of driver against it (xdotool); the driver must end it.
-    int RunDriven(const std::string& driver)
+    // Runs the program and, once its window is on the screen and has the
+    // keyboard, the shell commands of driver against it (xdotool); the
+    // driver must end it. With a script the driver starts at once: what the
+    // script opens may hold the keyboard, or the window.
+    int RunDriven(const std::string& driver, const std::string& setup = "", const std::string& script = "")
     {
-        const std::string command = Launch("", "") +
-            " ./standhost >stdout.txt 2>stderr.txt & pid=$!; "
+        const std::string waitForWindow =
             "timeout 20 xdotool search --sync --onlyvisible --name '^Q9$' >window.txt && "
             "for i in $(seq 100); do [ \"$(xdotool getwindowfocus)\" = \"$(cat window.txt)\" ] && break; sleep 0.1; "
-            "done; sleep 0.3; { " +
-            driver +
+            "done; sleep 0.3; ";
+        const std::string command = Launch(setup, script) + " ./standhost >stdout.txt 2>stderr.txt & pid=$!; " +
+            (script.empty() ? waitForWindow : "") + "{ " + driver +
             "; }; for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done; "
             "kill $pid 2>/dev/null; wait $pid; echo $? >status.txt";
         EXPECT_EQ(std::system(command.c_str()), 0);
@@ -169,7 +171,8 @@ protected:
 
     const fs::path& folder() const { return temporary.path(); }
 
-    // More of the program's environment, as "NAME='value' ...".
+    // More of the program's environment, as "NAME='value' ..."; it has the
+    // last word over the settings above.
     std::string environment;
     TemporaryFolder temporary {"q9-standhost"};
 
@@ -183,9 +186,9 @@ private:
         std::ofstream(dir / ".asoundrc", std::ios::app).flush();
         std::string command = "cd '" + dir.string() + "' || exit 1; rm -f status.txt; HOME='" + dir.string() +
             "' ALSA_CONFIG_PATH='" + (dir / ".asoundrc").string() + "' JACK_DEFAULT_SERVER=q9-none-" +
-            std::to_string(getpid()) + " " + environment + " Q9_CONFIG_DIR='" + (dir / "cfg").string() +
+            std::to_string(getpid()) + " Q9_CONFIG_DIR='" + (dir / "cfg").string() +
             "' Q9_MSGBOX=stderr Q9_TRACE_LOG=trace.log Q9_TRACE_SETUP='" + setup + "' LSAN_OPTIONS=suppressions='" +
-            Q9_LEAK_SUPPRESSIONS + ":print_suppressions=0'";
+            Q9_LEAK_SUPPRESSIONS + ":print_suppressions=0' " + environment;
         if (!script.empty())
             command += " Q9_FRAME_SCRIPT='" + script + "'";
         return command;

@@ -2,7 +2,8 @@
 //
 // Opens each named dialog template (all of them without arguments) over a
 // small main window, filled with sample values, and prints what DoModal
-// answered: "5500 DoModal 1". "box K" shows a message box of kind K instead
+// answered and which boxes are ticked then: "6000 DoModal 1 ticked 3663
+// 3668". "box K" shows a message box of kind K instead
 // and prints the answer. Needs a display.
 #include "Application.h"
 #include "DWnd.h"
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -59,7 +61,7 @@ public:
             }
             case framework::ControlKind::CheckBox:
             case framework::ControlKind::RadioButton:
-                TCtrlerBoolean::Create(this, c.id, n % 2, nullptr);
+                boxes.push_back({c.id, TCtrlerBoolean::Create(this, c.id, n % 2, nullptr)});
                 break;
             default:
                 TCtrlerButton::Create(this, c.id, nullptr);
@@ -67,6 +69,19 @@ public:
             }
         }
     }
+
+    // "ticked" and the ids of the boxes ticked now, in the template's order.
+    std::string Ticked() const
+    {
+        std::string line = "ticked";
+        for (const auto& [id, box] : boxes)
+            if (box->GetValue())
+                line += " " + std::to_string(id);
+        return line;
+    }
+
+private:
+    std::vector<std::pair<int, ICtrlerBoolean*>> boxes;
 };
 
 int ShowTemplate(int id)
@@ -78,8 +93,8 @@ int ShowTemplate(int id)
     }
     auto* sample = new SampleDialog(*dialog);
     const int result = sample->DoModal();
+    std::printf("%d DoModal %d %s\n", id, result, sample->Ticked().c_str());
     sample->Destroy();
-    std::printf("%d DoModal %d\n", id, result);
     std::fflush(stdout);
     return 0;
 }

@@ -1,0 +1,58 @@
+// The editor keeps its idle time while the user sits in a dialog or in
+// front of a message box: both run their own loop, and the host's view timer
+// must go on reaching the plug-in from inside it.
+#include "StandHostRun.h"
+
+namespace {
+
+// The driver's part while the modal window is up: the plug-in's idle calls
+// counted when the window is on the screen and 2 s later, and whether it is
+// still up then; then the key that ends it.
+std::string CountIdleUnder(const std::string& title, const std::string& endKey)
+{
+    const std::string window = "--onlyvisible --name '^" + title + "$'";
+    return "timeout 20 xdotool search --sync " + window +
+        " >/dev/null; grep -c '^19 ' trace.log >idle-open.txt; sleep 2; grep -c '^19 ' trace.log >idle-later.txt; "
+        "xdotool search " +
+        window + " >still-up.txt; xdotool key " + endKey;
+}
+
+class ModalIdle : public StandHost {
+protected:
+    // Idle calls the plug-in got in the 2 s the window was up.
+    long IdleCalls()
+    {
+        const Lines open = ReadLines(folder() / "idle-open.txt"), later = ReadLines(folder() / "idle-later.txt");
+        if (open.empty() || later.empty())
+            return -1;
+        return std::stol(later[0]) - std::stol(open[0]);
+    }
+    bool StayedUp() { return !ReadLines(folder() / "still-up.txt").empty(); }
+};
+
+// 40 calls are due at 20 Hz; a loaded machine may lose some.
+constexpr long kEnoughIdleCalls = 20;
+
+TEST_F(ModalIdle, TheEditorIdlesWhileADialogIsOpen)
+{
+    Install(Q9_TRACE_PLUGIN);
+    // MIDI Settings, then Exit once it is closed.
+    EXPECT_EQ(RunDriven(CountIdleUnder("MIDI Settings", "Escape"), "idle", "1205 24310"), 0);
+    EXPECT_TRUE(StayedUp());
+    EXPECT_GE(IdleCalls(), kEnoughIdleCalls);
+    EXPECT_FALSE(Contains(Messages(), "Orvex Q9:")) << Messages()[0];
+}
+
+TEST_F(ModalIdle, TheEditorIdlesWhileAMessageBoxIsOpen)
+{
+    Install(Q9_TRACE_PLUGIN);
+    // The damaged last session is reported in a box while the program
+    // starts; Return takes it away and the start goes on to the Exit.
+    std::ofstream(folder() / "LastSession.q9s") << "not a session";
+    environment = "Q9_MSGBOX=dialog";
+    EXPECT_EQ(RunDriven(CountIdleUnder("Orvex Q9", "Return"), "idle", "24310"), 0);
+    EXPECT_TRUE(StayedUp());
+    EXPECT_GE(IdleCalls(), kEnoughIdleCalls);
+}
+
+}  // namespace
