@@ -40,10 +40,12 @@ State state {};
 
 // A program that loads this library itself (the standalone host, run by a
 // test) is driven through the environment: Q9_TRACE_SETUP names behaviours
-// ("null-entry", "no-rect", "sine", "notes"), Q9_TRACE_LOG a file that gets
-// one line "opcode index value opt" per dispatcher call, written at once,
-// and "process" before the first block of audio.
+// ("null-entry", "no-rect", "sine", "notes", "idles"), Q9_TRACE_LOG a file
+// that gets one line "opcode index value opt" per dispatcher call, written
+// at once, and "process" before the first block of audio. The editor's idle
+// calls are logged only with "idles": they come many times a second.
 std::FILE* programLog = nullptr;
+bool logIdles = false;
 
 void ReadEnvironment()
 {
@@ -56,6 +58,7 @@ void ReadEnvironment()
             state.setup.tone = TraceTone::Sine;
         if (std::strstr(words, "notes"))
             state.setup.tone = TraceTone::Notes;
+        logIdles = std::strstr(words, "idles") != nullptr;
     }
     if (const char* path = std::getenv("Q9_TRACE_LOG"); path && !programLog)
         programLog = std::fopen(path, "a");
@@ -86,7 +89,7 @@ VstIntPtr dispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr
 {
     if (!(state.setup.countOnly && opcode == effProcessEvents) && state.callCount < kMaxCalls)
         state.calls[state.callCount++] = {opcode, index, value, ptr, opt};
-    if (programLog && opcode != effEditIdle) {
+    if (programLog && (opcode != effEditIdle || logIdles)) {
         std::fprintf(programLog, "%d %d %ld %g\n", opcode, index, static_cast<long>(value), opt);
         std::fflush(programLog);
     }
