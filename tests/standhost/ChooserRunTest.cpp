@@ -60,6 +60,31 @@ TEST_F(ChooserRun, TheWindowLivesOnButTakesNoInputWhileTheChooserRuns)
     EXPECT_FALSE(Contains(Messages(), "Orvex Q9:")) << Messages()[0];
 }
 
+// The real chooser, as a user answers it: a name typed at once after the
+// folder it shows, or over a field cleared first, is saved in that folder.
+TEST_F(ChooserRun, ANameTypedIntoTheRealChooserIsWhereTheSessionGoes)
+{
+    Install(Q9_TRACE_PLUGIN);
+    fs::copy_file(Q9_CHOOSER, folder() / "q9-filedialog");
+    for (const char* clear : {"", "ctrl+a BackSpace"}) {
+        SCOPED_TRACE(*clear ? "over a cleared field" : "at once");
+        fs::remove(folder() / "real.q9s");
+        const std::string typing = *clear ? "xdotool key " + std::string(clear) + "; " : "";
+        EXPECT_EQ(RunDriven("xdotool key alt+f; sleep 0.5; xdotool key e; "
+                            "c=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save Session As$') && "
+                            "sleep 0.5 && xdotool windowfocus --sync $c && " +
+                      typing +
+                      "xdotool type real && sleep 0.3 && xdotool key Return; "
+                      "for i in $(seq 100); do [ -e real.q9s ] && break; sleep 0.1; done; sleep 0.3; "
+                      "for i in 1 2 3; do xdotool key alt+f; sleep 0.7; xdotool key x; sleep 1; "
+                      "kill -0 $pid 2>/dev/null || break; done"),
+            0);
+        ASSERT_TRUE(fs::exists(folder() / "real.q9s"));
+        EXPECT_EQ(fs::file_size(folder() / "real.q9s"), 56u + 16u);
+        EXPECT_FALSE(Contains(Messages(), "Orvex Q9:")) << Messages()[0];
+    }
+}
+
 std::string Bytes(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
