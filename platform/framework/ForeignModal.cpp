@@ -40,24 +40,41 @@ int Dispatch(int event, Fl_Window* window)
     return outer ? outer(event, window) : Fl::handle_(event, window);
 }
 
+// Holds the toolkit's input back for as long as it lives, also when a
+// callback run by the loop throws.
+class InputHold {
+public:
+    InputHold() : before_(Fl::event_dispatch())
+    {
+        ++running;
+        if (before_ != Dispatch) {
+            outer = before_;
+            Fl::event_dispatch(Dispatch);
+        }
+    }
+    ~InputHold()
+    {
+        if (before_ != Dispatch) {
+            Fl::event_dispatch(before_);
+            outer = nullptr;
+        }
+        --running;
+    }
+    InputHold(const InputHold&) = delete;
+    InputHold& operator=(const InputHold&) = delete;
+
+private:
+    Fl_Event_Dispatch before_;
+};
+
 }  // namespace
 
 void RunModalUntil(const OwnerWindow* owner, const std::function<bool()>& finished)
 {
     ModalCover cover(owner);
-    ++running;
-    const Fl_Event_Dispatch before = Fl::event_dispatch();
-    if (before != Dispatch) {
-        outer = before;
-        Fl::event_dispatch(Dispatch);
-    }
+    InputHold hold;
     while (!finished())
         Fl::wait(kPollSeconds);
-    if (before != Dispatch) {
-        Fl::event_dispatch(before);
-        outer = nullptr;
-    }
-    --running;
 }
 
 bool ForeignModalRunning()
