@@ -31,18 +31,40 @@ bool HasDisplay()
     return display && *display && !(mode && std::strcmp(mode, "cancel") == 0);
 }
 
-// Reads everything the program prints, then collects its exit status.
-FileDialogAnswer Collect(pid_t child, int output)
+// Appends what the program has printed so far; answers whether its output
+// has ended. On a blocking descriptor that is everything it prints.
+bool ReadAvailable(int output, std::string& path)
 {
-    std::string path;
     char chunk[4096];
     for (;;) {
-        ssize_t got = read(output, chunk, sizeof chunk);
+        const ssize_t got = read(output, chunk, sizeof chunk);
         if (got > 0) {
             path.append(chunk, static_cast<std::size_t>(got));
         } else if (got == 0 || errno != EINTR) {
-            break;
+            return got == 0 || errno != EAGAIN;
         }
+    }
+}
+
+void SetBlocking(int descriptor, bool blocking)
+{
+    const int flags = fcntl(descriptor, F_GETFL);
+    fcntl(descriptor, F_SETFL, blocking ? flags & ~O_NONBLOCK : flags | O_NONBLOCK);
+}
+
+// Reads everything the program prints, the caller's loop going on meanwhile
+// where it has one, then collects its exit status.
+FileDialogAnswer Collect(pid_t child, int output)
+{
+    std::string path;
+    bool ended = false;
+    if (const FileDialogLoop& loop = CurrentFileDialogLoop()) {
+        SetBlocking(output, false);
+        loop([&] { return ended = ended || ReadAvailable(output, path); });
+        SetBlocking(output, true);
+    }
+    if (!ended) {
+        ReadAvailable(output, path);
     }
     close(output);
     int status = 0;

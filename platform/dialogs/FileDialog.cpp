@@ -6,6 +6,12 @@ namespace {
 
 FileDialogBackend* chosenBackend = nullptr;
 
+FileDialogLoop& Loop()
+{
+    static FileDialogLoop loop;
+    return loop;
+}
+
 }  // namespace
 
 FileDialogAnswer RunFileDialog(const FileDialogRequest& request)
@@ -20,4 +26,14 @@ FileDialogAnswer RunFileDialog(const FileDialogRequest& request)
 void SetFileDialogBackend(FileDialogBackend* backend)
 {
     chosenBackend = backend;
+}
+
+void SetFileDialogLoop(FileDialogLoop loop)
+{
+    Loop() = std::move(loop);
+}
+
+const FileDialogLoop& CurrentFileDialogLoop()
+{
+    return Loop();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,14 @@ public:
 
 // Asks through the current backend (by default the separate chooser program).
 FileDialogAnswer RunFileDialog(const FileDialogRequest& request);
+
+// What the calling thread does while the chooser program runs: given the
+// test that tells whether the answer is in, it returns once it is. A host
+// with a window loop sets one that keeps its windows alive and takes no
+// input meanwhile; without one the call simply waits. GUI thread only.
+using FileDialogLoop = std::function<void(const std::function<bool()>& answered)>;
+void SetFileDialogLoop(FileDialogLoop loop);
+const FileDialogLoop& CurrentFileDialogLoop();
 
 // Replaces the backend, for tests; null restores the chooser program. Used on
 // the GUI thread only.

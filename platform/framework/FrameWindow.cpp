@@ -1,6 +1,7 @@
 #include "FrameWindow.h"
 
 #include "Application.h"
+#include "ForeignModal.h"
 #include "FrameShell.h"
 #include "MenuBar.h"
 
@@ -319,6 +320,11 @@ bool FrameWindow::XEventSeen(const void* raw)
     case KeyRelease: {
         const XKeyEvent& key = event->xkey;
         bool press = event->type == KeyPress;
+        // Under another program's modal dialog a key starts nothing here;
+        // one held from before is still let go.
+        if (ForeignModalRunning() && (press || !keyDown_[key.keycode & 0xFF])) {
+            return true;
+        }
         bool wasDown = keyDown_[key.keycode & 0xFF];
         keyDown_[key.keycode & 0xFF] = press;
         KeySym keysym = XkbKeycodeToKeysym(fl_display, key.keycode, 0, 0);

@@ -1,7 +1,11 @@
 #include "DialogInstall.h"
 
+#include "Application.h"
 #include "AsioDialogWindows.h"
+#include "FileDialog.h"
+#include "ForeignModal.h"
 #include "HostMessageBox.h"
+#include "MainWindowOwner.h"
 #include "MidiSettingsRunner.h"
 #include "MidiSettingsWindow.h"
 #include "SoundcardWindow.h"
@@ -12,4 +16,9 @@ void InstallDialogs()
     SetSoundcardDialogRunner(RunSoundcardWindow);
     SetMidiSettingsRunner(RunMidiSettingsWindow);
     SetAsioDialogs(&AsioDialogWindows());
+    if (framework::HasDisplay())
+        SetFileDialogLoop([](const std::function<bool()>& answered) {
+            framework::OwnerWindow owner;
+            framework::RunModalUntil(MainWindowOwner(owner), answered);
+        });
 }

@@ -150,7 +150,8 @@ TEST_F(PortRun, TheSoundCardPlaysTheSineWithoutAGap)
     }
 }
 
-class JackRun : public PortRun {
+// A JACK server of the test's own is the machine's default one.
+class JackServerRun : public PortRun {
 protected:
     void SetUp() override
     {
@@ -160,7 +161,6 @@ protected:
         server = std::make_unique<JackServer>(44100, 256);
         ASSERT_TRUE(server->Running());
         environment = "JACK_DEFAULT_SERVER=" + server->Name() + " JACK_NO_AUDIO_RESERVATION=1";
-        Seed("AudioPort", "ASIO");
     }
 
     bool PortExists(const std::string& port) const
@@ -169,6 +169,16 @@ protected:
     }
 
     std::unique_ptr<JackServer> server;
+};
+
+class JackRun : public JackServerRun {
+protected:
+    void SetUp() override
+    {
+        JackServerRun::SetUp();
+        if (!IsSkipped())
+            Seed("AudioPort", "ASIO");
+    }
 };
 
 // On JACK the program is a client of the server's own: its outputs go to
@@ -271,6 +281,52 @@ TEST_F(JackRun, ANoteFromJackMidiSoundsOnlyOnAManualsChannel)
         EXPECT_EQ(Stored("Midi1"), "seq:out");
         EXPECT_EQ(Messages(), Lines {});
     }
+}
+
+// A first start beside a running server, as a user meets it: no port is
+// stored, so JACK is tried first and its settings dialog comes up; Return
+// closes it. Z held on the computer keyboard then plays note 48 on the
+// organ, heard in the server: its 8' partial at 130.8 Hz while the key is
+// down, silence before and after.
+TEST_F(JackServerRun, TheFirstStartFallsBackToJackAndZPlaysNote48)
+{
+    InstallOrgan();
+    Start("");
+    ASSERT_EQ(std::system("timeout 30 xdotool search --sync --onlyvisible --name '^ASIO Properties$' >/dev/null"), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_EQ(std::system("xdotool key Return"), 0);
+    ASSERT_TRUE(WaitFor([&] { return PortExists("standhost:out_1"); }, 20));
+    ASSERT_EQ(std::system("timeout 20 sh -c 'w=$(xdotool search --sync --onlyvisible --name \"^Q9$\"); "
+                          "until [ \"$(xdotool getwindowfocus)\" = \"$w\" ]; do sleep 0.1; done'"),
+        0);
+    JackRecorder recorder(*server, "standhost:out_1", "standhost:out_2");
+    ASSERT_TRUE(recorder.Ready());
+    const auto recordFor = [&](double seconds) {
+        const int until = recorder.Recorded() + int(kRate * seconds);
+        EXPECT_TRUE(WaitFor([&] { return recorder.Recorded() >= until; }, 20));
+        return recorder.Recorded();
+    };
+    const int pressed = recordFor(1.0);
+    ASSERT_EQ(std::system("xdotool keydown z"), 0);
+    const int released = recordFor(1.5);
+    ASSERT_EQ(std::system("xdotool keyup z"), 0);
+    recordFor(1.5);
+    EXPECT_EQ(Close(), 0);
+    EXPECT_EQ(Stored("AudioPort"), "ASIO");
+
+    const std::vector<float> left = recorder.Left();
+    const auto part = [&](int from, int to) {
+        return std::span<const float>(left).subspan(std::size_t(from), std::size_t(to - from));
+    };
+    const int settle = int(kRate * 0.3);
+    const std::span<const float> before = part(0, pressed - int(kRate * 0.1));
+    const std::span<const float> held = part(pressed + settle, released);
+    const std::span<const float> after = part(released + 2 * settle, int(left.size()));
+    EXPECT_LT(sound::rms(before), 1e-4);
+    EXPECT_GT(sound::rms(held), 1e-2);
+    EXPECT_NEAR(sound::peakFrequency(held, kRate, 120.0, 142.0), 130.81, 130.81 * 0.005);
+    EXPECT_LT(sound::rms(after), 1e-4);
+    EXPECT_EQ(Messages(), Lines {});
 }
 
 }  // namespace

@@ -48,6 +48,15 @@ protected:
             fs::copy_file(library, folder() / "Q9.001");
     }
 
+    // The organ itself as "Q9.001", with its tonewheel sets and its default
+    // bank beside it, as the install lays them out.
+    void InstallOrgan()
+    {
+        fs::copy_file(Q9_PLUGIN_LIBRARY, folder() / "Q9.001", fs::copy_options::overwrite_existing);
+        fs::create_directory_symlink(Q9_ORGAN_SETS, folder() / "Q9 TonewheelSets");
+        fs::create_directory_symlink(Q9_ORGAN_PRESETS, folder() / "Q9 Presets");
+    }
+
     // Runs the program with the trace plug-in's behaviour words and, when
     // closer is set, closes its window from outside; answers its status.
     int Run(const std::string& setup, const std::string& script = "", bool closer = false)
@@ -75,6 +84,13 @@ protected:
     int Close()
     {
         EXPECT_EQ(std::system(("'" + std::string(Q9_CLOSE_WINDOW) + "' Q9").c_str()), 0);
+        return Ended();
+    }
+
+    // Waits for the started program to end; answers its status, or -1
+    // (after killing it) when it did not end in time.
+    int Ended()
+    {
         for (int waited = 0; waited < 300 && ReadLines(folder() / "status.txt").empty(); ++waited)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (ReadLines(folder() / "status.txt").empty()) {

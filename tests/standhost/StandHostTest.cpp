@@ -1,5 +1,7 @@
 #include "StandHostRun.h"
 
+#include <regex>
+
 namespace {
 
 TEST_F(StandHost, AStartThatFailsSaysWhyAndEndsWithStatusOne)
@@ -143,6 +145,50 @@ TEST_F(StandHost, KeysReachTheEditorAndAltFXExits)
     EXPECT_TRUE(client) << "the editor's 600 x 400 fill the client area";
     EXPECT_TRUE(Contains(ReadLines(folder() / "icon.txt"), "Icon (48 x 48)")) << "icon 5003 is on the frame";
     // Under the leak sanitizer its summary of suppressed toolkit caches may follow.
+    EXPECT_FALSE(Contains(Messages(), "Orvex Q9:")) << Messages()[0];
+}
+
+// Another maker's instrument as "Q9.001": amsynth's 600 x 400 editor fills
+// the frame's client area just under the menu and the frame is no larger.
+// It has no "OXWindow" window, so its own window, the first in the client
+// area, takes the keyboard; Alt+F X still reaches the menu and ends the
+// program with status 0.
+TEST_F(StandHost, AThirdPartyEditorFillsTheFrameUnderTheMenu)
+{
+    if (!fs::exists(Q9_AMSYNTH))
+        GTEST_SKIP() << Q9_AMSYNTH << " is not installed";
+    Install(Q9_AMSYNTH);
+    Start("");
+    const std::string look = "cd '" + folder().string() +
+        "' && w=$(timeout 30 xdotool search --sync --onlyvisible --name '^Q9$') && sleep 1 && "
+        "xwininfo -id $w >frame.txt && xwininfo -id $w -tree >tree.txt && "
+        "printf '0x%x\\n' $(xdotool getwindowfocus) >focus.txt && "
+        "xdotool key alt+f && sleep 0.7 && xdotool key x";
+    ASSERT_EQ(std::system(look.c_str()), 0);
+    EXPECT_EQ(Ended(), 0);
+
+    // The client window one level down, the editor's window two.
+    const Lines tree = ReadLines(folder() / "tree.txt");
+    int width = 0, height = 0, menu = -1;
+    const std::regex client(R"(^     0x[0-9a-f]+ .*  (\d+)x(\d+)\+0\+(\d+)  )");
+    for (const std::string& line : tree) {
+        std::smatch found;
+        if (std::regex_search(line, found, client)) {
+            width = std::stoi(found[1]);
+            height = std::stoi(found[2]);
+            menu = std::stoi(found[3]);
+            break;
+        }
+    }
+    EXPECT_EQ(width, 600);
+    EXPECT_EQ(height, 400);
+    EXPECT_GT(menu, 0) << "the client area lies under the menu";
+    const Lines frame = ReadLines(folder() / "frame.txt");
+    EXPECT_TRUE(Contains(frame, "  Width: 600"));
+    EXPECT_TRUE(Contains(frame, "  Height: " + std::to_string(400 + menu)));
+    const Lines focus = ReadLines(folder() / "focus.txt");
+    ASSERT_EQ(focus.size(), 1u);
+    EXPECT_TRUE(Contains(tree, "        " + focus[0] + " ")) << "the keyboard is with the editor's window";
     EXPECT_FALSE(Contains(Messages(), "Orvex Q9:")) << Messages()[0];
 }
 

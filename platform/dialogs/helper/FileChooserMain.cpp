@@ -9,6 +9,8 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_File_Chooser.H>
+#include <FL/Fl_File_Input.H>
+#include <FL/Fl_Group.H>
 #include <FL/fl_ask.H>
 
 #include <sys/stat.h>
@@ -101,6 +103,64 @@ int ShowMessage(int kind, const char* caption, const char* text)
     }
 }
 
+// The chooser's name field, found among the widgets of its window.
+Fl_File_Input* NameField(Fl_Widget* widget)
+{
+    if (auto* field = dynamic_cast<Fl_File_Input*>(widget)) {
+        return field;
+    }
+    Fl_Group* group = widget ? widget->as_group() : nullptr;
+    for (int i = 0; group && i < group->children(); ++i) {
+        if (Fl_File_Input* field = NameField(group->child(i))) {
+            return field;
+        }
+    }
+    return nullptr;
+}
+
+// The toolkit makes a name typed into its field absolute at each key, against
+// the current folder rather than the one shown, and leaves the cursor before
+// it: a name typed over the selected folder came out scrambled
+// ("/f/l/f/a/f/e/f/r"). The field's own handler is given the absolute name
+// instead, with the cursor where the user typed.
+struct NameFieldHook {
+    Fl_File_Chooser* chooser;
+    Fl_Callback* handler;
+    void* data;
+};
+
+void NameChanged(Fl_Widget* widget, void* hook)
+{
+    auto* field = static_cast<Fl_File_Input*>(widget);
+    const auto* h = static_cast<NameFieldHook*>(hook);
+    const char* text = field->value();
+    const char* folder = h->chooser->directory();
+    if (text && *text && *text != '/' && folder && *folder) {
+        const std::string base = std::string(folder) + (folder[std::strlen(folder) - 1] == '/' ? "" : "/");
+        const int cursor = field->position() + static_cast<int>(base.size());
+        field->value((base + text).c_str());
+        field->position(cursor);
+    }
+    h->handler(widget, h->data);
+}
+
+// Finds the field after the chooser is shown, puts the cursor after the
+// folder it shows (so that a name typed at once follows it) and hooks it.
+void PrepareNameField(NameFieldHook& hook)
+{
+    for (Fl_Window* window = Fl::first_window(); window; window = Fl::next_window(window)) {
+        if (Fl_File_Input* field = NameField(window)) {
+            field->position(field->size());
+            hook.handler = field->callback();
+            hook.data = field->user_data();
+            if (hook.handler) {
+                field->callback(NameChanged, &hook);
+            }
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -130,6 +190,8 @@ int main(int argc, char** argv)
     Fl_File_Chooser chooser(start.c_str(), filter.empty() ? "*" : filter.c_str(),
         save ? Fl_File_Chooser::CREATE : Fl_File_Chooser::SINGLE, title.c_str());
     chooser.show();
+    NameFieldHook hook {&chooser, nullptr, nullptr};
+    PrepareNameField(hook);
     for (;;) {
         while (chooser.shown()) {
             Fl::wait();

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "DialogBackend.h"
+
+#include <functional>
+
+// While a dialog of another program is the user's (the file chooser runs as
+// a program of its own), the loop goes on as under a modal dialog of ours:
+// windows redraw and timers run, but the main window takes no input. Key and
+// button releases still pass, so that nothing held before stays held.
+namespace framework {
+
+// Runs the loop until finished answers true, asking it every few hundredths
+// of a second. A null owner covers no client window; the toolkit's windows
+// take no input all the same, except a modal one of ours shown meanwhile.
+void RunModalUntil(const OwnerWindow* owner, const std::function<bool()>& finished);
+// Whether such a run is going on: the frames' own key handling then lets
+// only releases through.
+bool ForeignModalRunning();
+
+}  // namespace framework
