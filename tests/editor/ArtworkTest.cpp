@@ -181,7 +181,7 @@ TEST(Artwork, MenuLabelsKeepClearOfTheirArrows)
                 --x;
             SCOPED_TRACE(testing::Message() << id << " image " << image);
             EXPECT_GT(x, 0) << "no label";
-            EXPECT_GE(arrowLeft - 1 - x, 2) << "label ends at " << x << ", arrow starts at " << arrowLeft;
+            EXPECT_GE(arrowLeft - 1 - x, 3) << "label ends at " << x << ", arrow starts at " << arrowLeft;
         }
         button->forget();
     }
