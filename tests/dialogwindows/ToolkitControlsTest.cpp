@@ -1,11 +1,13 @@
 // The dialog's controls on the real toolkit, looked at on the screen: item
-// texts show exactly as given, whatever the toolkit would read as markup,
-// and an indeterminate check box is drawn as neither clear nor ticked.
+// texts show exactly as given, whatever the toolkit would read as markup;
+// an indeterminate check box is drawn as neither clear nor ticked; a
+// disabled field is only read-only, and aligned as its template says.
 #include <gtest/gtest.h>
 
 #include "Application.h"
 #include "DDlg.h"
 #include "DialogResources.h"
+#include "ScreenImage.h"
 #include "TCtrlers.h"
 #include "TDlg.h"
 #include "ToolkitText.h"
@@ -19,8 +21,6 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
-#include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,55 +68,6 @@ public:
     ICtrlerBoolean* check;
 };
 
-struct Image {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    bool Dark(int x, int y) const
-    {
-        const unsigned char* p = &rgb[3 * (y * width + x)];
-        return p[0] + p[1] + p[2] < 3 * 96;
-    }
-    int DarkCount() const
-    {
-        int count = 0;
-        for (int x = 0; x < width; ++x)
-            for (int y = 0; y < height; ++y)
-                count += Dark(x, y);
-        return count;
-    }
-    // The first and the last column that hold ink; -1 for none.
-    int FirstInk() const
-    {
-        for (int x = 0; x < width; ++x)
-            for (int y = 0; y < height; ++y)
-                if (Dark(x, y))
-                    return x;
-        return -1;
-    }
-    int LastInk() const
-    {
-        for (int x = width - 1; x >= 0; --x)
-            for (int y = 0; y < height; ++y)
-                if (Dark(x, y))
-                    return x;
-        return -1;
-    }
-    int InkWidth() const { return FirstInk() < 0 ? 0 : LastInk() - FirstInk() + 1; }
-    bool operator==(const Image&) const = default;
-};
-
-// What the window shows in this rectangle of its own.
-Image Grab(Fl_Window& window, int x, int y, int w, int h)
-{
-    window.redraw();
-    Fl::flush();
-    XSync(fl_display, False);
-    window.make_current();
-    Image image {w, h, std::vector<unsigned char>(3u * w * h)};
-    fl_read_image(image.rgb.data(), x, y, w, h);
-    return image;
-}
-
 // The inside of a control, clear of its frame; a combo box without its
 // drop-down button.
 Image GrabText(Fl_Window& window, const Fl_Widget& w)
@@ -141,14 +92,6 @@ Image Plain(const char* text)
     fl_end_offscreen();
     fl_delete_offscreen(off);
     return image;
-}
-
-Fl_Window* WindowTitled(const char* title)
-{
-    for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w))
-        if (w->label() && std::strcmp(w->label(), title) == 0)
-            return w;
-    return nullptr;
 }
 
 class ToolkitControls : public testing::Test {
@@ -236,41 +179,6 @@ TEST_F(ToolkitControls, ADisabledFieldAlignedRightIsReadOnlyNotGreyWithItsTextAt
     EXPECT_GE(field.LastInk(), field.width - 6);
     EXPECT_GT(field.FirstInk(), field.width - field.InkWidth() - 8) << "nothing else in it";
     EXPECT_GT(field.FirstInk(), 10) << "not at the left";
-}
-
-// Every template as the toolkit lays it out: a list is cut to whole lines
-// of the dialog font's list box, so none reaches into the buttons or the
-// group box's frame the template places under it.
-TEST(ToolkitLayout, NoListReachesIntoAnotherControl)
-{
-    ASSERT_TRUE(framework::OpenDisplay());
-    for (int id : {5500, 5503, 5505, 5506, 6000}) {
-        const framework::DialogTemplate* dialog = FindDialogTemplate(id);
-        ASSERT_NE(dialog, nullptr);
-        SCOPED_TRACE(dialog->title);
-        auto* bare = new TDlg(id);
-        bare->Create();
-        Fl_Window* window = nullptr;
-        ASSERT_TRUE(xtest::PumpUntil([&] { return (window = WindowTitled(dialog->title.c_str())) != nullptr; }));
-        ASSERT_EQ(window->children(), static_cast<int>(dialog->controls.size()));
-        for (int i = 0; i < window->children(); ++i) {
-            if (dialog->controls[i].kind != ControlKind::ListBox)
-                continue;
-            const Fl_Widget& list = *window->child(i);
-            for (int j = 0; j < window->children(); ++j) {
-                const Fl_Widget& other = *window->child(j);
-                // Of a group box, its frame: the caption may stand above it.
-                const bool group = dialog->controls[j].kind == ControlKind::GroupBox;
-                const int top = group ? other.y() + framework::kDialogFontSize / 2 + 1 : other.y();
-                const int bottom = group ? top + 2 : other.y() + other.h();
-                const bool meets = i != j && list.x() < other.x() + other.w() && other.x() < list.x() + list.w() &&
-                    list.y() < bottom && top < list.y() + list.h();
-                EXPECT_FALSE(meets) << "list " << dialog->controls[i].id << " and control " << j;
-            }
-        }
-        bare->Close(1);
-        bare->Destroy();
-    }
 }
 
 }  // namespace
