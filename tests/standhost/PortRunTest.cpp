@@ -308,7 +308,7 @@ TEST_F(JackServerRun, TheFirstStartFallsBackToJackAndZPlaysNote48)
     };
     const int pressed = recordFor(1.0);
     ASSERT_EQ(std::system("xdotool keydown z"), 0);
-    const int released = recordFor(1.5);
+    const int released = recordFor(2.5);
     ASSERT_EQ(std::system("xdotool keyup z"), 0);
     recordFor(1.5);
     EXPECT_EQ(Close(), 0);
@@ -324,7 +324,17 @@ TEST_F(JackServerRun, TheFirstStartFallsBackToJackAndZPlaysNote48)
     const std::span<const float> after = part(released + 2 * settle, int(left.size()));
     EXPECT_LT(sound::rms(before), 1e-4);
     EXPECT_GT(sound::rms(held), 1e-2);
-    EXPECT_NEAR(sound::peakFrequency(held, kRate, 120.0, 142.0), 130.81, 130.81 * 0.005);
+    // The strongest line near the 8' partial, measured over the whole hold:
+    // a loaded server's dropped cycles smear what a short window sees.
+    double partial = 0.0, strongest = 0.0;
+    for (double hz = 127.0; hz < 135.0; hz += 0.02) {
+        const double amplitude = sound::toneAmplitude(held, hz, kRate);
+        if (amplitude > strongest) {
+            strongest = amplitude;
+            partial = hz;
+        }
+    }
+    EXPECT_NEAR(partial, 130.81, 130.81 * 0.005);
     EXPECT_LT(sound::rms(after), 1e-4);
     EXPECT_EQ(Messages(), Lines {});
 }

@@ -158,6 +158,7 @@ TEST_F(StandHost, AThirdPartyEditorFillsTheFrameUnderTheMenu)
     if (!fs::exists(Q9_AMSYNTH))
         GTEST_SKIP() << Q9_AMSYNTH << " is not installed";
     Install(Q9_AMSYNTH);
+    leavesCachesBehind = true;
     Start("");
     const std::string look = "cd '" + folder().string() +
         "' && w=$(timeout 30 xdotool search --sync --onlyvisible --name '^Q9$') && sleep 1 && "
