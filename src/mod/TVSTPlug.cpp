@@ -61,10 +61,7 @@ AEffect* TVSTPlug::Load(const std::string& path)
     std::string error;
     module_ = loader::Open(path, error);
     if (!module_) {
-        // A library that is there but will not load says why only here; a
-        // missing one is said by the box.
-        if (std::filesystem::exists(path))
-            std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(stderr, "%s\n", error.c_str());
         NotFoundMessage.SetArg(1, std::filesystem::path(path).filename().c_str());
         ShowMessage(NotFoundMessage, 0);
         PostQuitRequest(1);
