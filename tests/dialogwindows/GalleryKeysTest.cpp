@@ -45,13 +45,16 @@ public:
         }
         std::remove(output_.c_str());
     }
-    // Waits until a window with this title is on the screen.
+    // Waits until a window with this title is on the screen and has the
+    // keyboard: keys typed before would go nowhere on a loaded machine.
     static bool WaitForWindow(const std::string& title)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        const std::string search = "xdotool search --onlyvisible --name '^" + title + "$' >/dev/null 2>&1";
+        const std::string focused =
+            "[ \"$(xdotool getwindowfocus 2>/dev/null)\" = \"$(xdotool search --onlyvisible --name '^" + title +
+            "$' 2>/dev/null | tail -1)\" ]";
         while (std::chrono::steady_clock::now() < end) {
-            if (std::system(search.c_str()) == 0)
+            if (std::system(focused.c_str()) == 0)
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
@@ -59,7 +62,7 @@ public:
     }
     static void Keys(const std::string& keys)
     {
-        // A short pause lets the window take the keyboard first.
+        // The focused window still lays out its controls for a moment.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         std::system(("xdotool key --delay 100 " + keys).c_str());
     }
