@@ -110,6 +110,10 @@ public:
     // Rebuilds the active wheel list when `mixDirty` is set (after events).
     void rebuildIfDirty();
     void rebuildWheelMix();
+    // Brings the wheel sums up to the key states: the shares of the keys
+    // written since, or of every key when the drawbars, the percussion or
+    // the set changed.
+    void takeKeyChanges();
     // Finds where the playing tables lay each counter's wheels side by
     // side (at their adoption).
     void layOutWheelLanes();
@@ -244,13 +248,44 @@ public:
     int32_t lowerHold = 0;
     int32_t pedalHold = 0;
 
-    // Wheel-mix work area.
+    // Wheel-mix work area. The sums the wheel list is made from follow the
+    // keys one change at a time, in units of `kMixUnit`, so that taking a
+    // key's share away leaves exactly what was there before it came (floats
+    // would keep rounding leftovers). Audio thread.
+    static constexpr double kMixUnit = 0x1p-32;
     int32_t wheelContacts[TonewheelSet::kTones] = {};
-    float wheelUpperSum[TonewheelSet::kTones] = {};
-    float wheelLowerSum[TonewheelSet::kTones] = {};
-    float wheelPercSum[TonewheelSet::kTones] = {};
+    int64_t wheelUpperUnits[TonewheelSet::kTones] = {};
+    int64_t wheelLowerUnits[TonewheelSet::kTones] = {};
+    int64_t wheelPercUnits[TonewheelSet::kTones] = {};
     int32_t upperKeysDown = 0;
     std::atomic<int32_t> mixDirty {0};
+    // A bit per key of each manual written since the sums took it (any
+    // thread sets, the audio thread takes), and the velocities the sums hold.
+    std::atomic<uint64_t> changedKeys[kManuals][2] = {};
+    uint8_t mixedVelocity[kManuals][TonewheelSet::kKeys] = {};
+    uint64_t mixedDown[kManuals][2] = {};  // a bit per key the sums hold down
+    // Each wheel's gains on the three buses, made anew for the wheels whose
+    // sums changed (a bit per wheel in `touchedWheels`); `soundingWheels`
+    // has a bit per wheel with any gain.
+    float wheelVibGain[TonewheelSet::kTones] = {};
+    float wheelDryGain[TonewheelSet::kTones] = {};
+    float wheelPercGain[TonewheelSet::kTones] = {};
+    uint64_t touchedWheels[2] = {};
+    uint64_t soundingWheels[2] = {};
+    // What each key's share was made with: a drawbar or the percussion moves
+    // the shares of the keys down, a new set makes the sums anew; the
+    // vibrato switches change every wheel's gains.
+    struct MixRecipe {
+        const TonewheelSet* set = nullptr;
+        float upperGain[TonewheelSet::kManualDrawbars] = {};
+        float lowerGain[TonewheelSet::kManualDrawbars] = {};
+        float pedalGain[TonewheelSet::kPedalDrawbars] = {};
+        int32_t percussionDrawbar = -1;  // -1 while the percussion is off
+        float upperVibrato = 0.0f;
+        float lowerVibrato = 0.0f;
+        bool operator==(const MixRecipe&) const = default;
+    };
+    MixRecipe mixedWith;
 
     // Core rate: `coreRate` is what `setSampleRate` selected (any thread);
     // `playingRate` is what the audio thread renders with, adopted at block
@@ -396,6 +431,17 @@ public:
 
 private:
     void publishDisplays();
+    MixRecipe currentRecipe() const;
+    // Moves one key's share in the sums from velocity `from` to `to`.
+    void moveKeyShare(int manual, int key, int from, int to);
+    // Moves the shares of the keys down on one drawbar of a manual from gain
+    // `from` to `to`, or the percussion's from one drawbar to another.
+    void moveDrawbar(int manual, int drawbar, float from, float to);
+    void movePercussion(int from, int to);
+    void touchWheel(int32_t w) { touchedWheels[w / 64] |= uint64_t(1) << (w % 64); }
+    void touchAllWheels();
+    // The gains of the touched wheels, from their sums.
+    void updateWheelGains();
 
     struct RetiredSet {
         std::unique_ptr<const TonewheelSet> set;
