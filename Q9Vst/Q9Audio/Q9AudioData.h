@@ -119,6 +119,11 @@ public:
     void layOutWheelLanes();
     // Sorts the active wheel list into the lanes the tone generation reads.
     void arrangeWheelLanes();
+    // Writes the lanes of the `touched` wheels from their gains, when the
+    // groups stay as they are: the counters with sounding wheels
+    // (`soundingCounters`, a bit each) are those with groups, and no wheel
+    // is read alone. False where the lanes must be arranged anew.
+    bool updateTouchedLanes(const uint64_t (&touched)[2], uint32_t soundingCounters);
     // Writes `frames` host samples into left and right.
     void render(float* left, float* right, int32_t frames) { renderPath(*this, left, right, frames); }
     // One core sample of the tone generation into `coreOut` (the previous one
@@ -338,6 +343,17 @@ public:
     alignas(32) float lanePercGain[TonewheelSet::kCounters][kLanes] = {};
     int32_t looseCount = 0;
     int32_t looseWheels[TonewheelSet::kTones] = {};
+    // The groups stand in the order of their counters. Where each wheel lies
+    // in its counter's lanes (-1 where the counter has none), whether no two
+    // wheels of a counter share a lane, each counter's group (-1 without
+    // one), a bit per counter with a group, and whether the lanes hold every
+    // sounding wheel. While that stays so, a rebuild writes only the lanes
+    // of the wheels whose gains it changed.
+    int32_t wheelLane[TonewheelSet::kTones] = {};
+    bool lanesUnique = false;
+    int32_t laneGroupOf[TonewheelSet::kCounters] = {};
+    uint32_t laneCountersUsed = 0;
+    bool lanesWhole = false;
 
     // Key click and percussion.
     int32_t clickRemaining = 0;

@@ -26,6 +26,7 @@ void Q9AudioData::rebuildWheelMix()
     // mix dirty again instead of being lost.
     mixDirty.exchange(0, std::memory_order_acquire);
     takeKeyChanges();
+    const uint64_t touched[2] = {touchedWheels[0], touchedWheels[1]};
     updateWheelGains();
     const TonewheelSet& set = *playing;
     const int32_t* waves = waveTable();
@@ -33,8 +34,14 @@ void Q9AudioData::rebuildWheelMix()
     // (the limit is set on the GUI thread: the tones menu, the host chunk).
     const int32_t most = std::atomic_ref<int32_t>(maxTones).load(std::memory_order_relaxed);
     activeLast = -1;
-    for (int half = 0; half < 2 && activeLast < most; ++half) {
-        for (uint64_t bits = soundingWheels[half]; bits != 0 && activeLast < most; bits &= bits - 1) {
+    uint32_t soundingCounters = 0;
+    bool cut = false;
+    for (int half = 0; half < 2; ++half) {
+        for (uint64_t bits = soundingWheels[half]; bits != 0; bits &= bits - 1) {
+            if (activeLast >= most) {
+                cut = true;
+                break;
+            }
             const int w = half * 64 + std::countr_zero(bits);
             const int i = ++activeLast;
             activeVibGain[i] = wheelVibGain[w];
@@ -42,9 +49,14 @@ void Q9AudioData::rebuildWheelMix()
             activePercGain[i] = wheelPercGain[w];
             activeCounter[i] = set.wheelCounter[w];
             activeWave[i] = waves[w];
+            if (counterLanes[activeCounter[i]] >= 0)
+                soundingCounters |= 1u << activeCounter[i];
         }
     }
-    arrangeWheelLanes();
+    if (cut || !updateTouchedLanes(touched, soundingCounters)) {
+        arrangeWheelLanes();
+        lanesWhole = !cut;
+    }
     // The percussion recharges only while no upper key is down.
     percTarget = upperKeysDown == 0 ? percussionLevel : 0.0f;
 }

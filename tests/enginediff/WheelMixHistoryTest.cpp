@@ -4,6 +4,7 @@
 // every key is up.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -65,9 +66,12 @@ void playAWhile(VstTestHost& host)
     host.render(kBlockFrames);
 }
 
+// The active list, and the lanes the tone generation reads.
 struct WheelList {
     std::vector<float> vib, dry, perc;
     std::vector<int32_t> wave;
+    std::vector<int32_t> laneCounters;
+    std::vector<float> lanes;
 };
 
 WheelList wheelList(const Q9AudioData& e)
@@ -78,6 +82,11 @@ WheelList wheelList(const Q9AudioData& e)
         list.dry.push_back(e.activeDryGain[i]);
         list.perc.push_back(e.activePercGain[i]);
         list.wave.push_back(e.activeWave[i]);
+    }
+    for (int g = 0; g < e.laneGroups; ++g) {
+        list.laneCounters.push_back(e.laneCounter[g]);
+        for (const auto* gains : {e.laneVibGain, e.laneDryGain, e.lanePercGain})
+            list.lanes.insert(list.lanes.end(), std::begin(gains[g]), std::end(gains[g]));
     }
     return list;
 }
@@ -114,6 +123,8 @@ TEST(WheelMixHistory, TheListAfterAPerformanceIsTheOneItsLastKeysMake)
     EXPECT_EQ(a.vib, b.vib);
     EXPECT_EQ(a.dry, b.dry);
     EXPECT_EQ(a.perc, b.perc);
+    EXPECT_EQ(a.laneCounters, b.laneCounters);
+    EXPECT_EQ(a.lanes, b.lanes);
 
     played.controlChange(0, 123, 0);
     played.render(kBlockFrames);
