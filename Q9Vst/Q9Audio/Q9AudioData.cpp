@@ -36,6 +36,7 @@ void Q9AudioData::setKeyVelocity(int manual, int note, int velocity)
     if (manual < 0 || manual >= kManuals || note < 0 || note >= 128)
         return;
     std::atomic_ref<uint8_t>(keys[manual][note]).store(uint8_t(velocity), std::memory_order_relaxed);
+    changedKeys[manual][note / 64].fetch_or(uint64_t(1) << (note % 64), std::memory_order_release);
     markMixDirty();
 }
 

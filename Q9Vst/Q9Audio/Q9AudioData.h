@@ -110,11 +110,20 @@ public:
     // Rebuilds the active wheel list when `mixDirty` is set (after events).
     void rebuildIfDirty();
     void rebuildWheelMix();
+    // Brings the wheel sums up to the key states: the shares of the keys
+    // written since, or of every key when the drawbars, the percussion or
+    // the set changed.
+    void takeKeyChanges();
     // Finds where the playing tables lay each counter's wheels side by
     // side (at their adoption).
     void layOutWheelLanes();
     // Sorts the active wheel list into the lanes the tone generation reads.
     void arrangeWheelLanes();
+    // Writes the lanes of the `touched` wheels from their gains, when the
+    // groups stay as they are: the counters with sounding wheels
+    // (`soundingCounters`, a bit each) are those with groups, and no wheel
+    // is read alone. False where the lanes must be arranged anew.
+    bool updateTouchedLanes(const uint64_t (&touched)[2], uint32_t soundingCounters);
     // Writes `frames` host samples into left and right.
     void render(float* left, float* right, int32_t frames) { renderPath(*this, left, right, frames); }
     // One core sample of the tone generation into `coreOut` (the previous one
@@ -244,13 +253,44 @@ public:
     int32_t lowerHold = 0;
     int32_t pedalHold = 0;
 
-    // Wheel-mix work area.
+    // Wheel-mix work area. The sums the wheel list is made from follow the
+    // keys one change at a time, in units of `kMixUnit`, so that taking a
+    // key's share away leaves exactly what was there before it came (floats
+    // would keep rounding leftovers). Audio thread.
+    static constexpr double kMixUnit = 0x1p-32;
     int32_t wheelContacts[TonewheelSet::kTones] = {};
-    float wheelUpperSum[TonewheelSet::kTones] = {};
-    float wheelLowerSum[TonewheelSet::kTones] = {};
-    float wheelPercSum[TonewheelSet::kTones] = {};
+    int64_t wheelUpperUnits[TonewheelSet::kTones] = {};
+    int64_t wheelLowerUnits[TonewheelSet::kTones] = {};
+    int64_t wheelPercUnits[TonewheelSet::kTones] = {};
     int32_t upperKeysDown = 0;
     std::atomic<int32_t> mixDirty {0};
+    // A bit per key of each manual written since the sums took it (any
+    // thread sets, the audio thread takes), and the velocities the sums hold.
+    std::atomic<uint64_t> changedKeys[kManuals][2] = {};
+    uint8_t mixedVelocity[kManuals][TonewheelSet::kKeys] = {};
+    uint64_t mixedDown[kManuals][2] = {};  // a bit per key the sums hold down
+    // Each wheel's gains on the three buses, made anew for the wheels whose
+    // sums changed (a bit per wheel in `touchedWheels`); `soundingWheels`
+    // has a bit per wheel with any gain.
+    float wheelVibGain[TonewheelSet::kTones] = {};
+    float wheelDryGain[TonewheelSet::kTones] = {};
+    float wheelPercGain[TonewheelSet::kTones] = {};
+    uint64_t touchedWheels[2] = {};
+    uint64_t soundingWheels[2] = {};
+    // What each key's share was made with: a drawbar or the percussion moves
+    // the shares of the keys down, a new set makes the sums anew; the
+    // vibrato switches change every wheel's gains.
+    struct MixRecipe {
+        const TonewheelSet* set = nullptr;
+        float upperGain[TonewheelSet::kManualDrawbars] = {};
+        float lowerGain[TonewheelSet::kManualDrawbars] = {};
+        float pedalGain[TonewheelSet::kPedalDrawbars] = {};
+        int32_t percussionDrawbar = -1;  // -1 while the percussion is off
+        float upperVibrato = 0.0f;
+        float lowerVibrato = 0.0f;
+        bool operator==(const MixRecipe&) const = default;
+    };
+    MixRecipe mixedWith;
 
     // Core rate: `coreRate` is what `setSampleRate` selected (any thread);
     // `playingRate` is what the audio thread renders with, adopted at block
@@ -303,6 +343,17 @@ public:
     alignas(32) float lanePercGain[TonewheelSet::kCounters][kLanes] = {};
     int32_t looseCount = 0;
     int32_t looseWheels[TonewheelSet::kTones] = {};
+    // The groups stand in the order of their counters. Where each wheel lies
+    // in its counter's lanes (-1 where the counter has none), whether no two
+    // wheels of a counter share a lane, each counter's group (-1 without
+    // one), a bit per counter with a group, and whether the lanes hold every
+    // sounding wheel. While that stays so, a rebuild writes only the lanes
+    // of the wheels whose gains it changed.
+    int32_t wheelLane[TonewheelSet::kTones] = {};
+    bool lanesUnique = false;
+    int32_t laneGroupOf[TonewheelSet::kCounters] = {};
+    uint32_t laneCountersUsed = 0;
+    bool lanesWhole = false;
 
     // Key click and percussion.
     int32_t clickRemaining = 0;
@@ -396,6 +447,17 @@ public:
 
 private:
     void publishDisplays();
+    MixRecipe currentRecipe() const;
+    // Moves one key's share in the sums from velocity `from` to `to`.
+    void moveKeyShare(int manual, int key, int from, int to);
+    // Moves the shares of the keys down on one drawbar of a manual from gain
+    // `from` to `to`, or the percussion's from one drawbar to another.
+    void moveDrawbar(int manual, int drawbar, float from, float to);
+    void movePercussion(int from, int to);
+    void touchWheel(int32_t w) { touchedWheels[w / 64] |= uint64_t(1) << (w % 64); }
+    void touchAllWheels();
+    // The gains of the touched wheels, from their sums.
+    void updateWheelGains();
 
     struct RetiredSet {
         std::unique_ptr<const TonewheelSet> set;

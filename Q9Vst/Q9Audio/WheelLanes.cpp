@@ -1,6 +1,7 @@
 #include "Q9AudioData.h"
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
 
 // Where each counter's wheels lie in the playing tables: a counter whose
@@ -27,34 +28,76 @@ void Q9AudioData::layOutWheelLanes()
             first[k] + reload[k] + kLanes <= TonewheelSet::kSampleAreaFloats;
         counterLanes[k] = fits ? first[k] : -1;
     }
+    uint32_t taken[kCounters] = {};
+    lanesUnique = true;
+    for (int w = 0; w < TonewheelSet::kTones; ++w) {
+        const int k = set.wheelCounter[w];
+        wheelLane[w] = counterLanes[k] < 0 ? -1 : waves[w] - counterLanes[k];
+        if (wheelLane[w] >= 0) {
+            lanesUnique = lanesUnique && (taken[k] & (1u << wheelLane[w])) == 0;
+            taken[k] |= 1u << wheelLane[w];
+        }
+    }
+    lanesWhole = false;
 }
 
 // One group per counter that drives an active wheel, so that a few keys cost
 // a few reads.
 void Q9AudioData::arrangeWheelLanes()
 {
-    int32_t groupOf[TonewheelSet::kCounters];
-    std::fill(std::begin(groupOf), std::end(groupOf), -1);
+    uint32_t used = 0;
+    for (int i = 0; i <= activeLast; ++i)
+        if (counterLanes[activeCounter[i]] >= 0)
+            used |= 1u << activeCounter[i];
     laneGroups = 0;
+    for (int k = 0; k < TonewheelSet::kCounters; ++k) {
+        laneGroupOf[k] = -1;
+        if ((used & (1u << k)) == 0)
+            continue;
+        const int g = laneGroupOf[k] = laneGroups++;
+        laneCounter[g] = k;
+        laneStart[g] = counterLanes[k];
+        std::fill(std::begin(laneVibGain[g]), std::end(laneVibGain[g]), 0.0f);
+        std::fill(std::begin(laneDryGain[g]), std::end(laneDryGain[g]), 0.0f);
+        std::fill(std::begin(lanePercGain[g]), std::end(lanePercGain[g]), 0.0f);
+    }
+    laneCountersUsed = used;
+    // A list made by hand need not be the sounding wheels.
+    lanesWhole = false;
     looseCount = 0;
     for (int i = 0; i <= activeLast; ++i) {
-        const int k = activeCounter[i];
-        if (counterLanes[k] < 0) {
+        const int g = laneGroupOf[activeCounter[i]];
+        if (g < 0) {
             looseWheels[looseCount++] = i;
             continue;
-        }
-        int g = groupOf[k];
-        if (g < 0) {
-            g = groupOf[k] = laneGroups++;
-            laneCounter[g] = k;
-            laneStart[g] = counterLanes[k];
-            std::fill(std::begin(laneVibGain[g]), std::end(laneVibGain[g]), 0.0f);
-            std::fill(std::begin(laneDryGain[g]), std::end(laneDryGain[g]), 0.0f);
-            std::fill(std::begin(lanePercGain[g]), std::end(lanePercGain[g]), 0.0f);
         }
         const int lane = activeWave[i] - laneStart[g];
         laneVibGain[g][lane] += activeVibGain[i];
         laneDryGain[g][lane] += activeDryGain[i];
         lanePercGain[g][lane] += activePercGain[i];
     }
+}
+
+bool Q9AudioData::updateTouchedLanes(const uint64_t (&touched)[2], uint32_t soundingCounters)
+{
+    if (!lanesWhole || !lanesUnique || looseCount != 0 || soundingCounters != laneCountersUsed)
+        return false;
+    const TonewheelSet& set = *playing;
+    for (int half = 0; half < 2; ++half) {
+        for (uint64_t bits = touched[half]; bits != 0; bits &= bits - 1) {
+            const int w = half * 64 + std::countr_zero(bits);
+            const bool sounding = (soundingWheels[half] >> (w % 64) & 1) != 0;
+            const int g = laneGroupOf[set.wheelCounter[w]];
+            if (g < 0) {
+                if (sounding)
+                    return false;
+                continue;
+            }
+            const int lane = wheelLane[w];
+            laneVibGain[g][lane] = sounding ? wheelVibGain[w] : 0.0f;
+            laneDryGain[g][lane] = sounding ? wheelDryGain[w] : 0.0f;
+            lanePercGain[g][lane] = sounding ? wheelPercGain[w] : 0.0f;
+        }
+    }
+    return true;
 }
