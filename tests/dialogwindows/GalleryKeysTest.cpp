@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -45,20 +46,28 @@ public:
         }
         std::remove(output_.c_str());
     }
-    // Waits until a window with this title is on the screen and has the
-    // keyboard: keys typed before would go nowhere on a loaded machine.
-    static bool WaitForWindow(const std::string& title)
+    // Waits until a window with this title, other than the one given, is on
+    // the screen and has the keyboard (keys typed before would go nowhere on
+    // a loaded machine); answers its id, or "" when none came.
+    static std::string WaitForWindow(const std::string& title, const std::string& other = "")
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        const std::string focused =
-            "[ \"$(xdotool getwindowfocus 2>/dev/null)\" = \"$(xdotool search --onlyvisible --name '^" + title +
-            "$' 2>/dev/null | tail -1)\" ]";
+        const std::string query =
+            "xdotool getwindowfocus 2>/dev/null; xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null";
         while (std::chrono::steady_clock::now() < end) {
-            if (std::system(focused.c_str()) == 0)
-                return true;
+            std::vector<std::string> ids;
+            if (FILE* pipe = popen(query.c_str(), "r")) {
+                char line[64];
+                while (std::fgets(line, sizeof line, pipe))
+                    ids.emplace_back(line, std::strcspn(line, "\n"));
+                pclose(pipe);
+            }
+            for (std::size_t i = 1; i < ids.size(); ++i)
+                if (ids[i] == ids[0] && ids[i] != other)
+                    return ids[i];
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        return false;
+        return "";
     }
     static void Keys(const std::string& keys)
     {
@@ -94,9 +103,9 @@ private:
 TEST(GalleryKeys, TabSpaceAndReturnPressOkAndEscapeCancels)
 {
     Gallery gallery({"6000", "5506"});
-    ASSERT_TRUE(Gallery::WaitForWindow("MIDI Settings"));
+    ASSERT_NE(Gallery::WaitForWindow("MIDI Settings"), "");
     Gallery::Keys("Tab space Return");
-    ASSERT_TRUE(Gallery::WaitForWindow("ASIO Clockrate"));
+    ASSERT_NE(Gallery::WaitForWindow("ASIO Clockrate"), "");
     Gallery::Keys("Escape");
     EXPECT_EQ(gallery.Wait(), 0);
     // Tab went from the first list to Insert: space pressed it, no box.
@@ -108,7 +117,7 @@ TEST(GalleryKeys, TabSpaceAndReturnPressOkAndEscapeCancels)
 TEST(GalleryKeys, ShiftTabReachesTheLastBoxSpaceTicksItAndOkKeepsIt)
 {
     Gallery gallery({"6000"});
-    ASSERT_TRUE(Gallery::WaitForWindow("MIDI Settings"));
+    ASSERT_NE(Gallery::WaitForWindow("MIDI Settings"), "");
     Gallery::Keys("shift+Tab shift+Tab space Return");
     EXPECT_EQ(gallery.Wait(), 0);
     EXPECT_EQ(gallery.Output(), "6000 DoModal 1 ticked 3663 3668 3669\n");
@@ -117,10 +126,10 @@ TEST(GalleryKeys, ShiftTabReachesTheLastBoxSpaceTicksItAndOkKeepsIt)
 TEST(GalleryKeys, AMessageBoxAnswersReturnWithItsDefaultAndEscapeWithCancel)
 {
     Gallery gallery({"box", "0", "box", "3"});
-    ASSERT_TRUE(Gallery::WaitForWindow("Orvex Q9"));
+    const std::string first = Gallery::WaitForWindow("Orvex Q9");
+    ASSERT_NE(first, "");
     Gallery::Keys("Return");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_TRUE(Gallery::WaitForWindow("Orvex Q9"));
+    ASSERT_NE(Gallery::WaitForWindow("Orvex Q9", first), "");
     Gallery::Keys("Escape");
     EXPECT_EQ(gallery.Wait(), 0);
     EXPECT_EQ(gallery.Output(), "box 0 answer 0\nbox 3 answer 1\n");
