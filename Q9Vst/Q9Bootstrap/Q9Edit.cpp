@@ -1,5 +1,6 @@
 #include "Q9Edit.h"
 
+#include "Q9ChooserWait.h"
 #include "Q9Editor.h"
 
 #include <new>
@@ -14,10 +15,12 @@ Q9Edit::Q9Edit(audioMasterCallback audioMaster) : Q9(audioMaster)
         return;
     }
     setEditor(q9Editor);
+    JoinChooserWait(this);
 }
 
 Q9Edit::~Q9Edit() noexcept
 {
+    LeaveChooserWait(this);
     if (q9Editor)
         q9Editor->close();
 }

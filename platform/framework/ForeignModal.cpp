@@ -77,6 +77,16 @@ void RunModalUntil(const OwnerWindow* owner, const std::function<bool()>& finish
         Fl::wait(kPollSeconds);
 }
 
+void RunModalTurn()
+{
+    // Asked for from inside a turn, or while the loop runs under a wait
+    // already, the loop is turning anyway.
+    if (running > 0)
+        return;
+    InputHold hold;
+    Fl::check();
+}
+
 bool ForeignModalRunning()
 {
     return running > 0;

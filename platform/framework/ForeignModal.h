@@ -14,6 +14,10 @@ namespace framework {
 // of a second. A null owner covers no client window; the toolkit's windows
 // take no input all the same, except a modal one of ours shown meanwhile.
 void RunModalUntil(const OwnerWindow* owner, const std::function<bool()>& finished);
+// One turn of the loop the same way, without waiting: for a plug-in that
+// waits on such a dialog of its own and asks its host for time meanwhile.
+// None is taken inside a turn or such a run. GUI thread only.
+void RunModalTurn();
 // Whether such a run is going on: the frames' own key handling then lets
 // only releases through.
 bool ForeignModalRunning();

@@ -1,6 +1,8 @@
 // The plug-in's calls into the host: the audioMaster answers, the plug-in's
 // MIDI output and the keys its editor passes on.
 #include "AppEntries.h"
+#include "Application.h"
+#include "ForeignModal.h"
 #include "TVSTPlug.h"
 
 #include <cstring>
@@ -48,6 +50,13 @@ VstIntPtr TVSTPlug::AudioMaster(VstInt32 opcode, VstInt32 index, VstIntPtr value
     switch (opcode) {
     case audioMasterIdle:
         EditIdle();
+        // A plug-in that waits on a program of its own (a file chooser)
+        // asks for time so: the frame redraws and its timer runs meanwhile,
+        // but takes no input, as under a chooser of the host's own. The
+        // editor's idle that the timer gives stays out while the plug-in is
+        // inside one already.
+        if (framework::OnGuiThread())
+            framework::RunModalTurn();
         return 0;
     case audioMasterGetTime:
         return reinterpret_cast<VstIntPtr>(GetTimeInfo());
