@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "EffectConstants.h"
 #include "Q9AudioData.h"
 
@@ -13,7 +15,9 @@ namespace q9host {
 // (2 (1 - e^(-u/2))) and at -2.4 below (2.4 (e^(5u/12) - 1)), read from the
 // exponential table as `expLookup` reads it. Without a branch on the sign,
 // which changes too often to be predicted; neither argument can reach the
-// table's end.
+// table's end. The fraction is taken from the truncated argument, which
+// needs no round trip through the integer index on the overdrive's feedback
+// path.
 [[gnu::always_inline]] inline float driveCurve(const Q9AudioData& e, float u)
 {
     const bool positive = u > 0.0f;
@@ -21,7 +25,7 @@ namespace q9host {
     const bool inTable = x > -1.0f;
     const float at = inTable ? x : 0.0f;
     const int i = int(at);
-    const float value = inTable ? e.expTable[i] + (at - float(i)) * e.expSlope[i] : 0.0f;
+    const float value = inTable ? e.expTable[i] + (at - std::trunc(at)) * e.expSlope[i] : 0.0f;
     return positive ? 2.0f - value : value - 2.4f;
 }
 
