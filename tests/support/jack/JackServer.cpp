@@ -127,7 +127,7 @@ void JackServer::Kill()
 
 int JackServer::Tool(const std::string& arguments) const
 {
-    const std::string command = "JACK_DEFAULT_SERVER=" + name_ + " " + arguments + " >/dev/null 2>&1";
+    const std::string command = "JACK_DEFAULT_SERVER=" + name_ + " timeout 20 " + arguments + " >/dev/null 2>&1";
     return std::system(command.c_str());
 }
 

@@ -23,6 +23,8 @@ public:
     // Ends the server at once, as a crash would.
     void Kill();
     // Runs a JACK command-line tool against this server; answers its status.
+    // A tool that hangs while it connects (seen on a loaded machine) is
+    // killed, with what it started, after 20 s and answers non-zero.
     int Tool(const std::string& arguments) const;
 
 private:
