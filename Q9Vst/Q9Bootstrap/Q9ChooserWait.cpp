@@ -23,11 +23,23 @@ AudioEffectX* Newest()
     return organs.empty() ? nullptr : organs.back();
 }
 
+// The organ waiting is inside a call of its own, so its editors only put
+// back what the chooser's window uncovered.
+void RestoreEditors()
+{
+    std::lock_guard<std::mutex> hold(organsLock);
+    for (AudioEffectX* organ : organs) {
+        if (AEffEditor* editor = organ->getEditor())
+            editor->restoreExposed();
+    }
+}
+
 void WaitWithHostIdle(const std::function<bool()>& answered)
 {
     while (!answered()) {
         if (AudioEffectX* organ = Newest())
             organ->masterIdle();
+        RestoreEditors();
         std::this_thread::sleep_for(kIdlePeriod);
     }
 }

@@ -5,7 +5,8 @@ class AudioEffectX;
 // While a file chooser of the organ's own runs (a program of its own), the
 // host keeps its time: the plug-in asks it for idle every 50 ms, so that its
 // windows redraw and its timers run. A host that answers audioMasterIdle
-// with nothing simply waits, as without this.
+// with nothing simply waits, as without this. The organs' own editors put
+// back what the chooser's window uncovers.
 //
 // The wait is the process's, like the chooser's backend; it asks through
 // the newest organ still alive. Choosers are asked only on the GUI thread,

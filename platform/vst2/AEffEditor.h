@@ -29,6 +29,11 @@ public:
     virtual void close() { systemWindow = nullptr; }
     virtual bool isOpen() { return systemWindow != nullptr; }
     virtual void idle() { }
+    // Shows the window's picture again where another window took it away,
+    // drawing nothing anew: a plug-in waiting inside a call of its own (a
+    // file chooser of its own) keeps its window shown without running its
+    // views.
+    virtual void restoreExposed() { }
     // Keys the host offers; true when the editor used the key.
     virtual bool onKeyDown(VstKeyCode& keyCode) { return false; }
     virtual bool onKeyUp(VstKeyCode& keyCode) { return false; }

@@ -21,6 +21,11 @@ public:
     bool isOpen() override { return frame != nullptr; }
     // Events, then the redraw of what changed.
     void idle() override;
+    void restoreExposed() override
+    {
+        if (frame)
+            frame->restoreExposed();
+    }
     // Marks the editor for a redraw at the next idle; any thread.
     void postUpdate() { updateFlag.store(true, std::memory_order_release); }
 

@@ -125,6 +125,12 @@ void CFrame::redraw()
     idle();
 }
 
+void CFrame::restoreExposed()
+{
+    if (!closed && backend->alive())
+        backend->restoreExposed(backBuffer);
+}
+
 void CFrame::paint(const CRect& area)
 {
     cairo_save(cr);

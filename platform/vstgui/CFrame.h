@@ -43,6 +43,9 @@ public:
     void idle();
     // Draws everything now.
     void redraw();
+    // Shows the last picture again where the window lost it, running no
+    // view: safe while a call of the frame's own views is under way.
+    void restoreExposed();
     // Reads input waiting up to timeoutMs; presses go to the views.
     void pollEvents(int timeoutMs);
     // The idle processing of a tracking loop: events, drawing, host idle.

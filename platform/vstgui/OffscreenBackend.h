@@ -53,6 +53,8 @@ public:
     CPoint pointer() override { return {current.x, current.y}; }
     long long milliseconds() override { return clock; }
     void present(cairo_surface_t* backBuffer, const CRect& area) override;
+    // An image in memory loses nothing.
+    void restoreExposed(cairo_surface_t*) override { }
     void setCursor(CCursorType cursor) override { cursorsSet.push_back(cursor); }
     bool alive() override { return true; }
     int popupMenu(const std::vector<CMenuItem>& items, const CRect& button) override;

@@ -291,6 +291,21 @@ void X11Backend::present(cairo_surface_t* backBuffer, const CRect& area)
     XFlush(connection);
 }
 
+void X11Backend::restoreExposed(cairo_surface_t* backBuffer)
+{
+    if (gone)
+        return;
+    XEvent event;
+    bool restored = false;
+    while (XCheckTypedWindowEvent(connection, child, Expose, &event)) {
+        const XExposeEvent& e = event.xexpose;
+        copyArea(surface, backBuffer, {e.x, e.y, e.x + e.width, e.y + e.height});
+        restored = true;
+    }
+    if (restored)
+        XFlush(connection);
+}
+
 void X11Backend::setCursor(CCursorType cursor)
 {
     if (gone || cursor == cursorShown)

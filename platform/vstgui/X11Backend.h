@@ -24,6 +24,7 @@ public:
     CPoint pointer() override;
     long long milliseconds() override;
     void present(cairo_surface_t* backBuffer, const CRect& area) override;
+    void restoreExposed(cairo_surface_t* backBuffer) override;
     void setCursor(CCursorType cursor) override;
     bool alive() override { return !gone; }
     int popupMenu(const std::vector<CMenuItem>& items, const CRect& button) override;

@@ -6,6 +6,7 @@
 
 #include "CFrame.h"
 #include "EditorRig.h"
+#include "FileDialog.h"
 #include "X11Backend.h"
 
 #include <X11/Xutil.h>
@@ -70,6 +71,37 @@ void sendKey(Display* display, Window window, KeySym key)
     XFlush(display);
 }
 
+// How many of the editor window's pixels differ from the off-screen frame's.
+int differingPixels(X11Backend& backend, EditorRig& reference)
+{
+    XImage* image = XGetImage(backend.display(), backend.window(), 0, 0, 786, 493, AllPlanes, ZPixmap);
+    if (!image)
+        return -1;
+    int differing = 0;
+    for (int y = 0; y < 493; ++y) {
+        for (int x = 0; x < 786; ++x) {
+            if ((XGetPixel(image, x, y) & 0xFFFFFF) != reference.window().pixel(x, y))
+                ++differing;
+        }
+    }
+    XDestroyImage(image);
+    return differing;
+}
+
+// Idles the editor until its window shows what the reference draws. The
+// window may map after the first drawing; its exposure redraws it, which on
+// a loaded machine can take a while.
+bool showsReference(EditorRig& shown, X11Backend& backend, EditorRig& reference)
+{
+    for (int turn = 0; turn < 100; ++turn) {
+        for (int i = 0; i < 5; ++i)
+            shown.editor->doIdleStuff();
+        if (differingPixels(backend, reference) == 0)
+            return true;
+    }
+    return false;
+}
+
 long selectedEvents(Display* display, Window window)
 {
     XWindowAttributes attributes;
@@ -79,48 +111,65 @@ long selectedEvents(Display* display, Window window)
 
 }  // namespace
 
-TEST(X11Window, ShowsWhatTheOffscreenFrameDraws)
-{
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no display (the CI runs this under xvfb-run)";
-    HostWindow host;
-    ASSERT_NE(host.display, nullptr);
-    EditorRig reference;
-    ASSERT_NE(reference.q9, nullptr);
-    ASSERT_EQ(reference.open(), 1);
-    reference.idle();
-
-    EditorRig shown;
-    ASSERT_NE(shown.q9, nullptr);
-    useOffscreen(false);
-    ASSERT_EQ(shown.host.dispatch(effEditOpen, 0, 0, host.parent()), 1);
-    shown.idle();
-    auto* backend = dynamic_cast<X11Backend*>(shown.editor->getFrame()->getBackend());
-    ASSERT_NE(backend, nullptr);
-    // The window may map after the first drawing; its exposure redraws it,
-    // which on a loaded machine can take a while.
-    const auto differingPixels = [&] {
-        XImage* image = XGetImage(backend->display(), backend->window(), 0, 0, 786, 493, AllPlanes, ZPixmap);
-        if (!image)
-            return -1;
-        int differing = 0;
-        for (int y = 0; y < 493; ++y) {
-            for (int x = 0; x < 786; ++x) {
-                if ((XGetPixel(image, x, y) & 0xFFFFFF) != reference.window().pixel(x, y))
-                    ++differing;
-            }
-        }
-        XDestroyImage(image);
-        return differing;
-    };
-    int differing = -1;
-    for (int turn = 0; turn < 100 && differing != 0; ++turn) {
-        for (int i = 0; i < 5; ++i)
-            shown.editor->doIdleStuff();
-        differing = differingPixels();
+// The editor open in a window of the host's, beside the same editor drawn
+// off-screen.
+class X11EditorWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no display (the CI runs this under xvfb-run)";
+        ASSERT_NE(host.display, nullptr);
+        ASSERT_NE(reference.q9, nullptr);
+        ASSERT_EQ(reference.open(), 1);
+        reference.idle();
+        ASSERT_NE(shown.q9, nullptr);
+        useOffscreen(false);
+        ASSERT_EQ(shown.host.dispatch(effEditOpen, 0, 0, host.parent()), 1);
+        backend = dynamic_cast<X11Backend*>(shown.editor->getFrame()->getBackend());
+        ASSERT_NE(backend, nullptr);
     }
-    EXPECT_EQ(differing, 0);
-    shown.host.dispatch(effEditClose);
+    void TearDown() override
+    {
+        if (backend)
+            shown.host.dispatch(effEditClose);
+    }
+
+    HostWindow host;
+    EditorRig reference;
+    EditorRig shown;
+    X11Backend* backend = nullptr;
+};
+
+TEST_F(X11EditorWindow, ShowsWhatTheOffscreenFrameDraws)
+{
+    EXPECT_TRUE(showsReference(shown, *backend, reference));
+}
+
+// While the organ waits on a file chooser of its own its views must not run
+// (the wait is inside one of their calls), yet what the chooser's window
+// uncovers comes back.
+TEST_F(X11EditorWindow, WhatAChooserUncoversComesBackWhileTheOrganWaitsOnIt)
+{
+    ASSERT_TRUE(showsReference(shown, *backend, reference));
+    // A window over the editor's, drawn red, then gone: the area it left
+    // keeps its red until someone draws it again.
+    XSetWindowAttributes above {};
+    above.override_redirect = True;
+    above.background_pixel = 0xFF0000;
+    const Window chooser = XCreateWindow(host.display, DefaultRootWindow(host.display), 40, 40, 300, 200, 0,
+        CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &above);
+    XMapRaised(host.display, chooser);
+    XSync(host.display, False);
+    XDestroyWindow(host.display, chooser);
+    XSync(host.display, False);
+    ASSERT_GT(differingPixels(*backend, reference), 0) << "the test shows no loss to restore";
+
+    const FileDialogLoop& wait = CurrentFileDialogLoop();
+    ASSERT_TRUE(wait) << "the organ waits in a loop of its own";
+    int looks = 0;
+    wait([&] { return differingPixels(*backend, reference) == 0 || ++looks > 100; });
+    EXPECT_EQ(differingPixels(*backend, reference), 0);
 }
 
 TEST(X11Window, AParentThatIsGoneMakesOpenAnswerZero)
