@@ -1,4 +1,5 @@
 #include "Q9AudioData.h"
+#include "ToneStages.h"
 
 #include <algorithm>
 
@@ -19,13 +20,8 @@ void snapToZero(float& state)
 
 void Q9AudioData::outputGainRampStep()
 {
-    if (outputGainStep == 0.0f)
-        return;
-    outputGainNow += outputGainStep;
-    if ((outputGainNow - outputGainTarget) * outputGainStep > 0.0f) {
-        outputGainNow = outputGainTarget;
-        outputGainStep = 0.0f;
-    }
+    if (outputGainStep != 0.0f)
+        q9tone::rampOutputGain(outputGainNow, outputGainStep, outputGainTarget);
 }
 
 // Its own count: Express and Body restart the gain ramp, and the
