@@ -51,7 +51,7 @@ template <int kSteps>
 {
     const float* samples = e.playingSet().sampleArea;
     Lanes v[kSteps] = {}, d[kSteps] = {}, p[kSteps] = {};
-    for (int g = 0; g < e.laneGroups; ++g) {
+    auto addGroup = [&](int g) [[gnu::always_inline]] {
         Lanes vg, dg, pg;
         load(vg, e.laneVibGain[g]);
         load(dg, e.laneDryGain[g]);
@@ -65,7 +65,15 @@ template <int kSteps>
             d[n] += dg * s;
             p[n] += pg * s;
         }
+    };
+    // Two groups a turn, for fewer turns of the loop.
+    int g = 0;
+    for (; g + 2 <= e.laneGroups; g += 2) {
+        addGroup(g);
+        addGroup(g + 1);
     }
+    if (g < e.laneGroups)
+        addGroup(g);
 #pragma GCC unroll 4
     for (int n = 0; n < kSteps; ++n) {
         totals(v[n], d[n], p[n], vib[n], dry[n], perc[n]);
@@ -152,11 +160,11 @@ struct ToneState {
     float outputGainStep;
 
     explicit ToneState(const Q9AudioData& e)
-        : clickRemaining(e.clickRemaining), noise(noiseAhead(e.noiseState)), noiseSteps(0), clickPrevNoise(e.clickPrevNoise),
-          percEnvelope(e.percEnvelope), percFilterState(e.percFilterState), vibPrev(e.vibPrev),
-          scannerWrite(e.scannerWrite), glideNewRead(e.glideNewRead), glideOldRead(e.glideOldRead),
-          glideNewWeight(e.glideNewWeight), glideOldWeight(e.glideOldWeight),
-          outputFilterState(e.outputFilterState), outputGainNow(e.outputGainNow), outputGainStep(e.outputGainStep)
+        : clickRemaining(e.clickRemaining), noise(noiseAhead(e.noiseState)), noiseSteps(0),
+          clickPrevNoise(e.clickPrevNoise), percEnvelope(e.percEnvelope), percFilterState(e.percFilterState),
+          vibPrev(e.vibPrev), scannerWrite(e.scannerWrite), glideNewRead(e.glideNewRead), glideOldRead(e.glideOldRead),
+          glideNewWeight(e.glideNewWeight), glideOldWeight(e.glideOldWeight), outputFilterState(e.outputFilterState),
+          outputGainNow(e.outputGainNow), outputGainStep(e.outputGainStep)
     {
     }
 
