@@ -234,16 +234,25 @@ template <bool kQuiet> [[gnu::always_inline]] inline bool advanceGlide(Q9AudioDa
 {
     if (e.driveNormCount > 0 || e.mixRampCount > 0)
         return 0;
+    const float step = e.scannerStep;
     float weight = s.glideOldWeight;
     int n = 0;
+    // Four at a time while the fourth stays above 0 (the weight only falls).
+    for (; n + 4 <= most; n += 4) {
+        const float fourth = weight - step - step - step - step;
+        if (!(fourth > 0.0f))
+            break;
+        weight = fourth;
+    }
     for (; n < most; ++n) {
-        weight -= e.scannerStep;
+        weight -= step;
         if (!(weight > 0.0f))
             break;
     }
     return n;
 }
 
+// The same from the engine's fields.
 [[gnu::always_inline]] inline int quietStepsAhead(const Q9AudioData& e, int most)
 {
     return quietStepsAhead(e, ToneState(e), most);
@@ -302,9 +311,9 @@ template <bool kQuiet = false>
     return out;
 }
 
-// Sums the wheels of `kSteps` quiet steps, the `done`th after where the
-// counters stand and those after it, none of which any counter's new cycle
-// interrupts; then runs their tone steps into `outs`.
+// Sums the wheels of `kSteps` quiet steps, steps `done` + 1 to `done` +
+// `kSteps` from where the counters stand, before any counter's new cycle;
+// then runs their tone steps into `outs`.
 template <int kSteps>
 [[gnu::always_inline]] inline void stepsTogether(
     Q9AudioData& e, ToneState& s, const int32_t* groupAt, int32_t done, float* outs)
