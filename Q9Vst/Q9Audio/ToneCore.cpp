@@ -1,7 +1,8 @@
 #include "Q9AudioData.h"
-#include "ToneStages.h"
 
 #include <algorithm>
+
+#include "ToneStages.h"
 
 namespace {
 
