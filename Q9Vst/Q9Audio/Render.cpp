@@ -38,20 +38,9 @@ constexpr int kChunkFrames = kChunkSteps * kMostFactor;
 
 // Runs up to `most` (at least 1) core steps into `outs`, moves the newest two
 // into the engine's `coreOut` and `corePrevOut`, and returns how many ran.
-// Every step runs through the same code, so that the sums are rounded alike
-// however the host cuts its blocks.
 [[gnu::always_inline]] inline int coreSteps(Q9AudioData& e, int most, float* outs)
 {
-    int steps = 1;
-    for (int n = 0; n < steps; ++n) {
-        float vib, dry, perc;
-        q9tone::sumWheels(e, vib, dry, perc);
-        outs[n] = q9tone::toneStep(e, vib, dry, perc);
-        // The first step may have ended a glide or a ramp: how many may
-        // follow is known only after it.
-        if (n == 0)
-            steps += q9tone::quietStepsAhead(e, most - 1);
-    }
+    const int steps = q9tone::runSteps(e, most, outs);
     e.corePrevOut = steps > 1 ? outs[steps - 2] : e.coreOut;
     e.coreOut = outs[steps - 1];
     return steps;

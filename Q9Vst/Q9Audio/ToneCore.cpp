@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ToneStages.h"
+
 namespace {
 
 // States whose square falls below this are set to 0 at a glide end, before
@@ -19,13 +21,8 @@ void snapToZero(float& state)
 
 void Q9AudioData::outputGainRampStep()
 {
-    if (outputGainStep == 0.0f)
-        return;
-    outputGainNow += outputGainStep;
-    if ((outputGainNow - outputGainTarget) * outputGainStep > 0.0f) {
-        outputGainNow = outputGainTarget;
-        outputGainStep = 0.0f;
-    }
+    if (outputGainStep != 0.0f)
+        q9tone::rampOutputGain(outputGainNow, outputGainStep, outputGainTarget);
 }
 
 // Its own count: Express and Body restart the gain ramp, and the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 
 #include "Q9AudioData.h"
@@ -37,8 +38,63 @@ using Quad = float __attribute__((vector_size(4 * sizeof(float))));
     pSum = s[2];
 }
 
-// One core sample of every active wheel, summed into the vibrato, dry and
-// percussion buses with their gains; the counters step on.
+// One core sample of every active wheel summed into the vibrato, dry and
+// percussion buses with their gains, for `kSteps` steps at once, so that each
+// gain read serves them all. `counters` are the positions of the steps'
+// counters, `groupAt` those of the groups' reads (a group's lane start plus
+// its counter's position); step n reads `offset[n]` floats from there, as if
+// no counter started its cycle again in between. Each step's sums are rounded
+// as one step alone would round them.
+template <int kSteps>
+[[gnu::always_inline]] inline void sumLanes(const Q9AudioData& e, const int32_t* counters, const int32_t* groupAt,
+    const int32_t (&offset)[kSteps], float* vib, float* dry, float* perc)
+{
+    const float* samples = e.playingSet().sampleArea;
+    Lanes v[kSteps] = {}, d[kSteps] = {}, p[kSteps] = {};
+    auto addGroup = [&](int g) [[gnu::always_inline]] {
+        Lanes vg, dg, pg;
+        load(vg, e.laneVibGain[g]);
+        load(dg, e.laneDryGain[g]);
+        load(pg, e.lanePercGain[g]);
+        const float* at = samples + groupAt[g];
+#pragma GCC unroll 4
+        for (int n = 0; n < kSteps; ++n) {
+            Lanes s;
+            load(s, at + offset[n]);
+            v[n] += vg * s;
+            d[n] += dg * s;
+            p[n] += pg * s;
+        }
+    };
+    // Two groups a turn, for fewer turns of the loop.
+    int g = 0;
+    for (; g + 2 <= e.laneGroups; g += 2) {
+        addGroup(g);
+        addGroup(g + 1);
+    }
+    if (g < e.laneGroups)
+        addGroup(g);
+#pragma GCC unroll 4
+    for (int n = 0; n < kSteps; ++n) {
+        totals(v[n], d[n], p[n], vib[n], dry[n], perc[n]);
+        for (int j = 0; j < e.looseCount; ++j) {
+            const int i = e.looseWheels[j];
+            const float s = samples[e.activeWave[i] + counters[e.activeCounter[i]] + offset[n]];
+            vib[n] += e.activeVibGain[i] * s;
+            dry[n] += e.activeDryGain[i] * s;
+            perc[n] += e.activePercGain[i] * s;
+        }
+    }
+}
+
+// Where each group reads at the counters' positions.
+[[gnu::always_inline]] inline void groupPositions(const Q9AudioData& e, int32_t* groupAt)
+{
+    for (int g = 0; g < e.laneGroups; ++g)
+        groupAt[g] = e.laneStart[g] + e.counters[e.laneCounter[g]];
+}
+
+// The counters step on, then every active wheel sounds into the buses.
 [[gnu::always_inline]] inline void sumWheels(Q9AudioData& e, float& vib, float& dry, float& perc)
 {
     const int32_t* reload = e.counterReload();
@@ -46,27 +102,90 @@ using Quad = float __attribute__((vector_size(4 * sizeof(float))));
         const int32_t c = e.counters[k] - TonewheelSet::kCounterStep;
         e.counters[k] = c < 0 ? reload[k] : c;
     }
-    const float* samples = e.playingSet().sampleArea;
-    Lanes v = {}, d = {}, p = {};
-    for (int g = 0; g < e.laneGroups; ++g) {
-        Lanes s, vg, dg, pg;
-        load(s, samples + e.laneStart[g] + e.counters[e.laneCounter[g]]);
-        load(vg, e.laneVibGain[g]);
-        load(dg, e.laneDryGain[g]);
-        load(pg, e.lanePercGain[g]);
-        v += vg * s;
-        d += dg * s;
-        p += pg * s;
-    }
-    totals(v, d, p, vib, dry, perc);
-    for (int j = 0; j < e.looseCount; ++j) {
-        const int i = e.looseWheels[j];
-        const float s = samples[e.activeWave[i] + e.counters[e.activeCounter[i]]];
-        vib += e.activeVibGain[i] * s;
-        dry += e.activeDryGain[i] * s;
-        perc += e.activePercGain[i] * s;
+    int32_t groupAt[TonewheelSet::kCounters];
+    groupPositions(e, groupAt);
+    sumLanes<1>(e, e.counters, groupAt, {0}, &vib, &dry, &perc);
+}
+
+// Steps from now on before a counter starts its cycle again.
+[[gnu::always_inline]] inline int32_t stepsBeforeReload(const Q9AudioData& e)
+{
+    int32_t lowest = e.counters[0];
+    for (int k = 1; k < TonewheelSet::kCounters; ++k)
+        lowest = std::min(lowest, e.counters[k]);
+    return lowest / TonewheelSet::kCounterStep;
+}
+
+// One step of the output gain's ramp: on by `step` until it passes `target`,
+// which it then holds.
+[[gnu::always_inline]] inline void rampOutputGain(float& now, float& step, float target)
+{
+    now += step;
+    if ((now - target) * step > 0.0f) {
+        now = target;
+        step = 0.0f;
     }
 }
+
+// The key click's noise: a 32-bit shift register stepping right, the new top
+// bit being the parity of bits 0, 5 and 13. `noiseAhead` gives its next 32
+// states at once: state k (k = 0 to 32) is the low half of the result
+// shifted right by k. The first 19 new bits come from the state alone, the
+// other 13 from those 19.
+[[gnu::always_inline]] inline uint64_t noiseAhead(uint32_t x)
+{
+    const uint32_t first = x ^ (x >> 5) ^ (x >> 13);
+    const uint32_t next = x ^ ((x >> 5) | (first << 27)) ^ ((x >> 13) | (first << 19));
+    return uint64_t(x) | uint64_t(next) << 32;
+}
+
+// The states one core step leaves to the next, held in locals over a run of
+// steps: kept in the engine's fields, each would be stored and loaded anew
+// on every step, and the loads would wait for the stores.
+struct ToneState {
+    int32_t clickRemaining;
+    uint64_t noise;  // the noise's states ahead, from `noiseAhead`
+    int32_t noiseSteps;  // steps taken of them
+    float clickPrevNoise;
+    float percEnvelope;
+    float percFilterState;
+    float vibPrev;
+    int32_t scannerWrite;
+    int32_t glideNewRead;
+    int32_t glideOldRead;
+    float glideNewWeight;
+    float glideOldWeight;
+    float outputFilterState;
+    float outputGainNow;
+    float outputGainStep;
+
+    explicit ToneState(const Q9AudioData& e)
+        : clickRemaining(e.clickRemaining), noise(noiseAhead(e.noiseState)), noiseSteps(0),
+          clickPrevNoise(e.clickPrevNoise), percEnvelope(e.percEnvelope), percFilterState(e.percFilterState),
+          vibPrev(e.vibPrev), scannerWrite(e.scannerWrite), glideNewRead(e.glideNewRead), glideOldRead(e.glideOldRead),
+          glideNewWeight(e.glideNewWeight), glideOldWeight(e.glideOldWeight), outputFilterState(e.outputFilterState),
+          outputGainNow(e.outputGainNow), outputGainStep(e.outputGainStep)
+    {
+    }
+
+    void save(Q9AudioData& e) const
+    {
+        e.clickRemaining = clickRemaining;
+        e.noiseState = uint32_t(noise);
+        e.clickPrevNoise = clickPrevNoise;
+        e.percEnvelope = percEnvelope;
+        e.percFilterState = percFilterState;
+        e.vibPrev = vibPrev;
+        e.scannerWrite = scannerWrite;
+        e.glideNewRead = glideNewRead;
+        e.glideOldRead = glideOldRead;
+        e.glideNewWeight = glideNewWeight;
+        e.glideOldWeight = glideOldWeight;
+        e.outputFilterState = outputFilterState;
+        e.outputGainNow = outputGainNow;
+        e.outputGainStep = outputGainStep;
+    }
+};
 
 constexpr int32_t kScannerMask = 63;
 constexpr int32_t kTapMask = 15;
@@ -74,34 +193,35 @@ constexpr int32_t kTapMask = 15;
 // The scanner: a 64-sample delay line of the vibrato bus read by a pick-up
 // that cross-fades from one of 16 fixed delays to the next, bending the pitch
 // up and down. Takes the vibrato bus, returns its share of the core sum.
-[[gnu::always_inline]] inline float scanVibrato(Q9AudioData& e, float vibratoBus)
+[[gnu::always_inline]] inline float scanVibrato(Q9AudioData& e, ToneState& s, float vibratoBus)
 {
     // The undelayed share gets a first-difference lift before the output low-pass.
-    const float lifted = vibratoBus + (vibratoBus - e.vibPrev) * e.vibEmphasis;
-    e.vibPrev = vibratoBus;
-    e.scannerRing[e.scannerWrite] = vibratoBus;
-    e.scannerWrite = (e.scannerWrite + 1) & kScannerMask;
+    const float lifted = vibratoBus + (vibratoBus - s.vibPrev) * e.vibEmphasis;
+    s.vibPrev = vibratoBus;
+    e.scannerRing[s.scannerWrite] = vibratoBus;
+    s.scannerWrite = (s.scannerWrite + 1) & kScannerMask;
     const float wet =
-        e.glideNewWeight * e.scannerRing[e.glideNewRead] + e.glideOldWeight * e.scannerRing[e.glideOldRead];
+        s.glideNewWeight * e.scannerRing[s.glideNewRead] + s.glideOldWeight * e.scannerRing[s.glideOldRead];
     return wet * e.vibWetGain + lifted * e.vibDryGain;
 }
 
-// Advances the cross-fade of one pair of delays (a glide); true at its end.
-[[gnu::always_inline]] inline bool advanceGlide(Q9AudioData& e)
+// Advances the cross-fade of one pair of delays (a glide); true at its end,
+// which a quiet step (`kQuiet`, see `quietStepsAhead`) never reaches.
+template <bool kQuiet> [[gnu::always_inline]] inline bool advanceGlide(Q9AudioData& e, ToneState& s)
 {
-    e.glideNewWeight += e.scannerStep;
-    e.glideOldWeight -= e.scannerStep;
-    if (e.glideOldWeight > 0.0f) {
+    s.glideNewWeight += e.scannerStep;
+    s.glideOldWeight -= e.scannerStep;
+    if (kQuiet || s.glideOldWeight > 0.0f) [[likely]] {
         // Both delays stay constant while the weights cross-fade.
-        e.glideNewRead = (e.glideNewRead + 1) & kScannerMask;
-        e.glideOldRead = (e.glideOldRead + 1) & kScannerMask;
+        s.glideNewRead = (s.glideNewRead + 1) & kScannerMask;
+        s.glideOldRead = (s.glideOldRead + 1) & kScannerMask;
         return false;
     }
-    e.glideNewWeight = 0.0f;
-    e.glideOldWeight = 1.0f;
+    s.glideNewWeight = 0.0f;
+    s.glideOldWeight = 1.0f;
     // The tap just faded in is the one to fade out next.
-    e.glideOldRead = (e.glideNewRead + 1) & kScannerMask;
-    e.glideNewRead = (e.scannerWrite - e.scannerTaps[e.scannerTapCursor]) & kScannerMask;
+    s.glideOldRead = (s.glideNewRead + 1) & kScannerMask;
+    s.glideNewRead = (s.scannerWrite - e.scannerTaps[e.scannerTapCursor]) & kScannerMask;
     e.scannerTapCursor = (e.scannerTapCursor + 1) & kTapMask;
     return true;
 }
@@ -110,54 +230,136 @@ constexpr int32_t kTapMask = 15;
 // a ramp of the overdrive's normalisation or of the mix runs, else those
 // before the glide ends (its weight falls exactly as `advanceGlide` lowers
 // it). At most `most`.
-[[gnu::always_inline]] inline int quietStepsAhead(const Q9AudioData& e, int most)
+[[gnu::always_inline]] inline int quietStepsAhead(const Q9AudioData& e, const ToneState& s, int most)
 {
     if (e.driveNormCount > 0 || e.mixRampCount > 0)
         return 0;
-    float weight = e.glideOldWeight;
+    const float step = e.scannerStep;
+    float weight = s.glideOldWeight;
     int n = 0;
+    // Four at a time while the fourth stays above 0 (the weight only falls).
+    for (; n + 4 <= most; n += 4) {
+        const float fourth = weight - step - step - step - step;
+        if (!(fourth > 0.0f))
+            break;
+        weight = fourth;
+    }
     for (; n < most; ++n) {
-        weight -= e.scannerStep;
+        weight -= step;
         if (!(weight > 0.0f))
             break;
     }
     return n;
 }
 
+// The same from the engine's fields.
+[[gnu::always_inline]] inline int quietStepsAhead(const Q9AudioData& e, int most)
+{
+    return quietStepsAhead(e, ToneState(e), most);
+}
+
 // The rest of a core step once the buses are summed: key click, percussion,
 // scanner, the slow work at a glide end, the output low-pass and the ramps.
-// Returns the core sample.
-[[gnu::always_inline]] inline float toneStep(Q9AudioData& e, float vib, float dry, float perc)
+// Returns the core sample. A quiet step, one of those `quietStepsAhead`
+// counts, has neither a glide end nor a ramp of the mix or the overdrive's
+// normalisation to look for.
+template <bool kQuiet = false>
+[[gnu::always_inline]] inline float toneStep(Q9AudioData& e, ToneState& s, float vib, float dry, float perc)
 {
-    if (e.clickRemaining > 0) {
-        --e.clickRemaining;
-        const uint32_t x = e.noiseState;
-        e.noiseState = (x >> 1) | (((x ^ (x >> 5) ^ (x >> 13)) & 1u) << 31);
-        const float n = float(e.noiseState & 1u) - 0.5f;
+    if (s.clickRemaining > 0) {
+        --s.clickRemaining;
+        s.noise >>= 1;
+        if (++s.noiseSteps == 32) {
+            s.noise = noiseAhead(uint32_t(s.noise));
+            s.noiseSteps = 0;
+        }
+        const float n = float(s.noise & 1u) - 0.5f;
         // The first difference makes the noise bright before the output low-pass.
-        const float y = n + (n - e.clickPrevNoise) * e.clickEmphasis;
-        e.clickPrevNoise = n;
+        const float y = n + (n - s.clickPrevNoise) * e.clickEmphasis;
+        s.clickPrevNoise = n;
         vib += y * e.clickVibGain;
         dry += y * e.clickDryGain;
         perc += y * e.clickPercGain;
     }
 
-    e.percEnvelope += (e.percTarget - e.percEnvelope) * e.percRate;
-    const float percOut = perc * e.percEnvelope - e.percFilterState;  // high-passed
-    e.percFilterState += e.percFilterCoef * percOut;
+    s.percEnvelope += (e.percTarget - s.percEnvelope) * e.percRate;
+    const float percOut = perc * s.percEnvelope - s.percFilterState;  // high-passed
+    s.percFilterState += e.percFilterCoef * percOut;
 
-    const float core = scanVibrato(e, vib) + dry + percOut;
-    if (advanceGlide(e))
+    const float core = scanVibrato(e, s, vib) + dry + percOut;
+    if (advanceGlide<kQuiet>(e, s)) [[unlikely]] {
+        s.save(e);
         e.glideEnd();
+        s = ToneState(e);
+    }
 
-    e.outputFilterState += (core - e.outputFilterState) * e.outputFilterCoef;
-    if (e.outputGainStep != 0.0f)
-        e.outputGainRampStep();
-    if (e.driveNormCount > 0)
+    s.outputFilterState += (core - s.outputFilterState) * e.outputFilterCoef;
+    if (s.outputGainStep != 0.0f)
+        rampOutputGain(s.outputGainNow, s.outputGainStep, e.outputGainTarget);
+    if (!kQuiet && e.driveNormCount > 0)
         e.driveNormRampStep();
-    if (e.mixRampCount > 0)
+    if (!kQuiet && e.mixRampCount > 0)
         e.mixRampStep();
-    return e.outputFilterState * e.outputGainNow;
+    return s.outputFilterState * s.outputGainNow;
+}
+
+[[gnu::always_inline]] inline float toneStep(Q9AudioData& e, float vib, float dry, float perc)
+{
+    ToneState s(e);
+    const float out = toneStep(e, s, vib, dry, perc);
+    s.save(e);
+    return out;
+}
+
+// Sums the wheels of `kSteps` quiet steps, steps `done` + 1 to `done` +
+// `kSteps` from where the counters stand, before any counter's new cycle;
+// then runs their tone steps into `outs`.
+template <int kSteps>
+[[gnu::always_inline]] inline void stepsTogether(
+    Q9AudioData& e, ToneState& s, const int32_t* groupAt, int32_t done, float* outs)
+{
+    int32_t offset[kSteps];
+#pragma GCC unroll 4
+    for (int n = 0; n < kSteps; ++n)
+        offset[n] = -TonewheelSet::kCounterStep * (done + n + 1);
+    float vib[kSteps], dry[kSteps], perc[kSteps];
+    sumLanes<kSteps>(e, e.counters, groupAt, offset, vib, dry, perc);
+#pragma GCC unroll 4
+    for (int n = 0; n < kSteps; ++n)
+        outs[n] = toneStep<true>(e, s, vib[n], dry[n], perc[n]);
+}
+
+// Runs up to `most` (at least 1) core steps into `outs` and returns how many
+// ran: the first, then those `quietStepsAhead` allows after it. Between the
+// counters' new cycles the wheels are read two steps at a time, from where
+// the counters stood.
+[[gnu::always_inline]] inline int runSteps(Q9AudioData& e, int most, float* outs)
+{
+    ToneState s(e);
+    float vib, dry, perc;
+    sumWheels(e, vib, dry, perc);
+    outs[0] = toneStep(e, s, vib, dry, perc);
+    const int steps = 1 + quietStepsAhead(e, s, most - 1);
+    for (int n = 1; n < steps;) {
+        const int clear = std::min(steps - n, stepsBeforeReload(e));
+        if (clear == 0) {
+            sumWheels(e, vib, dry, perc);
+            outs[n++] = toneStep<true>(e, s, vib, dry, perc);
+            continue;
+        }
+        int32_t groupAt[TonewheelSet::kCounters];
+        groupPositions(e, groupAt);
+        int done = 0;
+        for (; done + 2 <= clear; done += 2)
+            stepsTogether<2>(e, s, groupAt, done, outs + n + done);
+        if (done < clear)
+            stepsTogether<1>(e, s, groupAt, done, outs + n + done);
+        for (int32_t& c : e.counters)
+            c -= TonewheelSet::kCounterStep * clear;
+        n += clear;
+    }
+    s.save(e);
+    return steps;
 }
 
 }  // namespace q9tone

@@ -43,7 +43,10 @@ struct TonewheelSet {
     // Floats of `sampleArea` that hold the set's data (`dataSize` / 4); the
     // rest stays zero.
     int32_t sampleCount;
-    float sampleArea[kSampleAreaFloats];
+    // On a cache line of its own: the tone generation reads eight floats at
+    // a time from where a set lays each counter's wheels (eight floats apart
+    // in our sets), and reads that cross from one line to the next cost more.
+    alignas(64) float sampleArea[kSampleAreaFloats];
 
     // True when the engine can play the set without reading outside it: every
     // wheel and counter index in range, reloads not negative, every wave of
