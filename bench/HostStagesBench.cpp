@@ -29,8 +29,8 @@ struct StageRig {
         e->resetForSuspend();
         for (int i = 0; i < kFrames; ++i) {
             const float t = float(i) / rate;
-            in[i] = 0.3f * (std::sin(6.283f * 262.0f * t) + std::sin(6.283f * 330.0f * t) +
-                               std::sin(6.283f * 1568.0f * t));
+            in[i] =
+                0.3f * (std::sin(6.283f * 262.0f * t) + std::sin(6.283f * 330.0f * t) + std::sin(6.283f * 1568.0f * t));
         }
         e->tap1Gain = e->tap3Gain = 0.6f;
         e->tap2Gain = e->tap4Gain = 0.25f;
@@ -80,8 +80,8 @@ void BM_HostStages(benchmark::State& state)
         benchmark::DoNotOptimize(r.left[kFrames - 1]);
         benchmark::DoNotOptimize(r.right[kFrames - 1]);
     }
-    state.counters["ns_per_frame"] = benchmark::Counter(double(state.iterations()) * kFrames,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_frame"] = benchmark::Counter(
+        double(state.iterations()) * kFrames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace
