@@ -12,21 +12,33 @@
 namespace q9host {
 
 // The overdrive's curve: slope 1 at 0 on both sides, saturating at 2 above
-// (2 (1 - e^(-u/2))) and at -2.4 below (2.4 (e^(5u/12) - 1)), read from the
-// exponential table as `expLookup` reads it. Without a branch on the sign,
-// which changes too often to be predicted; neither argument can reach the
-// table's end. The fraction is taken from the truncated argument, which
-// needs no round trip through the integer index on the overdrive's feedback
-// path.
-[[gnu::always_inline]] inline float driveCurve(const Q9AudioData& e, float u)
+// (2 (1 - e^(-u/2))) and at -2.4 below (2.4 (e^(5u/12) - 1)), read as
+// `expLookup` reads the exponential table, from the table of both sides:
+// the node at or below the argument and the argument's fraction beyond it.
+// Takes 43.2808512 u and 36.067376 u, the arguments' distances from the
+// table's 2 and 2.4. The side is a branch: it changes only where the signal
+// crosses 0, so it is predicted, and the overdrive's feedback path does not
+// wait for it. An argument below the table's start reads its saturated end,
+// and neither can pass its side's last node. The fraction is taken from the
+// truncated argument, off the round trip through the integer index.
+struct DrivePoint {
+    const Q9AudioData::DriveNode& node;
+    float fraction;
+};
+
+[[gnu::always_inline]] inline DrivePoint driveCurve(const Q9AudioData& e, float above, float below)
 {
-    const bool positive = u > 0.0f;
-    const float x = positive ? 1260.0f - 43.2808512f * u : 1275.782064f + 36.067376f * u;
-    const bool inTable = x > -1.0f;
-    const float at = inTable ? x : 0.0f;
-    const int i = int(at);
-    const float value = inTable ? e.expTable[i] + (at - std::trunc(at)) * e.expSlope[i] : 0.0f;
-    return positive ? 2.0f - value : value - 2.4f;
+    float x;
+    const Q9AudioData::DriveNode* side;
+    if (above > 0.0f) {
+        x = 1260.0f - above;
+        side = e.driveNodes + Q9AudioData::kDriveAbove;
+    } else {
+        x = 1275.782064f + below;
+        side = e.driveNodes + Q9AudioData::kDriveBelow;
+    }
+    const float at = x > -1.0f ? x : -1.0f;
+    return {side[int(at)], at - std::trunc(at)};
 }
 
 // Between the tone generation and the rotary speaker: the body boost around
@@ -38,13 +50,21 @@ namespace q9host {
     float brightBand = e.brightBand, brightLow = e.brightLow;
     const float bodyF = e.bodyF, bodyQ = e.bodyQ, bodyGain = e.bodyGainNow, driveCoef = e.driveStateCoef;
     const float brightF = e.brightF, brightQ = e.brightQ, volume = e.volumeNow, norm = e.driveNorm;
+    const float driveKeep = 1.0f - driveCoef;
     for (int i = 0; i < frames; ++i) {
         bodyBand += bodyF * (bodyQ * (y[i] - bodyBand) - bodyLow);
         bodyLow += bodyF * bodyBand + kAntiDenormal;
         const float z = y[i] + bodyGain * bodyBand;
 
-        const float shaped = driveCurve(e, z + 2.5f * driveState);
-        driveState += (z - driveState - shaped) * driveCoef;
+        // The curve's argument is z + 2.5 driveState; the state moves
+        // towards z - shaped by its share, with the product of share and
+        // curve taken apart so that the state waits for the table only for
+        // one multiplication and two subtractions.
+        const DrivePoint p =
+            driveCurve(e, 43.2808512f * z + 108.202128f * driveState, 36.067376f * z + 90.16844f * driveState);
+        const float shaped = p.node.value + p.fraction * p.node.slope;
+        driveState = ((driveState * driveKeep + z * driveCoef) - p.node.value * driveCoef) -
+            (p.fraction * driveCoef) * p.node.slope;
 
         const float high = shaped - brightQ * brightBand - brightLow;
         brightBand += brightF * high;
