@@ -87,7 +87,7 @@ using Quad = float __attribute__((vector_size(4 * sizeof(float))));
 using QuadIndex = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
 
 // Each pick-up's delay in ms is scale * (offset + slope * position): the near
-// ones a (1 + m), the far ones b - a m, rounded as those read.
+// ones a (1 + m), the far ones b - a m.
 struct PickUpDelays {
     Quad scale, offset, slope;
 };
@@ -99,11 +99,12 @@ constexpr Quad kHornCutoff = {2800.0f, 2350.0f, 2800.0f, 2350.0f};
 constexpr Quad kHornCutoffSlope = {-840.0f, 705.0f, -840.0f, 705.0f};
 
 // The four pick-ups' reads of a ring, each linearly interpolated between the
-// samples at its delay behind `write` (0 reads that sample).
+// samples at its delay behind `write` (0 reads that sample): `delayAt0` +
+// `delaySlope` x position samples.
 [[gnu::always_inline]] inline Quad readRing(
-    const float* ring, int32_t write, const PickUpDelays& delays, Quad position, float samplesPerMs)
+    const float* ring, int32_t write, Quad delayAt0, Quad delaySlope, Quad position)
 {
-    const Quad x = delays.scale * (delays.offset + delays.slope * position) * samplesPerMs;
+    const Quad x = delayAt0 + delaySlope * position;
     const QuadIndex k = __builtin_convertvector(x, QuadIndex);
     Quad r0, r1;
     for (int j = 0; j < 4; ++j) {
@@ -143,6 +144,14 @@ template <class T> [[gnu::always_inline]] inline Quad quadOf(const T& a, const T
     const Quad hornDepth = quadOf(e.tap1Depth, e.tap2Depth, e.tap3Depth, e.tap4Depth);
     const Quad drumGain = quadOf(e.tap5Gain, e.tap6Gain, e.tap7Gain, e.tap8Gain);
     const Quad drumDepth = quadOf(e.tap5Depth, e.tap6Depth, e.tap7Depth, e.tap8Depth);
+    // The delays in samples and the cut-offs' coefficients, each a constant
+    // and a slope over the position, so that a frame spends one product on
+    // each.
+    const Quad hornAt0 = kHornDelays.scale * kHornDelays.offset * ms,
+               hornSlope = kHornDelays.scale * kHornDelays.slope * ms;
+    const Quad drumAt0 = kDrumDelays.scale * kDrumDelays.offset * ms,
+               drumSlope = kDrumDelays.scale * kDrumDelays.slope * ms;
+    const Quad fcAt0 = kHornCutoff * step, fcSlope = kHornCutoffSlope * step;
     for (int i = 0; i < frames; ++i) {
         // The horn takes the crossover's high output from before the state
         // update, the drum its low output from after it.
@@ -158,8 +167,8 @@ template <class T> [[gnu::always_inline]] inline Quad quadOf(const T& a, const T
 
         // Each horn pick-up has its own low-pass.
         const Quad m = quadOf(hornMod, hornMod, hornMod2, hornMod2);
-        const Quad in = readRing(hornRing, hornWrite, kHornDelays, m, ms) * (hornGain - hornDepth * m);
-        const Quad fc = (kHornCutoff + kHornCutoffSlope * m) * step;
+        const Quad in = readRing(hornRing, hornWrite, hornAt0, hornSlope, m) * (hornGain - hornDepth * m);
+        const Quad fc = fcAt0 + fcSlope * m;
         hornBand += fc * (in - 0.56f * hornBand - hornLow);
         hornLow += fc * hornBand + kAntiDenormal;
         hornWrite = (hornWrite + 1) & kRingMask;
@@ -171,7 +180,7 @@ template <class T> [[gnu::always_inline]] inline Quad quadOf(const T& a, const T
         drumRing[drumWrite] = xoverLow + 6.08f * drumToneBand;
 
         const Quad n = quadOf(drumMod, drumMod, drumMod2, drumMod2);
-        const Quad d = readRing(drumRing, drumWrite, kDrumDelays, n, ms) * (drumGain - drumDepth * n);
+        const Quad d = readRing(drumRing, drumWrite, drumAt0, drumSlope, n) * (drumGain - drumDepth * n);
         drumWrite = (drumWrite + 1) & kRingMask;
 
         // The far pick-ups (2, 4, 6, 8) reach both channels.
