@@ -131,14 +131,16 @@ template <class T> [[gnu::always_inline]] inline Quad quadOf(const T& a, const T
     float drumToneBand = e.drumToneBand, drumToneLow = e.drumToneLow;
     Quad hornBand = quadOf(e.tap1Band, e.tap2Band, e.tap3Band, e.tap4Band);
     Quad hornLow = quadOf(e.tap1Low, e.tap2Low, e.tap3Low, e.tap4Low);
-    float hornMod = e.hornMod, hornMod2 = e.hornMod2, drumMod = e.drumMod, drumMod2 = e.drumMod2;
+    // The positions of each rotor's near and far pick-ups, as the pick-ups read them.
+    Quad hornM = quadOf(e.hornMod, e.hornMod, e.hornMod2, e.hornMod2);
+    Quad drumM = quadOf(e.drumMod, e.drumMod, e.drumMod2, e.drumMod2);
     int32_t hornWrite = e.hornWrite, drumWrite = e.drumWrite;
     float* hornRing = e.hornRing;
     float* drumRing = e.drumRing;
     const float xoverF = e.xoverF, xoverQ = e.xoverQ;
     const float hornToneF = e.hornToneF, hornToneQ = e.hornToneQ, drumToneF = e.drumToneF, drumToneQ = e.drumToneQ;
-    const float hornModStep = e.hornModStep, hornModStep2 = e.hornModStep2;
-    const float drumModStep = e.drumModStep, drumModStep2 = e.drumModStep2;
+    const Quad hornMStep = quadOf(e.hornModStep, e.hornModStep, e.hornModStep2, e.hornModStep2);
+    const Quad drumMStep = quadOf(e.drumModStep, e.drumModStep, e.drumModStep2, e.drumModStep2);
     const float ms = e.hostSamplesPerMs, step = e.hostAngularStep;
     const Quad hornGain = quadOf(e.tap1Gain, e.tap2Gain, e.tap3Gain, e.tap4Gain);
     const Quad hornDepth = quadOf(e.tap1Depth, e.tap2Depth, e.tap3Depth, e.tap4Depth);
@@ -161,12 +163,11 @@ template <class T> [[gnu::always_inline]] inline Quad quadOf(const T& a, const T
 
         hornToneBand += hornToneF * (hornToneQ * (high - hornToneBand) - hornToneLow);
         hornToneLow += hornToneF * hornToneBand + kAntiDenormal;
-        hornMod += hornModStep;
-        hornMod2 += hornModStep2;
+        hornM += hornMStep;
         hornRing[hornWrite] = high + 3.467f * hornToneBand;
 
         // Each horn pick-up has its own low-pass.
-        const Quad m = quadOf(hornMod, hornMod, hornMod2, hornMod2);
+        const Quad m = hornM;
         const Quad in = readRing(hornRing, hornWrite, hornAt0, hornSlope, m) * (hornGain - hornDepth * m);
         const Quad fc = fcAt0 + fcSlope * m;
         hornBand += fc * (in - 0.56f * hornBand - hornLow);
@@ -175,11 +176,10 @@ template <class T> [[gnu::always_inline]] inline Quad quadOf(const T& a, const T
 
         drumToneBand += drumToneF * (drumToneQ * (xoverLow - drumToneBand) - drumToneLow);
         drumToneLow += drumToneF * drumToneBand + kAntiDenormal;
-        drumMod += drumModStep;
-        drumMod2 += drumModStep2;
+        drumM += drumMStep;
         drumRing[drumWrite] = xoverLow + 6.08f * drumToneBand;
 
-        const Quad n = quadOf(drumMod, drumMod, drumMod2, drumMod2);
+        const Quad n = drumM;
         const Quad d = readRing(drumRing, drumWrite, drumAt0, drumSlope, n) * (drumGain - drumDepth * n);
         drumWrite = (drumWrite + 1) & kRingMask;
 
@@ -202,10 +202,10 @@ template <class T> [[gnu::always_inline]] inline Quad quadOf(const T& a, const T
     e.tap2Low = hornLow[1];
     e.tap3Low = hornLow[2];
     e.tap4Low = hornLow[3];
-    e.hornMod = hornMod;
-    e.hornMod2 = hornMod2;
-    e.drumMod = drumMod;
-    e.drumMod2 = drumMod2;
+    e.hornMod = hornM[0];
+    e.hornMod2 = hornM[2];
+    e.drumMod = drumM[0];
+    e.drumMod2 = drumM[2];
     e.hornWrite = hornWrite;
     e.drumWrite = drumWrite;
 }
