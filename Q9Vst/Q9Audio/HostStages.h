@@ -183,10 +183,12 @@ template <class T> [[gnu::always_inline]] inline Quad quadOf(const T& a, const T
         const Quad d = readRing(drumRing, drumWrite, drumAt0, drumSlope, n) * (drumGain - drumDepth * n);
         drumWrite = (drumWrite + 1) & kRingMask;
 
-        // The far pick-ups (2, 4, 6, 8) reach both channels.
-        const float shared = hornLow[1] + hornLow[3] + d[1] + d[3];
-        left[i] = hornLow[0] + shared + d[0];
-        right[i] = hornLow[2] + shared + d[2];
+        // The far pick-ups (2, 4, 6, 8) reach both channels; each rotor's
+        // pick-ups are summed with the other's of the same place first.
+        const Quad both = hornLow + d;
+        const float shared = both[1] + both[3];
+        left[i] = both[0] + shared;
+        right[i] = both[2] + shared;
     }
     e.xoverBand = xoverBand;
     e.xoverLow = xoverLow;
