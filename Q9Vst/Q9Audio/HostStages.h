@@ -167,9 +167,8 @@ template <class T> [[gnu::always_inline]] inline Quad quadOf(const T& a, const T
         hornRing[hornWrite] = high + 3.467f * hornToneBand;
 
         // Each horn pick-up has its own low-pass.
-        const Quad m = hornM;
-        const Quad in = readRing(hornRing, hornWrite, hornAt0, hornSlope, m) * (hornGain - hornDepth * m);
-        const Quad fc = fcAt0 + fcSlope * m;
+        const Quad in = readRing(hornRing, hornWrite, hornAt0, hornSlope, hornM) * (hornGain - hornDepth * hornM);
+        const Quad fc = fcAt0 + fcSlope * hornM;
         hornBand += fc * (in - 0.56f * hornBand - hornLow);
         hornLow += fc * hornBand + kAntiDenormal;
         hornWrite = (hornWrite + 1) & kRingMask;
@@ -179,8 +178,7 @@ template <class T> [[gnu::always_inline]] inline Quad quadOf(const T& a, const T
         drumM += drumMStep;
         drumRing[drumWrite] = xoverLow + 6.08f * drumToneBand;
 
-        const Quad n = drumM;
-        const Quad d = readRing(drumRing, drumWrite, drumAt0, drumSlope, n) * (drumGain - drumDepth * n);
+        const Quad d = readRing(drumRing, drumWrite, drumAt0, drumSlope, drumM) * (drumGain - drumDepth * drumM);
         drumWrite = (drumWrite + 1) & kRingMask;
 
         // The far pick-ups (2, 4, 6, 8) reach both channels; each rotor's
