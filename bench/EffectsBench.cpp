@@ -81,6 +81,18 @@ void BM_AllEffectsPlaying(benchmark::State& state)
     renderBlocks(state, *e, rate, left, right);
 }
 
+// The same chain with the rotary speaker out of the path: what the rotary
+// speaker costs is the difference to BM_AllEffectsPlaying.
+void BM_AllEffectsRotaryOut(benchmark::State& state)
+{
+    const float rate = float(state.range(0));
+    auto e = fullOrgan(rate);
+    e->rotorOn = 0;
+    float left[kBlock], right[kBlock];
+    renderSeconds(*e, rate, 0.5, left, right);
+    renderBlocks(state, *e, rate, left, right);
+}
+
 // After every key is released the stages run on in silence for as long as
 // the benchmark lasts (minutes of audio): it must cost no more than playing.
 void BM_AllEffectsSilentTail(benchmark::State& state)
@@ -98,4 +110,5 @@ void BM_AllEffectsSilentTail(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_AllEffectsPlaying)->Arg(48000)->Arg(96000);
+BENCHMARK(BM_AllEffectsRotaryOut)->Arg(48000)->Arg(96000);
 BENCHMARK(BM_AllEffectsSilentTail)->Arg(48000)->Arg(96000);

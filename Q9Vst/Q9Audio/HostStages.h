@@ -12,21 +12,33 @@
 namespace q9host {
 
 // The overdrive's curve: slope 1 at 0 on both sides, saturating at 2 above
-// (2 (1 - e^(-u/2))) and at -2.4 below (2.4 (e^(5u/12) - 1)), read from the
-// exponential table as `expLookup` reads it. Without a branch on the sign,
-// which changes too often to be predicted; neither argument can reach the
-// table's end. The fraction is taken from the truncated argument, which
-// needs no round trip through the integer index on the overdrive's feedback
-// path.
-[[gnu::always_inline]] inline float driveCurve(const Q9AudioData& e, float u)
+// (2 (1 - e^(-u/2))) and at -2.4 below (2.4 (e^(5u/12) - 1)), read as
+// `expLookup` reads the exponential table, from the table of both sides:
+// the node at or below the argument and the argument's fraction beyond it.
+// Takes 43.2808512 u and 36.067376 u, the arguments' distances from the
+// table's 2 and 2.4. The side is a branch: it changes only where the signal
+// crosses 0, so it is predicted, and the overdrive's feedback path does not
+// wait for it. An argument below the table's start reads its saturated end,
+// and neither can pass its side's last node. The fraction is taken from the
+// truncated argument, off the round trip through the integer index.
+struct DrivePoint {
+    const Q9AudioData::DriveNode& node;
+    float fraction;
+};
+
+[[gnu::always_inline]] inline DrivePoint driveCurve(const Q9AudioData& e, float above, float below)
 {
-    const bool positive = u > 0.0f;
-    const float x = positive ? 1260.0f - 43.2808512f * u : 1275.782064f + 36.067376f * u;
-    const bool inTable = x > -1.0f;
-    const float at = inTable ? x : 0.0f;
-    const int i = int(at);
-    const float value = inTable ? e.expTable[i] + (at - std::trunc(at)) * e.expSlope[i] : 0.0f;
-    return positive ? 2.0f - value : value - 2.4f;
+    float x;
+    const Q9AudioData::DriveNode* side;
+    if (above > 0.0f) {
+        x = 1260.0f - above;
+        side = e.driveNodes + Q9AudioData::kDriveAbove;
+    } else {
+        x = 1275.782064f + below;
+        side = e.driveNodes + Q9AudioData::kDriveBelow;
+    }
+    const float at = x > -1.0f ? x : -1.0f;
+    return {side[int(at)], at - std::trunc(at)};
 }
 
 // Between the tone generation and the rotary speaker: the body boost around
@@ -38,13 +50,21 @@ namespace q9host {
     float brightBand = e.brightBand, brightLow = e.brightLow;
     const float bodyF = e.bodyF, bodyQ = e.bodyQ, bodyGain = e.bodyGainNow, driveCoef = e.driveStateCoef;
     const float brightF = e.brightF, brightQ = e.brightQ, volume = e.volumeNow, norm = e.driveNorm;
+    const float driveKeep = 1.0f - driveCoef;
     for (int i = 0; i < frames; ++i) {
         bodyBand += bodyF * (bodyQ * (y[i] - bodyBand) - bodyLow);
         bodyLow += bodyF * bodyBand + kAntiDenormal;
         const float z = y[i] + bodyGain * bodyBand;
 
-        const float shaped = driveCurve(e, z + 2.5f * driveState);
-        driveState += (z - driveState - shaped) * driveCoef;
+        // The curve's argument is z + 2.5 driveState; the state moves
+        // towards z - shaped by its share, with the product of share and
+        // curve taken apart so that the state waits for the table only for
+        // one multiplication and two subtractions.
+        const DrivePoint p =
+            driveCurve(e, 43.2808512f * z + 108.202128f * driveState, 36.067376f * z + 90.16844f * driveState);
+        const float shaped = p.node.value + p.fraction * p.node.slope;
+        driveState = ((driveState * driveKeep + z * driveCoef) - p.node.value * driveCoef) -
+            (p.fraction * driveCoef) * p.node.slope;
 
         const float high = shaped - brightQ * brightBand - brightLow;
         brightBand += brightF * high;
@@ -67,7 +87,7 @@ using Quad = float __attribute__((vector_size(4 * sizeof(float))));
 using QuadIndex = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
 
 // Each pick-up's delay in ms is scale * (offset + slope * position): the near
-// ones a (1 + m), the far ones b - a m, rounded as those read.
+// ones a (1 + m), the far ones b - a m.
 struct PickUpDelays {
     Quad scale, offset, slope;
 };
@@ -79,11 +99,12 @@ constexpr Quad kHornCutoff = {2800.0f, 2350.0f, 2800.0f, 2350.0f};
 constexpr Quad kHornCutoffSlope = {-840.0f, 705.0f, -840.0f, 705.0f};
 
 // The four pick-ups' reads of a ring, each linearly interpolated between the
-// samples at its delay behind `write` (0 reads that sample).
+// samples at its delay behind `write` (0 reads that sample): `delayAt0` +
+// `delaySlope` x position samples.
 [[gnu::always_inline]] inline Quad readRing(
-    const float* ring, int32_t write, const PickUpDelays& delays, Quad position, float samplesPerMs)
+    const float* ring, int32_t write, Quad delayAt0, Quad delaySlope, Quad position)
 {
-    const Quad x = delays.scale * (delays.offset + delays.slope * position) * samplesPerMs;
+    const Quad x = delayAt0 + delaySlope * position;
     const QuadIndex k = __builtin_convertvector(x, QuadIndex);
     Quad r0, r1;
     for (int j = 0; j < 4; ++j) {
@@ -110,19 +131,29 @@ template <class T> [[gnu::always_inline]] inline Quad quadOf(const T& a, const T
     float drumToneBand = e.drumToneBand, drumToneLow = e.drumToneLow;
     Quad hornBand = quadOf(e.tap1Band, e.tap2Band, e.tap3Band, e.tap4Band);
     Quad hornLow = quadOf(e.tap1Low, e.tap2Low, e.tap3Low, e.tap4Low);
-    float hornMod = e.hornMod, hornMod2 = e.hornMod2, drumMod = e.drumMod, drumMod2 = e.drumMod2;
+    // The positions of each rotor's near and far pick-ups, as the pick-ups read them.
+    Quad hornM = quadOf(e.hornMod, e.hornMod, e.hornMod2, e.hornMod2);
+    Quad drumM = quadOf(e.drumMod, e.drumMod, e.drumMod2, e.drumMod2);
     int32_t hornWrite = e.hornWrite, drumWrite = e.drumWrite;
     float* hornRing = e.hornRing;
     float* drumRing = e.drumRing;
     const float xoverF = e.xoverF, xoverQ = e.xoverQ;
     const float hornToneF = e.hornToneF, hornToneQ = e.hornToneQ, drumToneF = e.drumToneF, drumToneQ = e.drumToneQ;
-    const float hornModStep = e.hornModStep, hornModStep2 = e.hornModStep2;
-    const float drumModStep = e.drumModStep, drumModStep2 = e.drumModStep2;
+    const Quad hornMStep = quadOf(e.hornModStep, e.hornModStep, e.hornModStep2, e.hornModStep2);
+    const Quad drumMStep = quadOf(e.drumModStep, e.drumModStep, e.drumModStep2, e.drumModStep2);
     const float ms = e.hostSamplesPerMs, step = e.hostAngularStep;
     const Quad hornGain = quadOf(e.tap1Gain, e.tap2Gain, e.tap3Gain, e.tap4Gain);
     const Quad hornDepth = quadOf(e.tap1Depth, e.tap2Depth, e.tap3Depth, e.tap4Depth);
     const Quad drumGain = quadOf(e.tap5Gain, e.tap6Gain, e.tap7Gain, e.tap8Gain);
     const Quad drumDepth = quadOf(e.tap5Depth, e.tap6Depth, e.tap7Depth, e.tap8Depth);
+    // The delays in samples and the cut-offs' coefficients, each a constant
+    // and a slope over the position, so that a frame spends one product on
+    // each.
+    const Quad hornAt0 = kHornDelays.scale * kHornDelays.offset * ms,
+               hornSlope = kHornDelays.scale * kHornDelays.slope * ms;
+    const Quad drumAt0 = kDrumDelays.scale * kDrumDelays.offset * ms,
+               drumSlope = kDrumDelays.scale * kDrumDelays.slope * ms;
+    const Quad fcAt0 = kHornCutoff * step, fcSlope = kHornCutoffSlope * step;
     for (int i = 0; i < frames; ++i) {
         // The horn takes the crossover's high output from before the state
         // update, the drum its low output from after it.
@@ -132,32 +163,30 @@ template <class T> [[gnu::always_inline]] inline Quad quadOf(const T& a, const T
 
         hornToneBand += hornToneF * (hornToneQ * (high - hornToneBand) - hornToneLow);
         hornToneLow += hornToneF * hornToneBand + kAntiDenormal;
-        hornMod += hornModStep;
-        hornMod2 += hornModStep2;
+        hornM += hornMStep;
         hornRing[hornWrite] = high + 3.467f * hornToneBand;
 
         // Each horn pick-up has its own low-pass.
-        const Quad m = quadOf(hornMod, hornMod, hornMod2, hornMod2);
-        const Quad in = readRing(hornRing, hornWrite, kHornDelays, m, ms) * (hornGain - hornDepth * m);
-        const Quad fc = (kHornCutoff + kHornCutoffSlope * m) * step;
+        const Quad in = readRing(hornRing, hornWrite, hornAt0, hornSlope, hornM) * (hornGain - hornDepth * hornM);
+        const Quad fc = fcAt0 + fcSlope * hornM;
         hornBand += fc * (in - 0.56f * hornBand - hornLow);
         hornLow += fc * hornBand + kAntiDenormal;
         hornWrite = (hornWrite + 1) & kRingMask;
 
         drumToneBand += drumToneF * (drumToneQ * (xoverLow - drumToneBand) - drumToneLow);
         drumToneLow += drumToneF * drumToneBand + kAntiDenormal;
-        drumMod += drumModStep;
-        drumMod2 += drumModStep2;
+        drumM += drumMStep;
         drumRing[drumWrite] = xoverLow + 6.08f * drumToneBand;
 
-        const Quad n = quadOf(drumMod, drumMod, drumMod2, drumMod2);
-        const Quad d = readRing(drumRing, drumWrite, kDrumDelays, n, ms) * (drumGain - drumDepth * n);
+        const Quad d = readRing(drumRing, drumWrite, drumAt0, drumSlope, drumM) * (drumGain - drumDepth * drumM);
         drumWrite = (drumWrite + 1) & kRingMask;
 
-        // The far pick-ups (2, 4, 6, 8) reach both channels.
-        const float shared = hornLow[1] + hornLow[3] + d[1] + d[3];
-        left[i] = hornLow[0] + shared + d[0];
-        right[i] = hornLow[2] + shared + d[2];
+        // The far pick-ups (2, 4, 6, 8) reach both channels; each rotor's
+        // pick-ups are summed with the other's of the same place first.
+        const Quad both = hornLow + d;
+        const float shared = both[1] + both[3];
+        left[i] = both[0] + shared;
+        right[i] = both[2] + shared;
     }
     e.xoverBand = xoverBand;
     e.xoverLow = xoverLow;
@@ -173,10 +202,10 @@ template <class T> [[gnu::always_inline]] inline Quad quadOf(const T& a, const T
     e.tap2Low = hornLow[1];
     e.tap3Low = hornLow[2];
     e.tap4Low = hornLow[3];
-    e.hornMod = hornMod;
-    e.hornMod2 = hornMod2;
-    e.drumMod = drumMod;
-    e.drumMod2 = drumMod2;
+    e.hornMod = hornM[0];
+    e.hornMod2 = hornM[2];
+    e.drumMod = drumM[0];
+    e.drumMod2 = drumM[2];
     e.hornWrite = hornWrite;
     e.drumWrite = drumWrite;
 }

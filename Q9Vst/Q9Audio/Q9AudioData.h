@@ -201,6 +201,17 @@ public:
     uint8_t pedalHeld[128] = {};
     float expTable[kExpSteps + 1];
     float expSlope[kExpSteps];
+    // The overdrive's curve on the exponential table's grid, both sides in
+    // one table so that its stage reads a value and its slope with one
+    // index: the side below 0 (`expLookup` - 2.4) from `kDriveBelow`, the
+    // side above (2 - `expLookup`) from `kDriveAbove`, each for the table
+    // arguments -1 (the saturated end) to the largest its side can reach.
+    struct DriveNode {
+        float value, slope;
+    };
+    static constexpr int kDriveBelow = 1;
+    static constexpr int kDriveAbove = kDriveBelow + 1277;
+    DriveNode driveNodes[kDriveAbove + 1261];
 
     // Note-handling settings.
     int32_t learnLowerSplit = 0;

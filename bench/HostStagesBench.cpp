@@ -1,0 +1,89 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "HostStages.h"
+#include "Q9AudioData.h"
+
+// The host-rate stages alone, one short buffer at a time as the render loop
+// runs them (AVX2 build): the output stage with 15 dB of drive, as the full
+// chain's benchmarks play it, and the rotary speaker turning fast with every
+// pick-up open, on a chord of three partials. What each costs per host frame
+// shows where the full chain's time goes. The rotor positions start over at
+// every buffer, so that they stay within their curve's range however long
+// the benchmark runs.
+
+namespace {
+
+constexpr int kFrames = 128;
+
+struct StageRig {
+    std::unique_ptr<Q9AudioData> e = std::make_unique<Q9AudioData>(nullptr);
+    float in[kFrames], left[kFrames], right[kFrames];
+
+    explicit StageRig(float rate)
+    {
+        e->setHostRate(rate);
+        e->resetForSuspend();
+        for (int i = 0; i < kFrames; ++i) {
+            const float t = float(i) / rate;
+            in[i] =
+                0.3f * (std::sin(6.283f * 262.0f * t) + std::sin(6.283f * 330.0f * t) + std::sin(6.283f * 1568.0f * t));
+        }
+        e->tap1Gain = e->tap3Gain = 0.6f;
+        e->tap2Gain = e->tap4Gain = 0.25f;
+        e->tap5Gain = e->tap7Gain = 0.3f;
+        e->tap6Gain = e->tap8Gain = 0.12f;
+        e->tap1Depth = e->tap3Depth = e->tap5Depth = e->tap7Depth = 0.3f;
+        e->tap2Depth = e->tap4Depth = e->tap6Depth = e->tap8Depth = -0.1f;
+        // As fast as the positions move with the rotors turning fast: by
+        // up to 0.4 of the curve's range over a glide.
+        const float perHostSample = e->scannerStep * e->upsampleInverse;
+        e->hornModStep = 0.39f * perHostSample;
+        e->hornModStep2 = -0.35f * perHostSample;
+        e->drumModStep = 0.33f * perHostSample;
+        e->drumModStep2 = -0.3f * perHostSample;
+        e->bodyGainNow = 1.0f;
+        e->driveNorm = 0.5f;
+        e->volumeNow = 0.5f;
+    }
+};
+
+[[gnu::target("avx2")]] void stagesBuffer(StageRig& r)
+{
+    float y[kFrames];
+    for (int i = 0; i < kFrames; ++i)
+        y[i] = 5.6f * r.in[i];
+    r.e->hornMod = -0.45f;
+    r.e->hornMod2 = 0.4f;
+    r.e->drumMod = -0.25f;
+    r.e->drumMod2 = 0.2f;
+    float w[kFrames];
+    q9host::outputStage(*r.e, y, w, kFrames);
+    if (r.e->rotorOn != 0) {
+        q9host::rotarySpeaker(*r.e, w, r.left, r.right, kFrames);
+    } else {
+        std::copy_n(w, kFrames, r.left);
+        std::copy_n(w, kFrames, r.right);
+    }
+}
+
+// The rotary speaker in the path (1) or out of it (0).
+void BM_HostStages(benchmark::State& state)
+{
+    StageRig r(float(state.range(0)));
+    r.e->rotorOn = int32_t(state.range(1));
+    for (auto _ : state) {
+        stagesBuffer(r);
+        benchmark::DoNotOptimize(r.left[kFrames - 1]);
+        benchmark::DoNotOptimize(r.right[kFrames - 1]);
+    }
+    state.counters["ns_per_frame"] = benchmark::Counter(
+        double(state.iterations()) * kFrames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+}  // namespace
+
+BENCHMARK(BM_HostStages)->ArgNames({"rate", "rotary"})->ArgsProduct({{48000, 96000}, {0, 1}});
