@@ -252,12 +252,6 @@ template <bool kQuiet> [[gnu::always_inline]] inline bool advanceGlide(Q9AudioDa
     return n;
 }
 
-// The same from the engine's fields.
-[[gnu::always_inline]] inline int quietStepsAhead(const Q9AudioData& e, int most)
-{
-    return quietStepsAhead(e, ToneState(e), most);
-}
-
 // The rest of a core step once the buses are summed: key click, percussion,
 // scanner, the slow work at a glide end, the output low-pass and the ramps.
 // Returns the core sample. A quiet step, one of those `quietStepsAhead`
