@@ -44,13 +44,21 @@ int keyIndex(int note, int transpose)
     return key;
 }
 
+// Takes a request of the editor's: looked at before it is taken, since
+// almost every note finds none and a plain read costs far less.
+bool takeRequest(int32_t& request)
+{
+    std::atomic_ref<int32_t> r(request);
+    return r.load(std::memory_order_relaxed) != 0 && r.exchange(0, std::memory_order_relaxed) != 0;
+}
+
 // The first note on the upper channel after the editor asked for it becomes
 // a split point.
 void learnSplit(Q9AudioData& d, int note)
 {
-    if (std::atomic_ref<int32_t>(d.learnLowerSplit).exchange(0, std::memory_order_relaxed) != 0)
+    if (takeRequest(d.learnLowerSplit))
         setShared(d.lowerSplit, note);
-    else if (std::atomic_ref<int32_t>(d.learnPedalSplit).exchange(0, std::memory_order_relaxed) != 0)
+    else if (takeRequest(d.learnPedalSplit))
         setShared(d.pedalSplit, note);
     else
         return;
