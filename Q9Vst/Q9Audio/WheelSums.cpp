@@ -218,23 +218,27 @@ void Q9AudioData::takeKeyChanges()
 void Q9AudioData::updateWheelGains()
 {
     const TonewheelSet& set = *playing;
-    forEachBit(touchedWheels, [&](int w) {
-        const uint64_t bit = uint64_t(1) << (w % 64);
-        soundingWheels[w / 64] &= ~bit;
-        if ((wheelUpperUnits[w] | wheelLowerUnits[w] | wheelPercUnits[w]) == 0)
-            return;
-        const float upper = float(double(wheelUpperUnits[w]) * kMixUnit);
-        const float lower = float(double(wheelLowerUnits[w]) * kMixUnit);
-        const float percussion = float(double(wheelPercUnits[w]) * kMixUnit);
-        if (upper + lower + percussion == 0.0f)
-            return;
-        // More contacts on one wheel lower each one's share.
-        const float load = set.wheelLoad[w] / (float(wheelContacts[w] - 1) + set.wheelLoad[w]);
-        const float upperVibrato = mixedWith.upperVibrato, lowerVibrato = mixedWith.lowerVibrato;
-        wheelVibGain[w] = (upperVibrato * upper + lowerVibrato * lower) * load;
-        wheelDryGain[w] = ((1.0f - upperVibrato) * upper + (1.0f - lowerVibrato) * lower) * load;
-        wheelPercGain[w] = percussion * load;
-        soundingWheels[w / 64] |= bit;
-    });
-    touchedWheels[0] = touchedWheels[1] = 0;
+    const float upperVibrato = mixedWith.upperVibrato, lowerVibrato = mixedWith.lowerVibrato;
+    for (int half = 0; half < 2; ++half) {
+        // A touched wheel sounds on only where its sums give it a gain.
+        uint64_t sounding = soundingWheels[half] & ~touchedWheels[half];
+        for (uint64_t bits = touchedWheels[half]; bits != 0; bits &= bits - 1) {
+            const int w = half * 64 + std::countr_zero(bits);
+            if ((wheelUpperUnits[w] | wheelLowerUnits[w] | wheelPercUnits[w]) == 0)
+                continue;
+            const float upper = float(double(wheelUpperUnits[w]) * kMixUnit);
+            const float lower = float(double(wheelLowerUnits[w]) * kMixUnit);
+            const float percussion = float(double(wheelPercUnits[w]) * kMixUnit);
+            if (upper + lower + percussion == 0.0f)
+                continue;
+            // More contacts on one wheel lower each one's share.
+            const float load = set.wheelLoad[w] / (float(wheelContacts[w] - 1) + set.wheelLoad[w]);
+            wheelVibGain[w] = (upperVibrato * upper + lowerVibrato * lower) * load;
+            wheelDryGain[w] = ((1.0f - upperVibrato) * upper + (1.0f - lowerVibrato) * lower) * load;
+            wheelPercGain[w] = percussion * load;
+            sounding |= uint64_t(1) << (w % 64);
+        }
+        soundingWheels[half] = sounding;
+        touchedWheels[half] = 0;
+    }
 }

@@ -14,22 +14,26 @@ constexpr int kMaxVelocity = 127;
 constexpr int kFixedVelocity = 64;  // every note, while the velocity switch is off
 constexpr int kHoldDown = 64;
 
+// A manual's own one of three fields (picked without a table built on the
+// stack at every note).
+template <class T> T& ofManual(int manual, T& upper, T& lower, T& pedal)
+{
+    return manual == Q9AudioData::kUpper ? upper : manual == Q9AudioData::kLower ? lower : pedal;
+}
+
 uint8_t* heldKeys(Q9AudioData& d, int manual)
 {
-    uint8_t* held[] = {d.upperHeld, d.lowerHeld, d.pedalHeld};
-    return held[manual];
+    return ofManual(manual, d.upperHeld, d.lowerHeld, d.pedalHeld);
 }
 
 int32_t& holdFlag(Q9AudioData& d, int manual)
 {
-    int32_t* hold[] = {&d.upperHold, &d.lowerHold, &d.pedalHold};
-    return *hold[manual];
+    return ofManual(manual, d.upperHold, d.lowerHold, d.pedalHold);
 }
 
 int transposition(const Q9AudioData& d, int manual)
 {
-    const int32_t* transpose[] = {&d.upperTranspose, &d.lowerTranspose, &d.pedalTranspose};
-    return shared(*transpose[manual]);
+    return shared(ofManual(manual, d.upperTranspose, d.lowerTranspose, d.pedalTranspose));
 }
 
 // A transposed note that leaves the keyboard comes back by octaves, so no
