@@ -316,11 +316,6 @@ public:
     float hornDisplay = 0.0f;
     float drumDisplay = 0.0f;
     int32_t activeLast = -1;
-    // The sounding wheels the list was last made from and how many it took
-    // (-1 when the limit cut it), and each listed wheel's index in it.
-    uint64_t listedWheels[2] = {};
-    int32_t listedCount = -1;
-    int32_t wheelPlace[TonewheelSet::kTones] = {};
     int32_t activeWave[TonewheelSet::kTones] = {};  // index into the playing set's samples
     int32_t counters[TonewheelSet::kCounters] = {};
     int32_t activeCounter[TonewheelSet::kTones] = {};
@@ -487,4 +482,12 @@ private:
     const TonewheelSet* playing;  // audio thread's set
     std::atomic<uint64_t> blockEpoch {0};  // odd while a block runs
     std::vector<RetiredSet> retired;  // installer thread only
+
+    // The sounding wheels the active list was last made from and how many it
+    // took (-1 when the limit cut it), and each listed wheel's index in it.
+    // Behind the states the render loop reads, so that they keep their
+    // places in the cache.
+    uint64_t listedWheels[2] = {};
+    int32_t listedCount = -1;
+    int32_t wheelPlace[TonewheelSet::kTones] = {};
 };
