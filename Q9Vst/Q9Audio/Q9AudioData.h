@@ -299,7 +299,6 @@ public:
         int32_t percussionDrawbar = -1;  // -1 while the percussion is off
         float upperVibrato = 0.0f;
         float lowerVibrato = 0.0f;
-        bool operator==(const MixRecipe&) const = default;
     };
     MixRecipe mixedWith;
 
@@ -459,16 +458,30 @@ public:
 private:
     void publishDisplays();
     MixRecipe currentRecipe() const;
+    // The drawbar whose wheels the percussion sounds, -1 while it is off.
+    int32_t percussionDrawbar() const;
+    // Whether a drawbar, the percussion or a vibrato switch differs from
+    // `mixedWith`, and bringing the sums and `mixedWith` up to them (for the
+    // same set).
+    bool settingsMoved() const;
+    void takeSettingChanges();
     // Moves one key's share in the sums from velocity `from` to `to`.
     void moveKeyShare(int manual, int key, int from, int to);
     // Moves the shares of the keys down on one drawbar of a manual from gain
-    // `from` to `to`, or the percussion's from one drawbar to another.
+    // `from` to another gain `to`, or the percussion's from one drawbar to
+    // another.
     void moveDrawbar(int manual, int drawbar, float from, float to);
     void movePercussion(int from, int to);
     void touchWheel(int32_t w) { touchedWheels[w / 64] |= uint64_t(1) << (w % 64); }
     void touchAllWheels();
     // The gains of the touched wheels, from their sums.
     void updateWheelGains();
+    // The active list made anew from the sounding wheels (at most `most` + 1),
+    // its lanes, and what it was made from.
+    void listSoundingWheels(int32_t most, const uint64_t (&touched)[2]);
+    // The new gains of the touched wheels into a list that holds every
+    // sounding wheel and keeps holding the same.
+    void updateListedGains(const uint64_t (&touched)[2]);
 
     struct RetiredSet {
         std::unique_ptr<const TonewheelSet> set;
@@ -480,4 +493,12 @@ private:
     const TonewheelSet* playing;  // audio thread's set
     std::atomic<uint64_t> blockEpoch {0};  // odd while a block runs
     std::vector<RetiredSet> retired;  // installer thread only
+
+    // The sounding wheels the active list was last made from and how many it
+    // took (-1 when the limit cut it), and each listed wheel's index in it.
+    // Behind the states the render loop reads, so that they keep their
+    // places in the cache.
+    uint64_t listedWheels[2] = {};
+    int32_t listedCount = -1;
+    int32_t wheelPlace[TonewheelSet::kTones] = {};
 };

@@ -28,11 +28,45 @@ void Q9AudioData::rebuildWheelMix()
     takeKeyChanges();
     const uint64_t touched[2] = {touchedWheels[0], touchedWheels[1]};
     updateWheelGains();
-    const TonewheelSet& set = *playing;
-    const int32_t* waves = waveTable();
     // At most `maxTones` + 1 entries, the lowest-numbered sounding wheels
     // (the limit is set on the GUI thread: the tones menu, the host chunk).
     const int32_t most = std::atomic_ref<int32_t>(maxTones).load(std::memory_order_relaxed);
+    // Most events leave the same wheels sounding (a drawbar moved, a key
+    // whose wheels others already drive): while the list holds every one of
+    // them, each keeps its place and only the touched ones take their new
+    // gains, and the lanes keep the counters these wheels drive.
+    const bool listWhole = listedWheels[0] == soundingWheels[0] && listedWheels[1] == soundingWheels[1] &&
+        activeLast + 1 == listedCount && listedCount <= most + 1;
+    if (!listWhole) {
+        listSoundingWheels(most, touched);
+    } else if ((touched[0] | touched[1]) != 0) {
+        updateListedGains(touched);
+        if (!updateTouchedLanes(touched, laneCountersUsed)) {
+            arrangeWheelLanes();
+            lanesWhole = true;
+        }
+    }
+    // The percussion recharges only while no upper key is down.
+    percTarget = upperKeysDown == 0 ? percussionLevel : 0.0f;
+}
+
+void Q9AudioData::updateListedGains(const uint64_t (&touched)[2])
+{
+    for (int half = 0; half < 2; ++half) {
+        for (uint64_t bits = touched[half] & soundingWheels[half]; bits != 0; bits &= bits - 1) {
+            const int w = half * 64 + std::countr_zero(bits);
+            const int i = wheelPlace[w];
+            activeVibGain[i] = wheelVibGain[w];
+            activeDryGain[i] = wheelDryGain[w];
+            activePercGain[i] = wheelPercGain[w];
+        }
+    }
+}
+
+void Q9AudioData::listSoundingWheels(int32_t most, const uint64_t (&touched)[2])
+{
+    const TonewheelSet& set = *playing;
+    const int32_t* waves = waveTable();
     activeLast = -1;
     uint32_t soundingCounters = 0;
     bool cut = false;
@@ -43,7 +77,7 @@ void Q9AudioData::rebuildWheelMix()
                 break;
             }
             const int w = half * 64 + std::countr_zero(bits);
-            const int i = ++activeLast;
+            const int i = wheelPlace[w] = ++activeLast;
             activeVibGain[i] = wheelVibGain[w];
             activeDryGain[i] = wheelDryGain[w];
             activePercGain[i] = wheelPercGain[w];
@@ -57,8 +91,9 @@ void Q9AudioData::rebuildWheelMix()
         arrangeWheelLanes();
         lanesWhole = !cut;
     }
-    // The percussion recharges only while no upper key is down.
-    percTarget = upperKeysDown == 0 ? percussionLevel : 0.0f;
+    listedWheels[0] = soundingWheels[0];
+    listedWheels[1] = soundingWheels[1];
+    listedCount = cut ? -1 : activeLast + 1;
 }
 
 void Q9AudioData::allNotesOff()

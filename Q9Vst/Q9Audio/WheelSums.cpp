@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <iterator>
 
 // The wheel sums key by key: a key's share on each of its drawbars' wheels
@@ -21,6 +22,17 @@ uint8_t velocityOf(const uint8_t& key)
     return std::atomic_ref<uint8_t>(const_cast<uint8_t&>(key)).load(std::memory_order_relaxed);
 }
 
+// Whether any gain differs from its mixed one in a bit, all compared side
+// by side without a branch (equal bits are equal gains, which are never NaN;
+// a differing bit leads to a closer look).
+template <std::size_t N> bool differ(const float (&gains)[N], const float (&mixed)[N])
+{
+    uint32_t bits = 0;
+    for (std::size_t d = 0; d < N; ++d)
+        bits |= std::bit_cast<uint32_t>(gains[d]) ^ std::bit_cast<uint32_t>(mixed[d]);
+    return bits != 0;
+}
+
 // Calls f(i) for every i whose bit is set, in rising order.
 template <class F> void forEachBit(const uint64_t (&bits)[2], F f)
 {
@@ -31,6 +43,12 @@ template <class F> void forEachBit(const uint64_t (&bits)[2], F f)
 
 }  // namespace
 
+int32_t Q9AudioData::percussionDrawbar() const
+{
+    const bool harmonic = percussionHarmonic >= 0 && percussionHarmonic < TonewheelSet::kManualDrawbars;
+    return percussionOn != 0 && harmonic ? percussionHarmonic : -1;
+}
+
 Q9AudioData::MixRecipe Q9AudioData::currentRecipe() const
 {
     MixRecipe r;
@@ -38,8 +56,7 @@ Q9AudioData::MixRecipe Q9AudioData::currentRecipe() const
     std::copy(std::begin(upperDrawbarGain), std::end(upperDrawbarGain), r.upperGain);
     std::copy(std::begin(lowerDrawbarGain), std::end(lowerDrawbarGain), r.lowerGain);
     std::copy(std::begin(pedalDrawbarGain), std::end(pedalDrawbarGain), r.pedalGain);
-    const bool harmonic = percussionHarmonic >= 0 && percussionHarmonic < TonewheelSet::kManualDrawbars;
-    r.percussionDrawbar = percussionOn != 0 && harmonic ? percussionHarmonic : -1;
+    r.percussionDrawbar = percussionDrawbar();
     r.upperVibrato = upperVibrato;
     r.lowerVibrato = lowerVibrato;
     return r;
@@ -79,8 +96,6 @@ void Q9AudioData::moveKeyShare(int manual, int key, int from, int to)
 
 void Q9AudioData::moveDrawbar(int manual, int d, float from, float to)
 {
-    if (from == to)
-        return;
     const TonewheelSet& set = *playing;
     forEachBit(mixedDown[manual], [&](int key) {
         const float v = float(mixedVelocity[manual][key]);
@@ -101,8 +116,6 @@ void Q9AudioData::moveDrawbar(int manual, int d, float from, float to)
 
 void Q9AudioData::movePercussion(int from, int to)
 {
-    if (from == to)
-        return;
     const TonewheelSet& set = *playing;
     forEachBit(mixedDown[kUpper], [&](int key) {
         const float v = float(mixedVelocity[kUpper][key]);
@@ -125,10 +138,47 @@ void Q9AudioData::touchAllWheels()
     touchedWheels[1] = (uint64_t(1) << (TonewheelSet::kTones - 64)) - 1;
 }
 
+// Most rebuilds come after notes and find every setting as it was: one
+// comparison of them all, side by side, before any is looked at alone.
+bool Q9AudioData::settingsMoved() const
+{
+    const MixRecipe& mixed = mixedWith;
+    return differ(upperDrawbarGain, mixed.upperGain) | differ(lowerDrawbarGain, mixed.lowerGain) |
+        differ(pedalDrawbarGain, mixed.pedalGain) | (upperVibrato != mixed.upperVibrato) |
+        (lowerVibrato != mixed.lowerVibrato) | (percussionDrawbar() != mixed.percussionDrawbar);
+}
+
+void Q9AudioData::takeSettingChanges()
+{
+    MixRecipe& mixed = mixedWith;
+    if (upperVibrato != mixed.upperVibrato || lowerVibrato != mixed.lowerVibrato) {
+        touchAllWheels();
+        mixed.upperVibrato = upperVibrato;
+        mixed.lowerVibrato = lowerVibrato;
+    }
+    auto follow = [&]<std::size_t N>(int manual, const float(&gains)[N], float(&mixedGains)[N]) {
+        if (!differ(gains, mixedGains))
+            return;
+        for (std::size_t d = 0; d < N; ++d) {
+            if (gains[d] != mixedGains[d]) {
+                moveDrawbar(manual, int(d), mixedGains[d], gains[d]);
+                mixedGains[d] = gains[d];
+            }
+        }
+    };
+    follow(kUpper, upperDrawbarGain, mixed.upperGain);
+    follow(kLower, lowerDrawbarGain, mixed.lowerGain);
+    follow(kPedal, pedalDrawbarGain, mixed.pedalGain);
+    const int32_t percussion = percussionDrawbar();
+    if (percussion != mixed.percussionDrawbar) {
+        movePercussion(mixed.percussionDrawbar, percussion);
+        mixed.percussionDrawbar = percussion;
+    }
+}
+
 void Q9AudioData::takeKeyChanges()
 {
-    const MixRecipe recipe = currentRecipe();
-    if (recipe.set != mixedWith.set) {
+    if (playing != mixedWith.set) {
         // Wheels and levels of the old set mean nothing in the new one.
         std::fill(std::begin(wheelContacts), std::end(wheelContacts), 0);
         std::fill(std::begin(wheelUpperUnits), std::end(wheelUpperUnits), 0);
@@ -141,18 +191,10 @@ void Q9AudioData::takeKeyChanges()
             for (auto& word : manual)
                 word.store(~uint64_t(0), std::memory_order_relaxed);
         touchAllWheels();
-    } else if (!(recipe == mixedWith)) {
-        if (recipe.upperVibrato != mixedWith.upperVibrato || recipe.lowerVibrato != mixedWith.lowerVibrato)
-            touchAllWheels();
-        for (int d = 0; d < TonewheelSet::kManualDrawbars; ++d) {
-            moveDrawbar(kUpper, d, mixedWith.upperGain[d], recipe.upperGain[d]);
-            moveDrawbar(kLower, d, mixedWith.lowerGain[d], recipe.lowerGain[d]);
-        }
-        for (int d = 0; d < TonewheelSet::kPedalDrawbars; ++d)
-            moveDrawbar(kPedal, d, mixedWith.pedalGain[d], recipe.pedalGain[d]);
-        movePercussion(mixedWith.percussionDrawbar, recipe.percussionDrawbar);
+        mixedWith = currentRecipe();
+    } else if (settingsMoved()) {
+        takeSettingChanges();
     }
-    mixedWith = recipe;
     const uint8_t* keys[kManuals] = {upperVelocity, lowerVelocity, pedalVelocity};
     for (int m = 0; m < kManuals; ++m) {
         for (int half = 0; half < 2; ++half) {
@@ -176,23 +218,27 @@ void Q9AudioData::takeKeyChanges()
 void Q9AudioData::updateWheelGains()
 {
     const TonewheelSet& set = *playing;
-    forEachBit(touchedWheels, [&](int w) {
-        const uint64_t bit = uint64_t(1) << (w % 64);
-        soundingWheels[w / 64] &= ~bit;
-        if ((wheelUpperUnits[w] | wheelLowerUnits[w] | wheelPercUnits[w]) == 0)
-            return;
-        const float upper = float(double(wheelUpperUnits[w]) * kMixUnit);
-        const float lower = float(double(wheelLowerUnits[w]) * kMixUnit);
-        const float percussion = float(double(wheelPercUnits[w]) * kMixUnit);
-        if (upper + lower + percussion == 0.0f)
-            return;
-        // More contacts on one wheel lower each one's share.
-        const float load = set.wheelLoad[w] / (float(wheelContacts[w] - 1) + set.wheelLoad[w]);
-        const float upperVibrato = mixedWith.upperVibrato, lowerVibrato = mixedWith.lowerVibrato;
-        wheelVibGain[w] = (upperVibrato * upper + lowerVibrato * lower) * load;
-        wheelDryGain[w] = ((1.0f - upperVibrato) * upper + (1.0f - lowerVibrato) * lower) * load;
-        wheelPercGain[w] = percussion * load;
-        soundingWheels[w / 64] |= bit;
-    });
-    touchedWheels[0] = touchedWheels[1] = 0;
+    const float upperVibrato = mixedWith.upperVibrato, lowerVibrato = mixedWith.lowerVibrato;
+    for (int half = 0; half < 2; ++half) {
+        // A touched wheel sounds on only where its sums give it a gain.
+        uint64_t sounding = soundingWheels[half] & ~touchedWheels[half];
+        for (uint64_t bits = touchedWheels[half]; bits != 0; bits &= bits - 1) {
+            const int w = half * 64 + std::countr_zero(bits);
+            if ((wheelUpperUnits[w] | wheelLowerUnits[w] | wheelPercUnits[w]) == 0)
+                continue;
+            const float upper = float(double(wheelUpperUnits[w]) * kMixUnit);
+            const float lower = float(double(wheelLowerUnits[w]) * kMixUnit);
+            const float percussion = float(double(wheelPercUnits[w]) * kMixUnit);
+            if (upper + lower + percussion == 0.0f)
+                continue;
+            // More contacts on one wheel lower each one's share.
+            const float load = set.wheelLoad[w] / (float(wheelContacts[w] - 1) + set.wheelLoad[w]);
+            wheelVibGain[w] = (upperVibrato * upper + lowerVibrato * lower) * load;
+            wheelDryGain[w] = ((1.0f - upperVibrato) * upper + (1.0f - lowerVibrato) * lower) * load;
+            wheelPercGain[w] = percussion * load;
+            sounding |= uint64_t(1) << (w % 64);
+        }
+        soundingWheels[half] = sounding;
+        touchedWheels[half] = 0;
+    }
 }

@@ -14,22 +14,26 @@ constexpr int kMaxVelocity = 127;
 constexpr int kFixedVelocity = 64;  // every note, while the velocity switch is off
 constexpr int kHoldDown = 64;
 
+// A manual's own one of three fields (picked without a table built on the
+// stack at every note).
+template <class T> T& ofManual(int manual, T& upper, T& lower, T& pedal)
+{
+    return manual == Q9AudioData::kUpper ? upper : manual == Q9AudioData::kLower ? lower : pedal;
+}
+
 uint8_t* heldKeys(Q9AudioData& d, int manual)
 {
-    uint8_t* held[] = {d.upperHeld, d.lowerHeld, d.pedalHeld};
-    return held[manual];
+    return ofManual(manual, d.upperHeld, d.lowerHeld, d.pedalHeld);
 }
 
 int32_t& holdFlag(Q9AudioData& d, int manual)
 {
-    int32_t* hold[] = {&d.upperHold, &d.lowerHold, &d.pedalHold};
-    return *hold[manual];
+    return ofManual(manual, d.upperHold, d.lowerHold, d.pedalHold);
 }
 
 int transposition(const Q9AudioData& d, int manual)
 {
-    const int32_t* transpose[] = {&d.upperTranspose, &d.lowerTranspose, &d.pedalTranspose};
-    return shared(*transpose[manual]);
+    return shared(ofManual(manual, d.upperTranspose, d.lowerTranspose, d.pedalTranspose));
 }
 
 // A transposed note that leaves the keyboard comes back by octaves, so no
@@ -44,13 +48,21 @@ int keyIndex(int note, int transpose)
     return key;
 }
 
+// Takes a request of the editor's: looked at before it is taken, since
+// almost every note finds none and a plain read costs far less.
+bool takeRequest(int32_t& request)
+{
+    std::atomic_ref<int32_t> r(request);
+    return r.load(std::memory_order_relaxed) != 0 && r.exchange(0, std::memory_order_relaxed) != 0;
+}
+
 // The first note on the upper channel after the editor asked for it becomes
 // a split point.
 void learnSplit(Q9AudioData& d, int note)
 {
-    if (std::atomic_ref<int32_t>(d.learnLowerSplit).exchange(0, std::memory_order_relaxed) != 0)
+    if (takeRequest(d.learnLowerSplit))
         setShared(d.lowerSplit, note);
-    else if (std::atomic_ref<int32_t>(d.learnPedalSplit).exchange(0, std::memory_order_relaxed) != 0)
+    else if (takeRequest(d.learnPedalSplit))
         setShared(d.pedalSplit, note);
     else
         return;

@@ -1,7 +1,7 @@
 #include "Q9ParameterTable.h"
 
 // The names are stored exactly as hosts show them, double blanks included.
-const std::array<Q9ParameterInfo, kQ9ParameterCount> kQ9Parameters = {{
+constexpr std::array<Q9ParameterInfo, kQ9ParameterCount> kQ9Parameters = {{
     {"Pd 16", 33, 41, false},
     {"Pd5 1/3", 34, 43, false},
     {"Pd 8", 35, 42, false},
@@ -62,6 +62,25 @@ namespace {
 
 constexpr int kTonewheelSetController = 100;
 constexpr int kLowestMappedController = 3;
+constexpr int kControllers = 128;
+
+// What each controller number moves, found once when the plug-in is built
+// rather than searched for at every control change.
+constexpr std::array<Q9ControllerTarget, kControllers> kControllerTargets = [] {
+    std::array<Q9ControllerTarget, kControllers> targets {};
+    targets.fill({Q9ControllerTarget::kNone, 0});
+    for (int controller = kLowestMappedController; controller < kTonewheelSetController; ++controller) {
+        for (int i = 0; i < kQ9ParameterCount; ++i) {
+            if (kQ9Parameters[i].inController == controller) {
+                targets[controller] = {
+                    kQ9Parameters[i].isSwitch ? Q9ControllerTarget::kSwitch : Q9ControllerTarget::kContinuous, i};
+                break;
+            }
+        }
+    }
+    targets[kTonewheelSetController] = {Q9ControllerTarget::kTonewheelSet, 0};
+    return targets;
+}();
 
 }  // namespace
 
@@ -72,13 +91,7 @@ int q9OutController(int index)
 
 Q9ControllerTarget q9ControllerTarget(int controller)
 {
-    if (controller == kTonewheelSetController)
-        return {Q9ControllerTarget::kTonewheelSet, 0};
-    if (controller < kLowestMappedController || controller > kTonewheelSetController)
+    if (controller < 0 || controller >= kControllers)
         return {Q9ControllerTarget::kNone, 0};
-    for (int i = 0; i < kQ9ParameterCount; ++i) {
-        if (kQ9Parameters[i].inController == controller)
-            return {kQ9Parameters[i].isSwitch ? Q9ControllerTarget::kSwitch : Q9ControllerTarget::kContinuous, i};
-    }
-    return {Q9ControllerTarget::kNone, 0};
+    return kControllerTargets[controller];
 }

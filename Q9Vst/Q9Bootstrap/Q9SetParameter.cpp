@@ -70,10 +70,8 @@ void Q9::applyParameter(int index, float value)
     applyParameterToEngine(*audioData, index, value);
     if (index == kVibratoMix || index == kVibratoDepth)
         syncVibratoMode();
-    // The wheel list belongs to the audio thread; elsewhere the next block
-    // start rebuilds it.
-    if (Q9EngineTurn::onAudioThread())
-        audioData->rebuildIfDirty();
+    // The wheel list is rebuilt on the audio thread only, once for all the
+    // changes of a frame: after its events, or at the next block start.
 }
 
 // Six modes: even ones vibrato, odd ones chorus, in three depth steps.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <numeric>
+#include <span>
+#include <vector>
 
 #include "EngineRig.h"
 #include "Q9ParameterTable.h"
@@ -72,29 +74,58 @@ TEST(WheelLoading, ASecondContactOnAWheelLowersItsLevel)
     EXPECT_NEAR(shared / alone, 2.0 / 3.0, 0.01);
 }
 
+// Keys 48 to 67 of the upper manual with the 8' and 4' drawbars: wheels 24
+// to 55, 32 of them.
+std::vector<KeyChange> twentyKeysOnTwoDrawbars(EngineRig& rig)
+{
+    rig.engine->outputGainNow = kRigOutputGain / 10.0f;  // no intermodulation in the overdrive
+    rig.pull(0, 2, 1.0f);  // 8': wheels 24 to 43
+    rig.pull(0, 3, 1.0f);  // 4': wheels 36 to 55
+    std::vector<KeyChange> keys;
+    for (int key = 48; key < 68; ++key)
+        keys.push_back({0, 0, key, 100});
+    return keys;
+}
+
+// Whether wheels 50 to 55 sound (wheel 49, kept by every limit, sets the
+// scale).
+void expectWheelsAbove49(const std::vector<float>& out, float rate, bool sounding, int limit)
+{
+    const std::span<const float> steady(out.begin() + framesOf(0.1, rate), out.end());
+    const double kept = sound::toneAmplitude(steady, sineWheelFrequency(49), rate);
+    ASSERT_GT(kept, kAudible / 10.0);
+    for (int wheel = 50; wheel <= 55; ++wheel) {
+        const double level = sound::toneAmplitude(steady, sineWheelFrequency(wheel), rate);
+        EXPECT_EQ(level > 0.1 * kept, sounding) << "limit " << limit << " wheel " << wheel;
+    }
+}
+
 // With a tone limit of 25 the mix keeps the 26 lowest sounding wheels.
 TEST(ToneLimit, WheelsAboveTheLimitStaySilent)
 {
     const float rate = 48000.0f;
     for (int limit : {25, 91}) {
         EngineRig rig(rate);
-        rig.engine->outputGainNow = kRigOutputGain / 10.0f;  // no intermodulation in the overdrive
         rig.engine->maxTones = limit;
-        rig.pull(0, 2, 1.0f);  // 8': wheels 24 to 43
-        rig.pull(0, 3, 1.0f);  // 4': wheels 36 to 55
-        std::vector<KeyChange> keys;
-        for (int key = 48; key < 68; ++key)
-            keys.push_back({0, 0, key, 100});
-        const std::vector<float> out = rig.render(framesOf(0.5, rate), keys);
-        const std::span<const float> steady(out.begin() + framesOf(0.1, rate), out.end());
-        const double kept = sound::toneAmplitude(steady, sineWheelFrequency(49), rate);
-        ASSERT_GT(kept, kAudible / 10.0);
-        for (int wheel = 50; wheel <= 55; ++wheel) {
-            const double level = sound::toneAmplitude(steady, sineWheelFrequency(wheel), rate);
-            EXPECT_EQ(level > 0.1 * kept, limit == 91) << "limit " << limit << " wheel " << wheel;
-        }
+        const std::vector<float> out = rig.render(framesOf(0.5, rate), twentyKeysOnTwoDrawbars(rig));
+        expectWheelsAbove49(out, rate, limit == 91, limit);
         EXPECT_EQ(rig.engine->activeLast + 1, limit == 25 ? 26 : 32);
     }
+}
+
+// A limit lowered while the keys sound holds from the next change of the mix
+// on, also from one that leaves the same wheels sounding.
+TEST(ToneLimit, ALimitLoweredWhileKeysSoundCutsAtTheNextChange)
+{
+    const float rate = 48000.0f;
+    EngineRig rig(rate);
+    rig.render(framesOf(0.1, rate), twentyKeysOnTwoDrawbars(rig));
+    ASSERT_EQ(rig.engine->activeLast + 1, 32);
+    rig.engine->maxTones = 25;
+    // A held key again, softer: its wheels sound already.
+    const std::vector<float> out = rig.render(framesOf(0.5, rate), {{0, 0, 60, 50}});
+    expectWheelsAbove49(out, rate, false, 25);
+    EXPECT_EQ(rig.engine->activeLast + 1, 26);
 }
 
 }  // namespace
