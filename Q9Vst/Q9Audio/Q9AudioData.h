@@ -460,10 +460,8 @@ private:
     MixRecipe currentRecipe() const;
     // The drawbar whose wheels the percussion sounds, -1 while it is off.
     int32_t percussionDrawbar() const;
-    // Whether a drawbar, the percussion or a vibrato switch differs from
-    // `mixedWith`, and bringing the sums and `mixedWith` up to them (for the
-    // same set).
-    bool settingsMoved() const;
+    // Brings the sums and `mixedWith` up to the drawbars, the percussion and
+    // the vibrato switches where they moved (for the same set).
     void takeSettingChanges();
     // Moves one key's share in the sums from velocity `from` to `to`.
     void moveKeyShare(int manual, int key, int from, int to);

@@ -138,16 +138,8 @@ void Q9AudioData::touchAllWheels()
     touchedWheels[1] = (uint64_t(1) << (TonewheelSet::kTones - 64)) - 1;
 }
 
-// Most rebuilds come after notes and find every setting as it was: one
-// comparison of them all, side by side, before any is looked at alone.
-bool Q9AudioData::settingsMoved() const
-{
-    const MixRecipe& mixed = mixedWith;
-    return differ(upperDrawbarGain, mixed.upperGain) | differ(lowerDrawbarGain, mixed.lowerGain) |
-        differ(pedalDrawbarGain, mixed.pedalGain) | (upperVibrato != mixed.upperVibrato) |
-        (lowerVibrato != mixed.lowerVibrato) | (percussionDrawbar() != mixed.percussionDrawbar);
-}
-
+// Most rebuilds come after notes and find every setting as it was: each
+// manual's drawbars are compared side by side before any is looked at alone.
 void Q9AudioData::takeSettingChanges()
 {
     MixRecipe& mixed = mixedWith;
@@ -192,7 +184,7 @@ void Q9AudioData::takeKeyChanges()
                 word.store(~uint64_t(0), std::memory_order_relaxed);
         touchAllWheels();
         mixedWith = currentRecipe();
-    } else if (settingsMoved()) {
+    } else {
         takeSettingChanges();
     }
     const uint8_t* keys[kManuals] = {upperVelocity, lowerVelocity, pedalVelocity};
