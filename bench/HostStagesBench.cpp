@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -61,13 +60,7 @@ struct StageRig {
     r.e->drumMod = -0.25f;
     r.e->drumMod2 = 0.2f;
     float w[kFrames];
-    q9host::outputStage(*r.e, y, w, kFrames);
-    if (r.e->rotorOn != 0) {
-        q9host::rotarySpeaker(*r.e, w, r.left, r.right, kFrames);
-    } else {
-        std::copy_n(w, kFrames, r.left);
-        std::copy_n(w, kFrames, r.right);
-    }
+    q9host::outputAndSpeaker(*r.e, y, w, r.left, r.right, kFrames);
 }
 
 // The rotary speaker in the path (1) or out of it (0).

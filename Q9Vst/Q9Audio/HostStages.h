@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 #include "EffectConstants.h"
@@ -208,6 +209,21 @@ template <class T> [[gnu::always_inline]] inline Quad quadOf(const T& a, const T
     e.drumMod2 = drumM[2];
     e.hornWrite = hornWrite;
     e.drumWrite = drumWrite;
+}
+
+// Every host-rate stage after the interpolation: the output stage into `w`,
+// then the rotary speaker, or with the speaker out of the path the same
+// signal on both channels.
+[[gnu::always_inline]] inline void outputAndSpeaker(
+    Q9AudioData& e, const float* y, float* w, float* left, float* right, int frames)
+{
+    outputStage(e, y, w, frames);
+    if (e.rotorOn != 0) {
+        rotarySpeaker(e, w, left, right, frames);
+    } else {
+        std::copy_n(w, frames, left);
+        std::copy_n(w, frames, right);
+    }
 }
 
 }  // namespace q9host

@@ -62,13 +62,7 @@ constexpr int kChunkFrames = kChunkSteps * kMostFactor;
             n = std::min(remaining, steps * factor);
         }
         upsample(e, newer, older, outs, y, n);
-        q9host::outputStage(e, y, w, n);
-        if (e.rotorOn != 0) {
-            q9host::rotarySpeaker(e, w, left + done, right + done, n);
-        } else {
-            std::copy_n(w, n, left + done);
-            std::copy_n(w, n, right + done);
-        }
+        q9host::outputAndSpeaker(e, y, w, left + done, right + done, n);
         e.upsamplePhase = (e.upsamplePhase + n) & e.upsampleMask;
         done += n;
     }
