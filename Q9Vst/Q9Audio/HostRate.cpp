@@ -96,6 +96,13 @@ void Q9AudioData::resetForSuspend()
     hornPhase = 32.0f - rotorSpread / 2.0f;
     drumPhase = 32.0f + rotorSpread / 2.0f;
     clearSignalStates();
+    // Nothing sounds yet, so the overdrive's normalisation takes its target
+    // at once: the first program's ramp starts near the pole of its curve,
+    // and notes struck during it would come out some 40 dB too loud.
+    if (driveNormCount > 0) {
+        driveNormCount = 1;
+        driveNormRampStep();
+    }
 }
 
 void Q9AudioData::clearSignalStates()

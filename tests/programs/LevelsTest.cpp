@@ -91,3 +91,21 @@ TEST(Levels, EveryProgramPlaysInsideTheRangeAndEvenlyOnEverySet)
 }
 
 }  // namespace
+
+// A host may send notes in the very first block after it starts the organ,
+// while the first program's overdrive settings are still being taken up:
+// they must not come out louder than full scale.
+TEST(Levels, NotesInTheFirstBlockStayBelowFullScale)
+{
+    VstTestHost host;
+    ASSERT_NE(startOrgan(host, kRate), nullptr);
+    for (const int note : {60, 64, 67, 72})
+        host.noteOn(0, note, 100);
+    double peak = 0.0;
+    for (int block = 0; block < 20; ++block) {
+        const StereoBuffer out = host.render(512);
+        for (std::size_t i = 0; i < out.left.size(); ++i)
+            peak = std::max({peak, double(std::fabs(out.left[i])), double(std::fabs(out.right[i]))});
+    }
+    EXPECT_LT(dbOf(peak), 0.0);
+}
