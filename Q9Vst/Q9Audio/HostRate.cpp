@@ -73,12 +73,26 @@ bool Q9AudioData::setHostRate(float rate)
     percFilterCoef = noteFrequency(72.0f) * coreAngularStep;
     svfCoefficients(71.0f, 0.26f, bodyF, bodyQ);
     driveStateCoef = noteFrequency(90.0f) * hostAngularStep;
+    scaleDriveCurve();
     svfCoefficients(79.0f, 0.5f, xoverF, xoverQ);
     svfCoefficients(brightNote, 0.63f, brightF, brightQ);
     svfCoefficients(hornToneNote, 0.7f, hornToneF, hornToneQ);
     svfCoefficients(drumToneNote, 0.69f, drumToneF, drumToneQ);
     updatePercussionRate();
     return true;
+}
+
+void Q9AudioData::scaleDriveCurve()
+{
+    const float above = 108.202128f * driveStateCoef, below = -90.16844f * driveStateCoef;
+    for (DriveSide* side : {&driveBelow, &driveAbove}) {
+        for (int i = 0; i < kDriveNodes; ++i) {
+            side->aboveValue[i] = above * side->value[i];
+            side->aboveSlope[i] = above * side->slope[i];
+            side->belowValue[i] = below * side->value[i];
+            side->belowSlope[i] = below * side->slope[i];
+        }
+    }
 }
 
 void Q9AudioData::resetForSuspend()

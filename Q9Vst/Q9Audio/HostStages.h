@@ -12,60 +12,59 @@
 
 namespace q9host {
 
-// The overdrive's curve: slope 1 at 0 on both sides, saturating at 2 above
-// (2 (1 - e^(-u/2))) and at -2.4 below (2.4 (e^(5u/12) - 1)), read as
-// `expLookup` reads the exponential table, from the table of both sides:
-// the node at or below the argument and the argument's fraction beyond it.
-// Takes 43.2808512 u and 36.067376 u, the arguments' distances from the
-// table's 2 and 2.4. The side is a branch: it changes only where the signal
-// crosses 0, so it is predicted, and the overdrive's feedback path does not
-// wait for it. An argument below the table's start reads its saturated end,
-// and neither can pass its side's last node. The fraction is taken from the
-// truncated argument, off the round trip through the integer index.
-struct DrivePoint {
-    const Q9AudioData::DriveNode& node;
-    float fraction;
-};
-
-[[gnu::always_inline]] inline DrivePoint driveCurve(const Q9AudioData& e, float above, float below)
-{
-    float x;
-    const Q9AudioData::DriveNode* side;
-    if (above > 0.0f) {
-        x = 1260.0f - above;
-        side = e.driveNodes + Q9AudioData::kDriveAbove;
-    } else {
-        x = 1275.782064f + below;
-        side = e.driveNodes + Q9AudioData::kDriveBelow;
-    }
-    const float at = x > -1.0f ? x : -1.0f;
-    return {side[int(at)], at - std::trunc(at)};
-}
-
 // Between the tone generation and the rotary speaker: the body boost around
 // 494 Hz, a tube-like asymmetric overdrive with a memory, the "Bright"
 // low-pass, the volume and the overdrive's level normalisation. y in, w out.
+//
+// The overdrive's curve has slope 1 at 0 on both sides and saturates at 2
+// above (2 (1 - e^(-u/2))) and at -2.4 below (2.4 (e^(5u/12) - 1)), u being
+// z + 2.5 times its state. It is read as `expLookup` reads the exponential
+// table, from the table of both sides: the node at or below the argument
+// (1260 - 43.2808512 u above, 1275.782064 + 36.067376 u below) and the
+// argument's fraction beyond it; an argument below the table's start reads
+// its saturated end. The state moves towards z less the curve. Frame by
+// frame the state waits for the curve, and the next argument for the state:
+// so the next argument is built from a part that does not wait (z and the
+// state's own decay, `held`) and the curve's share in it, which each node
+// holds ready scaled for either side; the side is a branch, predicted, as it
+// changes only where the signal crosses 0.
 [[gnu::always_inline]] inline void outputStage(Q9AudioData& e, const float* y, float* w, int frames)
 {
-    float bodyBand = e.bodyBand, bodyLow = e.bodyLow, driveState = e.driveState;
+    float bodyBand = e.bodyBand, bodyLow = e.bodyLow;
     float brightBand = e.brightBand, brightLow = e.brightLow;
     const float bodyF = e.bodyF, bodyQ = e.bodyQ, bodyGain = e.bodyGainNow, driveCoef = e.driveStateCoef;
     const float brightF = e.brightF, brightQ = e.brightQ, volume = e.volumeNow, norm = e.driveNorm;
-    const float driveKeep = 1.0f - driveCoef;
+    const float driveKeep = 1.0f - driveCoef, shapedShare = 2.5f * driveCoef;
+    // The state before the last frame's curve, that curve, and its share in
+    // this frame's argument on either side.
+    float held = e.driveState, shapedBefore = 0.0f;
+    float aboveValue = 0.0f, aboveSlope = 0.0f, belowValue = 0.0f, belowSlope = 0.0f;
     for (int i = 0; i < frames; ++i) {
         bodyBand += bodyF * (bodyQ * (y[i] - bodyBand) - bodyLow);
         bodyLow += bodyF * bodyBand + kAntiDenormal;
         const float z = y[i] + bodyGain * bodyBand;
 
-        // The curve's argument is z + 2.5 driveState; the state moves
-        // towards z - shaped by its share, with the product of share and
-        // curve taken apart so that the state waits for the table only for
-        // one multiplication and two subtractions.
-        const DrivePoint p =
-            driveCurve(e, 43.2808512f * z + 108.202128f * driveState, 36.067376f * z + 90.16844f * driveState);
-        const float shaped = p.node.value + p.fraction * p.node.slope;
-        driveState = ((driveState * driveKeep + z * driveCoef) - p.node.value * driveCoef) -
-            (p.fraction * driveCoef) * p.node.slope;
+        const float p = z + 2.5f * held;
+        float x;
+        const Q9AudioData::DriveSide* side;
+        if (p - shapedShare * shapedBefore > 0.0f) {
+            x = ((1260.0f - 43.2808512f * p) + aboveValue) + aboveSlope;
+            side = &e.driveAbove;
+        } else {
+            x = ((1275.782064f + 36.067376f * p) + belowValue) + belowSlope;
+            side = &e.driveBelow;
+        }
+        const float at = x > -1.0f ? x : -1.0f;
+        // The node's index is its argument + 1.
+        const int64_t k = int64_t(at);
+        const float fraction = at - std::trunc(at);
+        const float shaped = side->value[k + 1] + fraction * side->slope[k + 1];
+        held = (held - driveCoef * shapedBefore) * driveKeep + z * driveCoef;
+        shapedBefore = shaped;
+        aboveValue = side->aboveValue[k + 1];
+        aboveSlope = fraction * side->aboveSlope[k + 1];
+        belowValue = side->belowValue[k + 1];
+        belowSlope = fraction * side->belowSlope[k + 1];
 
         const float high = shaped - brightQ * brightBand - brightLow;
         brightBand += brightF * high;
@@ -74,7 +73,7 @@ struct DrivePoint {
     }
     e.bodyBand = bodyBand;
     e.bodyLow = bodyLow;
-    e.driveState = driveState;
+    e.driveState = held - driveCoef * shapedBefore;
     e.brightBand = brightBand;
     e.brightLow = brightLow;
 }

@@ -201,17 +201,22 @@ public:
     uint8_t pedalHeld[128] = {};
     float expTable[kExpSteps + 1];
     float expSlope[kExpSteps];
-    // The overdrive's curve on the exponential table's grid, both sides in
-    // one table so that its stage reads a value and its slope with one
-    // index: the side below 0 (`expLookup` - 2.4) from `kDriveBelow`, the
-    // side above (2 - `expLookup`) from `kDriveAbove`, each for the table
-    // arguments -1 (the saturated end) to the largest its side can reach.
-    struct DriveNode {
-        float value, slope;
+    // The overdrive's curve on the exponential table's grid, a side each:
+    // below 0 (`expLookup` - 2.4) and above (2 - `expLookup`), for the table
+    // arguments -1 (the saturated end, at index 0) to the largest its side
+    // can reach. Beside each node's value and slope, the curve's share in
+    // the next frame's table argument on either side, as value and slope:
+    // times the state's coefficient, 2.5 and the side's 43.2808512 (above)
+    // or -36.067376 (below). Those follow the host rate (`scaleDriveCurve`).
+    // Side by side in arrays, so that a read is one load at the argument.
+    static constexpr int kDriveNodes = 1277;
+    struct DriveSide {
+        float value[kDriveNodes], slope[kDriveNodes];
+        float aboveValue[kDriveNodes], aboveSlope[kDriveNodes];
+        float belowValue[kDriveNodes], belowSlope[kDriveNodes];
     };
-    static constexpr int kDriveBelow = 1;
-    static constexpr int kDriveAbove = kDriveBelow + 1277;
-    DriveNode driveNodes[kDriveAbove + 1261];
+    DriveSide driveBelow, driveAbove;
+    void scaleDriveCurve();
 
     // Note-handling settings.
     int32_t learnLowerSplit = 0;
