@@ -128,6 +128,7 @@ void Q9AudioData::clearSignalStates()
     outputFilterState = 0.0f;
     bodyBand = bodyLow = 0.0f;
     driveState = driveMeter = 0.0f;
+    driveCarry = {};
     brightBand = brightLow = 0.0f;
     xoverBand = xoverLow = 0.0f;
     hornToneBand = hornToneLow = 0.0f;

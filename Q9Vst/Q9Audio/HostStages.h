@@ -26,8 +26,9 @@ namespace q9host {
 // frame the state waits for the curve, and the next argument for the state:
 // so the next argument is built from a part that does not wait (z and the
 // state's own decay, `held`) and the curve's share in it, which each node
-// holds ready scaled for either side; the side is a branch, predicted, as it
-// changes only where the signal crosses 0.
+// holds ready scaled for either side (`driveCarry` keeps them from one run of
+// frames to the next); the side is a branch, predicted, as it changes only
+// where the signal crosses 0.
 [[gnu::always_inline]] inline void outputStage(Q9AudioData& e, const float* y, float* w, int frames)
 {
     float bodyBand = e.bodyBand, bodyLow = e.bodyLow;
@@ -35,10 +36,9 @@ namespace q9host {
     const float bodyF = e.bodyF, bodyQ = e.bodyQ, bodyGain = e.bodyGainNow, driveCoef = e.driveStateCoef;
     const float brightF = e.brightF, brightQ = e.brightQ, volume = e.volumeNow, norm = e.driveNorm;
     const float driveKeep = 1.0f - driveCoef, shapedShare = 2.5f * driveCoef;
-    // The state before the last frame's curve, that curve, and its share in
-    // this frame's argument on either side.
-    float held = e.driveState, shapedBefore = 0.0f;
-    float aboveValue = 0.0f, aboveSlope = 0.0f, belowValue = 0.0f, belowSlope = 0.0f;
+    float held = e.driveCarry.held, shapedBefore = e.driveCarry.shaped;
+    float aboveValue = e.driveCarry.aboveValue, aboveSlope = e.driveCarry.aboveSlope;
+    float belowValue = e.driveCarry.belowValue, belowSlope = e.driveCarry.belowSlope;
     for (int i = 0; i < frames; ++i) {
         bodyBand += bodyF * (bodyQ * (y[i] - bodyBand) - bodyLow);
         bodyLow += bodyF * bodyBand + kAntiDenormal;
@@ -73,6 +73,7 @@ namespace q9host {
     }
     e.bodyBand = bodyBand;
     e.bodyLow = bodyLow;
+    e.driveCarry = {held, shapedBefore, aboveValue, aboveSlope, belowValue, belowSlope};
     e.driveState = held - driveCoef * shapedBefore;
     e.brightBand = brightBand;
     e.brightLow = brightLow;

@@ -13,7 +13,9 @@ constexpr float kDriveFloor = 1e-7f;
 
 void Q9AudioData::driveGlideEnd()
 {
-    if (driveState * driveState < kDriveFloor)
+    if (driveState * driveState < kDriveFloor) {
         driveState = 0.0f;
+        driveCarry = {};
+    }
     driveMeter += (driveState * driveState - driveMeter) * kGlideFollowerCoef + kAntiDenormal;
 }

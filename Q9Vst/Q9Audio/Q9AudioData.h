@@ -423,6 +423,15 @@ public:
     float bodyGainNow = 0.0f;
     float bodyBand = 0.0f;
     float driveState = 0.0f;
+    // The overdrive's state as its stage carries it from frame to frame, so
+    // that where a run of frames starts changes no rounding: the state before
+    // the last frame's curve, that curve, and the curve's share in the next
+    // frame's table argument on either side. `driveState` is what they make.
+    struct DriveCarry {
+        float held = 0.0f, shaped = 0.0f;
+        float aboveValue = 0.0f, aboveSlope = 0.0f, belowValue = 0.0f, belowSlope = 0.0f;
+    };
+    DriveCarry driveCarry;
     float driveStateCoef = 0.0f;
     float brightQ = 0.0f, brightBand = 0.0f, brightF = 0.0f, brightLow = 0.0f;
     float volumeNow = 0.327f;
