@@ -110,13 +110,23 @@ void Q9AudioData::resetForSuspend()
     hornPhase = 32.0f - rotorSpread / 2.0f;
     drumPhase = 32.0f + rotorSpread / 2.0f;
     clearSignalStates();
-    // Nothing sounds yet, so the overdrive's normalisation takes its target
-    // at once: the first program's ramp starts near the pole of its curve,
-    // and notes struck during it would come out some 40 dB too loud.
+    // Nothing sounds yet, so the ramps the first program started end at
+    // once. The overdrive's normalisation starts near the pole of its curve,
+    // and notes struck during its ramp would come out some 40 dB too loud;
+    // the mix starts from the engine's own volume, and with the rotary
+    // speaker on it would first fade the plain path out and the speaker in,
+    // so that a chord struck at once came out 12 dB loud, then dropped out.
     if (driveNormCount > 0) {
         driveNormCount = 1;
         driveNormRampStep();
     }
+    while (mixRampCount > 0)
+        mixRampStep();
+    while (outputGainStep != 0.0f)
+        outputGainRampStep();
+    // No key is down, so the percussion stands recharged, as after a rest:
+    // else the first chord would lack it.
+    percEnvelope = percussionLevel;
 }
 
 void Q9AudioData::clearSignalStates()

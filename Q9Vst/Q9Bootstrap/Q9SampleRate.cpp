@@ -48,9 +48,15 @@ void Q9::adoptPendingRate()
         audioData->setHostRate(rate);
 }
 
+// Settings taken while suspended (a host restoring its session before it
+// starts the organ) have started their ramps with nothing sounding: the
+// first block after a resume from suspension resets the tone generation,
+// which ends them at once. A resume while running changes nothing.
 void Q9::resume()
 {
     wantEvents(1);
+    if (active.load(std::memory_order_acquire) == 0)
+        resetPending.store(1, std::memory_order_release);
     active.store(1, std::memory_order_release);
 }
 

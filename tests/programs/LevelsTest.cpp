@@ -90,22 +90,53 @@ TEST(Levels, EveryProgramPlaysInsideTheRangeAndEvenlyOnEverySet)
     }
 }
 
-}  // namespace
+constexpr int kRotaryOn = 30;  // the plug-in's parameter
 
-// A host may send notes in the very first block after it starts the organ,
-// while the first program's overdrive settings are still being taken up:
-// they must not come out louder than full scale.
-TEST(Levels, NotesInTheFirstBlockStayBelowFullScale)
+// A chord at velocity 100 over its first 100 ms, struck after `restBlocks`
+// blocks of silence, with the rotary speaker set out of the path before the
+// organ starts: its motion would make the level depend on when the chord
+// comes.
+Level chordOnset(int restBlocks)
 {
     VstTestHost host;
-    ASSERT_NE(startOrgan(host, kRate), nullptr);
+    if (adoptOrgan(host) == nullptr)
+        return {1e9, 1e9};
+    host.setParameter(kRotaryOn, 0.0f);
+    host.start(kRate, 512);
+    for (int block = 0; block < restBlocks; ++block)
+        host.render(512);
     for (const int note : {60, 64, 67, 72})
         host.noteOn(0, note, 100);
-    double peak = 0.0;
-    for (int block = 0; block < 20; ++block) {
+    double peak = 0.0, sum = 0.0;
+    std::size_t count = 0;
+    for (int block = 0; block < 10; ++block) {
         const StereoBuffer out = host.render(512);
-        for (std::size_t i = 0; i < out.left.size(); ++i)
+        for (std::size_t i = 0; i < out.left.size(); ++i) {
             peak = std::max({peak, double(std::fabs(out.left[i])), double(std::fabs(out.right[i]))});
+            sum += double(out.left[i]) * out.left[i] + double(out.right[i]) * out.right[i];
+            count += 2;
+        }
     }
-    EXPECT_LT(dbOf(peak), 0.0);
+    return {dbOf(peak), dbOf(std::sqrt(sum / double(count)))};
 }
+
+// A host may send notes in the very first block after it starts the organ,
+// while the first program's settings are still being taken up (the
+// overdrive's normalisation, the mix, the percussion's charge): they must
+// sound as they do after a rest.
+TEST(Levels, NotesInTheFirstBlockSoundAsAfterARest)
+{
+    const Level first = chordOnset(0);
+    EXPECT_LE(first.peakDb, -3.0);
+    // The wheels' phases at the stroke move the level a little.
+    double quietest = 1e9, loudest = -1e9;
+    for (const int rest : {1, 5, 20, 50}) {
+        const Level rested = chordOnset(rest);
+        quietest = std::min(quietest, rested.rmsDb);
+        loudest = std::max(loudest, rested.rmsDb);
+    }
+    EXPECT_GE(first.rmsDb, quietest - 0.5);
+    EXPECT_LE(first.rmsDb, loudest + 0.5);
+}
+
+}  // namespace

@@ -26,13 +26,21 @@ double stepGain(char digit)
     return position == 0 ? 0.0 : std::pow(10.0, -3.0 * (kQ9DrawbarPositions - position) / 20.0);
 }
 
+// Measured: a driven registration without the rotary speaker comes out
+// about 2 dB softer than the overdrive's share above says, the speaker's
+// horn no longer lifting the overtones the overdrive makes.
+double plainPathDb(const Registration& registration)
+{
+    return registration.drive > 0 && registration.rotary == Rotary::off ? -2.0 : 0.0;
+}
+
 double loudnessDb(const Registration& registration)
 {
     double power = 0.0;
     for (int d = 0; d < 9; ++d)
         power += kDrawbarPower[d] * std::pow(stepGain(registration.upper[d]), 2.0);
     const double drawbarsDb = 10.0 * std::log10(std::max(power, 1e-9));
-    return drawbarsDb + overdriveDb(drawbarsDb, registration.drive);
+    return drawbarsDb + overdriveDb(drawbarsDb, registration.drive) + plainPathDb(registration);
 }
 
 }  // namespace
