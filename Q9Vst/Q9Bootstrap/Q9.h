@@ -110,10 +110,23 @@ public:
     void dispatchEventsUntil(int frame);
     // One message; data1 and data2 without bit 7.
     void handleMidi(int status, int data1, int data2);
+    // Handles the pending events that change nothing the engine renders,
+    // whatever frame they act at, up to the first that may: the block is
+    // not cut at them.
+    void takeSilentEvents();
+    // Handles a message as handleMidi does and answers true if it changes
+    // nothing the engine renders (a release that a hold pedal keeps, a hold
+    // pedal pressed, a message for no manual or of a kind the organ
+    // ignores); answers false, having done nothing, for any other.
+    bool takeIfSilent(int status, int data1, int data2);
     void holdPedal(int value, int manual);
     // Manual 0 upper, 1 lower, 2 pedal; velocity 0 releases. Runs on the
     // audio thread, or while the plug-in is suspended.
     void noteEvent(int note, int velocity, int manual);
+    // A release that the hold pedal of its zone keeps sounding: handled as
+    // noteEvent handles it, and true; false, having done nothing, for any
+    // other (also while a split is being learnt, which may move the zone).
+    bool holdRelease(int note, int manual);
     // Stops every sound at once; the organ stays ready to play.
     void allSoundOff();
     // The host's event block lives only for the audio block that follows

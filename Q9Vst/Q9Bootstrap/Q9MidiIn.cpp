@@ -93,6 +93,40 @@ void Q9::dispatchEventsUntil(int frame)
     }
 }
 
+void Q9::takeSilentEvents()
+{
+    while (eventPending != 0) {
+        const auto* event = reinterpret_cast<const VstMidiEvent*>(hostEvents->events[eventIndex]);
+        if (!takeIfSilent(
+                static_cast<unsigned char>(event->midiData[0]), event->midiData[1] & 0x7F, event->midiData[2] & 0x7F))
+            return;
+        ++eventIndex;
+        findNextMidiEvent();
+    }
+}
+
+bool Q9::takeIfSilent(int status, int data1, int data2)
+{
+    const int channel = status & 0x0F;
+    if (channel > Q9AudioData::kPedal)
+        return true;
+    switch (status & 0xF0) {
+    case kNoteOff:
+        return holdRelease(data1, channel);
+    case kNoteOn:
+        return data2 == 0 && holdRelease(data1, channel);
+    case kControlChange:
+        if (data1 != kHoldPedal || data2 < kSwitchOn)
+            return false;
+        holdPedal(data2, channel);
+        return true;
+    case kProgramChange:
+        return false;
+    default:
+        return true;
+    }
+}
+
 void Q9::handleMidi(int status, int data1, int data2)
 {
     const int channel = status & 0x0F;

@@ -138,12 +138,31 @@ void triggerKeyClick(Q9AudioData& d, int manual, int key, int velocity, int old)
 
 }  // namespace
 
+bool Q9::holdRelease(int note, int manual)
+{
+    if (!audioData || manual < Q9AudioData::kUpper || manual > Q9AudioData::kPedal || note < 0 || note >= kKeys)
+        return false;
+    Q9AudioData& d = *audioData;
+    if (manual == Q9AudioData::kUpper && (shared(d.learnLowerSplit) != 0 || shared(d.learnPedalSplit) != 0))
+        return false;
+    const int played = manual == Q9AudioData::kUpper ? zoneOf(d, note) : manual;
+    if (shared(holdFlag(d, played)) != 1)
+        return false;
+    keyDisplay.showKey(manual, note, 0);
+    // The hold pedal keeps the key sounding until it is let go.
+    const int key = keyIndex(note, transposition(d, played));
+    setShared(heldKeys(d, played)[key], d.keyVelocity(played, key));
+    return true;
+}
+
 void Q9::noteEvent(int note, int velocity, int manual)
 {
     if (!audioData || manual < Q9AudioData::kUpper || manual > Q9AudioData::kPedal || note < 0 || note >= kKeys)
         return;
     Q9AudioData& d = *audioData;
     velocity = std::clamp(velocity, 0, kMaxVelocity);
+    if (velocity == 0 && holdRelease(note, manual))
+        return;
     if (manual == Q9AudioData::kUpper)
         learnSplit(d, note);
     // The keyboards show the note as it came, before split, transposition
@@ -153,7 +172,7 @@ void Q9::noteEvent(int note, int velocity, int manual)
     const int key = keyIndex(note, transposition(d, played));
     uint8_t& held = heldKeys(d, played)[key];
     if (velocity == 0 && shared(holdFlag(d, played)) == 1) {
-        // The hold pedal keeps the key sounding until it is let go.
+        // The split learnt at this release moved it into a held zone.
         setShared(held, d.keyVelocity(played, key));
         return;
     }

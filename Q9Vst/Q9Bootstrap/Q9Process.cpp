@@ -41,7 +41,8 @@ void Q9::renderBlock(float** outputs, VstInt32 frames, bool accumulate)
 }
 
 // The block in segments that end at the frames of the host's MIDI events,
-// so that every event acts at its own sample.
+// so that every event acts at its own sample; an event that changes nothing
+// the engine renders is handled before the segment it falls in.
 void Q9::playBlock(float** outputs, VstInt32 frames, bool accumulate)
 {
     adoptPendingRate();
@@ -52,6 +53,7 @@ void Q9::playBlock(float** outputs, VstInt32 frames, bool accumulate)
     const int length = std::max(int(frames), 0);
     int frame = 0;
     while (frame < length) {
+        takeSilentEvents();
         const int end = eventPending != 0 ? std::clamp(nextEventFrame, frame, length) : length;
         renderSegment(outputs, frame, end, accumulate);
         frame = end;

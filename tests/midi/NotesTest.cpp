@@ -187,6 +187,39 @@ TEST(Notes, TheHoldPedalKeepsReleasedKeysSoundingUntilItIsLetGo)
     EXPECT_LT(levelOf(rig.play(0.1), 0.0), kSilent) << "without the pedal a release stops the key";
 }
 
+// Releases the hold pedal keeps, the pedal pressed again and messages the
+// organ ignores change no sample, while a release on a manual without the
+// pedal down acts at its own frame among them.
+TEST(Notes, EventsThatChangeNoSoundLeaveEverySampleAsItWas)
+{
+    auto lowerReleasedAt301 = [](bool withSilentEvents) {
+        OrganRig rig;
+        rig.host.setParameter(kEightFoot[kLower], 1.0f);
+        rig.host.controlChange(kUpper, kHoldPedal, 127);
+        rig.host.noteOn(kUpper, 60, 100);
+        rig.host.noteOn(kUpper, 64, 100);
+        rig.host.noteOn(kLower, 48, 100);
+        rig.play(0.05);
+        if (withSilentEvents) {
+            rig.host.noteOff(kUpper, 60, 100);
+            rig.host.controlChange(kUpper, kHoldPedal, 127, 150);
+            rig.host.noteOn(kUpper, 64, 0, 200);
+            rig.host.midi(0xE0, 0, 64, 250);  // pitch bend
+            rig.host.noteOn(5, 60, 100, 290);  // a channel without a manual
+            rig.host.noteOff(kUpper, 60, 300);
+        }
+        rig.host.noteOff(kLower, 48, 301);
+        const std::vector<float> block = rig.host.render(512).left;
+        // Once the output low-pass has let the note go (10 ms).
+        const std::vector<float> after = rig.play(0.05);
+        EXPECT_LT(sound::rms(std::span<const float>(after).subspan(441)), kSilent) << "the lower key is let go";
+        return block;
+    };
+    const std::vector<float> plain = lowerReleasedAt301(false);
+    ASSERT_GT(sound::rms(std::span<const float>(plain).subspan(0, 300)), kSounding);
+    EXPECT_EQ(lowerReleasedAt301(true), plain);
+}
+
 TEST(Notes, ReleasingTheHoldPedalClicksForFourMilliseconds)
 {
     OrganRig rig;
