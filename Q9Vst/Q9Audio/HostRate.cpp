@@ -85,13 +85,11 @@ bool Q9AudioData::setHostRate(float rate)
 void Q9AudioData::scaleDriveCurve()
 {
     const float above = 108.202128f * driveStateCoef, below = -90.16844f * driveStateCoef;
-    for (DriveSide* side : {&driveBelow, &driveAbove}) {
-        for (int i = 0; i < kDriveNodes; ++i) {
-            side->aboveValue[i] = above * side->value[i];
-            side->aboveSlope[i] = above * side->slope[i];
-            side->belowValue[i] = below * side->value[i];
-            side->belowSlope[i] = below * side->slope[i];
-        }
+    for (DriveNode& n : driveNodes) {
+        n.aboveValue = above * n.value;
+        n.aboveSlope = above * n.slope;
+        n.belowValue = below * n.value;
+        n.belowSlope = below * n.slope;
     }
 }
 

@@ -26,9 +26,11 @@ namespace q9host {
 // frame the state waits for the curve, and the next argument for the state:
 // so the next argument is built from a part that does not wait (z and the
 // state's own decay, `held`) and the curve's share in it, which each node
-// holds ready scaled for either side (`driveCarry` keeps them from one run of
-// frames to the next); the side is a branch, predicted, as it changes only
-// where the signal crosses 0.
+// holds ready scaled for either side; the side is a branch, predicted, as it
+// changes only where the signal crosses 0. Only the last node and fraction
+// are carried to the next frame (and by `driveCarry` to the next run of
+// frames), not the shares of both sides: those would take registers enough
+// that the loop would keep one side's in memory, and wait for it there.
 [[gnu::always_inline]] inline void outputStage(Q9AudioData& e, const float* y, float* w, int frames)
 {
     float bodyBand = e.bodyBand, bodyLow = e.bodyLow;
@@ -36,9 +38,11 @@ namespace q9host {
     const float bodyF = e.bodyF, bodyQ = e.bodyQ, bodyGain = e.bodyGainNow, driveCoef = e.driveStateCoef;
     const float brightF = e.brightF, brightQ = e.brightQ, volume = e.volumeNow, norm = e.driveNorm;
     const float driveKeep = 1.0f - driveCoef, shapedShare = 2.5f * driveCoef;
+    const Q9AudioData::DriveNode* above = e.driveNodes + Q9AudioData::kDriveAbove;
+    const Q9AudioData::DriveNode* below = e.driveNodes + Q9AudioData::kDriveBelow;
     float held = e.driveCarry.held, shapedBefore = e.driveCarry.shaped;
-    float aboveValue = e.driveCarry.aboveValue, aboveSlope = e.driveCarry.aboveSlope;
-    float belowValue = e.driveCarry.belowValue, belowSlope = e.driveCarry.belowSlope;
+    const Q9AudioData::DriveNode* last = e.driveNodes + e.driveCarry.node;
+    float lastFraction = e.driveCarry.fraction;
     for (int i = 0; i < frames; ++i) {
         bodyBand += bodyF * (bodyQ * (y[i] - bodyBand) - bodyLow);
         bodyLow += bodyF * bodyBand + kAntiDenormal;
@@ -46,25 +50,20 @@ namespace q9host {
 
         const float p = z + 2.5f * held;
         float x;
-        const Q9AudioData::DriveSide* side;
+        const Q9AudioData::DriveNode* side;
         if (p - shapedShare * shapedBefore > 0.0f) {
-            x = ((1260.0f - 43.2808512f * p) + aboveValue) + aboveSlope;
-            side = &e.driveAbove;
+            x = ((1260.0f - 43.2808512f * p) + last->aboveValue) + lastFraction * last->aboveSlope;
+            side = above;
         } else {
-            x = ((1275.782064f + 36.067376f * p) + belowValue) + belowSlope;
-            side = &e.driveBelow;
+            x = ((1275.782064f + 36.067376f * p) + last->belowValue) + lastFraction * last->belowSlope;
+            side = below;
         }
         const float at = x > -1.0f ? x : -1.0f;
-        // The node's index is its argument + 1.
-        const int64_t k = int64_t(at);
-        const float fraction = at - std::trunc(at);
-        const float shaped = side->value[k + 1] + fraction * side->slope[k + 1];
+        last = side + int64_t(at);
+        lastFraction = at - std::trunc(at);
+        const float shaped = last->value + lastFraction * last->slope;
         held = (held - driveCoef * shapedBefore) * driveKeep + z * driveCoef;
         shapedBefore = shaped;
-        aboveValue = side->aboveValue[k + 1];
-        aboveSlope = fraction * side->aboveSlope[k + 1];
-        belowValue = side->belowValue[k + 1];
-        belowSlope = fraction * side->belowSlope[k + 1];
 
         const float high = shaped - brightQ * brightBand - brightLow;
         brightBand += brightF * high;
@@ -73,7 +72,7 @@ namespace q9host {
     }
     e.bodyBand = bodyBand;
     e.bodyLow = bodyLow;
-    e.driveCarry = {held, shapedBefore, aboveValue, aboveSlope, belowValue, belowSlope};
+    e.driveCarry = {held, shapedBefore, int32_t(last - e.driveNodes), lastFraction};
     e.driveState = held - driveCoef * shapedBefore;
     e.brightBand = brightBand;
     e.brightLow = brightLow;

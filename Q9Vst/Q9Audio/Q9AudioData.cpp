@@ -24,15 +24,15 @@ Q9AudioData::Q9AudioData(Q9* owner)
         expTable[i] = float(std::exp2((i - 1200) / 60.0));
         expSlope[i - 1] = expTable[i] - expTable[i - 1];
     }
-    driveBelow.value[0] = -2.4f;
-    driveBelow.slope[0] = 0.0f;
-    driveAbove.value[0] = 2.0f;
-    driveAbove.slope[0] = 0.0f;
-    for (int i = 1; i < kDriveNodes; ++i) {
-        driveBelow.value[i] = expTable[i - 1] - 2.4f;
-        driveBelow.slope[i] = expSlope[i - 1];
-        driveAbove.value[i] = 2.0f - expTable[i - 1];
-        driveAbove.slope[i] = -expSlope[i - 1];
+    driveNodes[kDriveBelow - 1].value = -2.4f;
+    for (int i = 0; kDriveBelow + i < kDriveAbove - 1; ++i) {
+        driveNodes[kDriveBelow + i].value = expTable[i] - 2.4f;
+        driveNodes[kDriveBelow + i].slope = expSlope[i];
+    }
+    driveNodes[kDriveAbove - 1].value = 2.0f;
+    for (int i = 0; kDriveAbove + i < int(std::size(driveNodes)); ++i) {
+        driveNodes[kDriveAbove + i].value = 2.0f - expTable[i];
+        driveNodes[kDriveAbove + i].slope = -expSlope[i];
     }
     // The rate of a host that never sends one.
     setHostRate(44100.0f);

@@ -201,21 +201,23 @@ public:
     uint8_t pedalHeld[128] = {};
     float expTable[kExpSteps + 1];
     float expSlope[kExpSteps];
-    // The overdrive's curve on the exponential table's grid, a side each:
-    // below 0 (`expLookup` - 2.4) and above (2 - `expLookup`), for the table
-    // arguments -1 (the saturated end, at index 0) to the largest its side
-    // can reach. Beside each node's value and slope, the curve's share in
-    // the next frame's table argument on either side, as value and slope:
-    // times the state's coefficient, 2.5 and the side's 43.2808512 (above)
-    // or -36.067376 (below). Those follow the host rate (`scaleDriveCurve`).
-    // Side by side in arrays, so that a read is one load at the argument.
-    static constexpr int kDriveNodes = 1277;
-    struct DriveSide {
-        float value[kDriveNodes], slope[kDriveNodes];
-        float aboveValue[kDriveNodes], aboveSlope[kDriveNodes];
-        float belowValue[kDriveNodes], belowSlope[kDriveNodes];
+    // The overdrive's curve on the exponential table's grid, both sides in
+    // one table: the side below 0 (`expLookup` - 2.4) from `kDriveBelow`,
+    // the side above (2 - `expLookup`) from `kDriveAbove`, each for the table
+    // arguments -1 (the saturated end) to the largest its side can reach, and
+    // at `kDriveRest` a node of zeros, the curve before any frame. Beside each
+    // node's value and slope, the curve's share in the next frame's table
+    // argument on either side, as value and slope: times the state's
+    // coefficient, 2.5 and the side's 43.2808512 (above) or -36.067376
+    // (below). Those follow the host rate (`scaleDriveCurve`).
+    struct alignas(32) DriveNode {
+        float value, slope;
+        float aboveValue, aboveSlope, belowValue, belowSlope;
     };
-    DriveSide driveBelow, driveAbove;
+    static constexpr int kDriveRest = 0;
+    static constexpr int kDriveBelow = 2;
+    static constexpr int kDriveAbove = kDriveBelow + 1277;
+    DriveNode driveNodes[kDriveAbove + 1261] = {};
     void scaleDriveCurve();
 
     // Note-handling settings.
@@ -425,11 +427,12 @@ public:
     float driveState = 0.0f;
     // The overdrive's state as its stage carries it from frame to frame, so
     // that where a run of frames starts changes no rounding: the state before
-    // the last frame's curve, that curve, and the curve's share in the next
-    // frame's table argument on either side. `driveState` is what they make.
+    // the last frame's curve, that curve, and the node and fraction it was
+    // read at. `driveState` is what they make.
     struct DriveCarry {
         float held = 0.0f, shaped = 0.0f;
-        float aboveValue = 0.0f, aboveSlope = 0.0f, belowValue = 0.0f, belowSlope = 0.0f;
+        int32_t node = kDriveRest;
+        float fraction = 0.0f;
     };
     DriveCarry driveCarry;
     float driveStateCoef = 0.0f;
