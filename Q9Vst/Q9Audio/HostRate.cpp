@@ -120,8 +120,12 @@ void Q9AudioData::resetForSuspend()
     }
     while (mixRampCount > 0)
         mixRampStep();
-    while (outputGainStep != 0.0f)
-        outputGainRampStep();
+    // The gain ramp ends at its target; stepping there could take for ever,
+    // a step below the gain's precision leaving it where it is.
+    if (outputGainStep != 0.0f) {
+        outputGainNow = outputGainTarget;
+        outputGainStep = 0.0f;
+    }
     // No key is down, so the percussion stands recharged, as after a rest:
     // else the first chord would lack it.
     percEnvelope = percussionLevel;

@@ -25,6 +25,22 @@ TEST(EngineLifecycle, SilentAfterSuspendEvenBeforeAnySetIsLoaded)
     EXPECT_LT(sound::rms(right), kSilence);
 }
 
+// A reset (a suspend, all sound off) ends the output gain's ramp at its
+// target, also when the ramp's steps are too small to move the gain at all,
+// as a tiny move of Express gives.
+TEST(EngineLifecycle, AResetEndsAGainRampTooFineToMove)
+{
+    Q9AudioData e(nullptr);
+    ASSERT_TRUE(e.setHostRate(44100.0f));
+    e.outputGainNow = 0.05f;
+    e.outputGainTarget = std::nextafter(0.05f, 1.0f);
+    e.outputGainStep = (e.outputGainTarget - e.outputGainNow) / 480.0f;
+    ASSERT_EQ(e.outputGainNow + e.outputGainStep, e.outputGainNow);
+    e.resetForSuspend();
+    EXPECT_EQ(e.outputGainNow, e.outputGainTarget);
+    EXPECT_EQ(e.outputGainStep, 0.0f);
+}
+
 // Changing the host rate or the set while keys sound restarts the counters
 // on the new tables: the keys keep sounding at the new tables' pitch.
 TEST(EngineLifecycle, KeysKeepTheirPitchAcrossRateAndSetChanges)
