@@ -136,6 +136,16 @@ void triggerKeyClick(Q9AudioData& d, int manual, int key, int velocity, int old)
     }
 }
 
+// A release while the hold pedal of the key's zone is down keeps the key
+// sounding until the pedal is let go: true then, having marked it held.
+bool keepIfHeld(Q9AudioData& d, int played, int key)
+{
+    if (shared(holdFlag(d, played)) != 1)
+        return false;
+    setShared(heldKeys(d, played)[key], d.keyVelocity(played, key));
+    return true;
+}
+
 }  // namespace
 
 bool Q9::holdRelease(int note, int manual)
@@ -146,12 +156,9 @@ bool Q9::holdRelease(int note, int manual)
     if (manual == Q9AudioData::kUpper && (shared(d.learnLowerSplit) != 0 || shared(d.learnPedalSplit) != 0))
         return false;
     const int played = manual == Q9AudioData::kUpper ? zoneOf(d, note) : manual;
-    if (shared(holdFlag(d, played)) != 1)
+    if (!keepIfHeld(d, played, keyIndex(note, transposition(d, played))))
         return false;
     keyDisplay.showKey(manual, note, 0);
-    // The hold pedal keeps the key sounding until it is let go.
-    const int key = keyIndex(note, transposition(d, played));
-    setShared(heldKeys(d, played)[key], d.keyVelocity(played, key));
     return true;
 }
 
@@ -170,17 +177,14 @@ void Q9::noteEvent(int note, int velocity, int manual)
     keyDisplay.showKey(manual, note, velocity);
     const int played = manual == Q9AudioData::kUpper ? zoneOf(d, note) : manual;
     const int key = keyIndex(note, transposition(d, played));
-    uint8_t& held = heldKeys(d, played)[key];
-    if (velocity == 0 && shared(holdFlag(d, played)) == 1) {
-        // The split learnt at this release moved it into a held zone.
-        setShared(held, d.keyVelocity(played, key));
+    // The split learnt at this release may have moved it into a held zone.
+    if (velocity == 0 && keepIfHeld(d, played, key))
         return;
-    }
     if (velocity > 0 && d.velocityOn == 0)
         velocity = kFixedVelocity;
     const int old = d.keyVelocity(played, key);
     d.setKeyVelocity(played, key, velocity);
-    setShared(held, 0);
+    setShared(heldKeys(d, played)[key], 0);
     triggerKeyClick(d, played, key, velocity, old);
 }
 
