@@ -25,29 +25,38 @@ double dbOf(double x)
     return 20.0 * std::log10(std::max(x, 1e-12));
 }
 
-// Holds the keys (channel, note) at velocity 100 for a second; the peak
-// over both channels from the first frame, the RMS of the steady part.
-Level levelOf(VstTestHost& host, const std::vector<std::pair<int, int>>& keys)
+// Strikes the keys (channel, note) at velocity 100 and plays `blocks`
+// blocks: the peak over both channels from the first frame, the RMS from
+// block `steadyFrom` on.
+Level struckLevel(VstTestHost& host, const std::vector<std::pair<int, int>>& keys, int blocks, int steadyFrom)
 {
     for (const auto& [channel, note] : keys)
         host.noteOn(channel, note, 100);
     double peak = 0.0, sum = 0.0;
     std::size_t count = 0;
-    for (int block = 0; block < 94; ++block) {
+    for (int block = 0; block < blocks; ++block) {
         const StereoBuffer out = host.render(512);
         for (std::size_t i = 0; i < out.left.size(); ++i) {
             peak = std::max({peak, double(std::fabs(out.left[i])), double(std::fabs(out.right[i]))});
-            if (block >= 20) {
+            if (block >= steadyFrom) {
                 sum += double(out.left[i]) * out.left[i] + double(out.right[i]) * out.right[i];
                 count += 2;
             }
         }
     }
+    return {dbOf(peak), dbOf(std::sqrt(sum / double(count)))};
+}
+
+// Holds the keys for a second, the RMS of its steady part, then lets them
+// ring out.
+Level levelOf(VstTestHost& host, const std::vector<std::pair<int, int>>& keys)
+{
+    const Level level = struckLevel(host, keys, 94, 20);
     for (const auto& [channel, note] : keys)
         host.noteOff(channel, note);
     for (int block = 0; block < 40; ++block)
         host.render(512);
-    return {dbOf(peak), dbOf(std::sqrt(sum / double(count)))};
+    return level;
 }
 
 TEST(Levels, EveryProgramPlaysInsideTheRangeAndEvenlyOnEverySet)
@@ -105,19 +114,7 @@ Level chordOnset(int restBlocks)
     host.start(kRate, 512);
     for (int block = 0; block < restBlocks; ++block)
         host.render(512);
-    for (const int note : {60, 64, 67, 72})
-        host.noteOn(0, note, 100);
-    double peak = 0.0, sum = 0.0;
-    std::size_t count = 0;
-    for (int block = 0; block < 10; ++block) {
-        const StereoBuffer out = host.render(512);
-        for (std::size_t i = 0; i < out.left.size(); ++i) {
-            peak = std::max({peak, double(std::fabs(out.left[i])), double(std::fabs(out.right[i]))});
-            sum += double(out.left[i]) * out.left[i] + double(out.right[i]) * out.right[i];
-            count += 2;
-        }
-    }
-    return {dbOf(peak), dbOf(std::sqrt(sum / double(count)))};
+    return struckLevel(host, {{0, 60}, {0, 64}, {0, 67}, {0, 72}}, 10, 0);
 }
 
 // A host may send notes in the very first block after it starts the organ,
