@@ -12,6 +12,17 @@
 
 namespace q9host {
 
+// One step of a state-variable filter: band += f (q (x - band) - low) or
+// band += f (x - q band - low), then low += f band, written out as
+// band (1 - f q) + `in` - f low with `in` the input's share (f q x or f x),
+// so that each state waits for one product and one sum per frame, not for
+// the chain of both.
+template <class T> [[gnu::always_inline]] inline void svfStep(T& band, T& low, T keep, T f, T in)
+{
+    band = (band * keep + in) - f * low;
+    low = (low + kAntiDenormal) + f * band;
+}
+
 // Between the tone generation and the rotary speaker: the body boost around
 // 494 Hz, a tube-like asymmetric overdrive with a memory, the "Bright"
 // low-pass, the volume and the overdrive's level normalisation. y in, w out.
@@ -37,15 +48,15 @@ namespace q9host {
     float brightBand = e.brightBand, brightLow = e.brightLow;
     const float bodyF = e.bodyF, bodyQ = e.bodyQ, bodyGain = e.bodyGainNow, driveCoef = e.driveStateCoef;
     const float brightF = e.brightF, brightQ = e.brightQ, volume = e.volumeNow, norm = e.driveNorm;
-    const float driveKeep = 1.0f - driveCoef, shapedShare = 2.5f * driveCoef;
+    const float driveKeep = 1.0f - driveCoef, shapedShare = 2.5f * driveCoef, shapedKeep = driveCoef * driveKeep;
+    const float bodyKeep = 1.0f - bodyF * bodyQ, bodyIn = bodyF * bodyQ, brightKeep = 1.0f - brightF * brightQ;
     const Q9AudioData::DriveNode* above = e.driveNodes + Q9AudioData::kDriveAbove;
     const Q9AudioData::DriveNode* below = e.driveNodes + Q9AudioData::kDriveBelow;
     float held = e.driveCarry.held, shapedBefore = e.driveCarry.shaped;
     const Q9AudioData::DriveNode* last = e.driveNodes + e.driveCarry.node;
     float lastFraction = e.driveCarry.fraction;
     for (int i = 0; i < frames; ++i) {
-        bodyBand += bodyF * (bodyQ * (y[i] - bodyBand) - bodyLow);
-        bodyLow += bodyF * bodyBand + kAntiDenormal;
+        svfStep(bodyBand, bodyLow, bodyKeep, bodyF, bodyIn * y[i]);
         const float z = y[i] + bodyGain * bodyBand;
 
         const float p = z + 2.5f * held;
@@ -62,12 +73,10 @@ namespace q9host {
         last = side + int64_t(at);
         lastFraction = at - std::trunc(at);
         const float shaped = last->value + lastFraction * last->slope;
-        held = (held - driveCoef * shapedBefore) * driveKeep + z * driveCoef;
+        held = (held * driveKeep - shapedKeep * shapedBefore) + z * driveCoef;
         shapedBefore = shaped;
 
-        const float high = shaped - brightQ * brightBand - brightLow;
-        brightBand += brightF * high;
-        brightLow += brightF * brightBand + kAntiDenormal;
+        svfStep(brightBand, brightLow, brightKeep, brightF, brightF * shaped);
         w[i] = brightLow * volume * norm;
     }
     e.bodyBand = bodyBand;
@@ -139,6 +148,9 @@ template <class T> [[gnu::always_inline]] inline Quad quadOf(const T& a, const T
     float* drumRing = e.drumRing;
     const float xoverF = e.xoverF, xoverQ = e.xoverQ;
     const float hornToneF = e.hornToneF, hornToneQ = e.hornToneQ, drumToneF = e.drumToneF, drumToneQ = e.drumToneQ;
+    const float xoverKeep = 1.0f - xoverF * xoverQ;
+    const float hornToneKeep = 1.0f - hornToneF * hornToneQ, hornToneIn = hornToneF * hornToneQ;
+    const float drumToneKeep = 1.0f - drumToneF * drumToneQ, drumToneIn = drumToneF * drumToneQ;
     const Quad hornMStep = quadOf(e.hornModStep, e.hornModStep, e.hornModStep2, e.hornModStep2);
     const Quad drumMStep = quadOf(e.drumModStep, e.drumModStep, e.drumModStep2, e.drumModStep2);
     const float ms = e.hostSamplesPerMs, step = e.hostAngularStep;
@@ -158,23 +170,19 @@ template <class T> [[gnu::always_inline]] inline Quad quadOf(const T& a, const T
         // The horn takes the crossover's high output from before the state
         // update, the drum its low output from after it.
         const float high = w[i] - xoverQ * xoverBand - xoverLow;
-        xoverBand += xoverF * high;
-        xoverLow += xoverF * xoverBand + kAntiDenormal;
+        svfStep(xoverBand, xoverLow, xoverKeep, xoverF, xoverF * w[i]);
 
-        hornToneBand += hornToneF * (hornToneQ * (high - hornToneBand) - hornToneLow);
-        hornToneLow += hornToneF * hornToneBand + kAntiDenormal;
+        svfStep(hornToneBand, hornToneLow, hornToneKeep, hornToneF, hornToneIn * high);
         hornM += hornMStep;
         hornRing[hornWrite] = high + 3.467f * hornToneBand;
 
         // Each horn pick-up has its own low-pass.
         const Quad in = readRing(hornRing, hornWrite, hornAt0, hornSlope, hornM) * (hornGain - hornDepth * hornM);
         const Quad fc = fcAt0 + fcSlope * hornM;
-        hornBand += fc * (in - 0.56f * hornBand - hornLow);
-        hornLow += fc * hornBand + kAntiDenormal;
+        svfStep(hornBand, hornLow, 1.0f - 0.56f * fc, fc, fc * in);
         hornWrite = (hornWrite + 1) & kRingMask;
 
-        drumToneBand += drumToneF * (drumToneQ * (xoverLow - drumToneBand) - drumToneLow);
-        drumToneLow += drumToneF * drumToneBand + kAntiDenormal;
+        svfStep(drumToneBand, drumToneLow, drumToneKeep, drumToneF, drumToneIn * xoverLow);
         drumM += drumMStep;
         drumRing[drumWrite] = xoverLow + 6.08f * drumToneBand;
 
