@@ -7,7 +7,7 @@
 #include "Q9AudioData.h"
 
 // The host-rate stages alone, one short buffer at a time as the render loop
-// runs them (AVX2 build): the output stage with 15 dB of drive, as the full
+// runs them (AVX2 and FMA build): the output stage with 15 dB of drive, as the full
 // chain's benchmarks play it, and the rotary speaker turning fast with every
 // pick-up open, on a chord of three partials. What each costs per host frame
 // shows where the full chain's time goes. The rotor positions start over at
@@ -50,7 +50,7 @@ struct StageRig {
     }
 };
 
-[[gnu::target("avx2")]] void stagesBuffer(StageRig& r)
+[[gnu::target("avx2,fma")]] void stagesBuffer(StageRig& r)
 {
     float y[kFrames];
     for (int i = 0; i < kFrames; ++i)

@@ -73,7 +73,7 @@ void renderBaseline(Q9AudioData& e, float* left, float* right, int32_t frames)
     renderChunks(e, left, right, frames);
 }
 
-[[gnu::target("avx2")]] void renderWide(Q9AudioData& e, float* left, float* right, int32_t frames)
+[[gnu::target("avx2,fma")]] void renderWide(Q9AudioData& e, float* left, float* right, int32_t frames)
 {
     renderChunks(e, left, right, frames);
 }
@@ -88,7 +88,7 @@ Q9AudioData::RenderPath Q9AudioData::baselinePath()
 Q9AudioData::RenderPath Q9AudioData::widePath()
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? renderWide : nullptr;
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? renderWide : nullptr;
 }
 
 Q9AudioData::RenderPath Q9AudioData::processorPath()

@@ -1,6 +1,6 @@
 // The fast engine renders what the sample-at-a-time reference renders, to
 // below -100 dBFS at every sample: two organs of the same start are played
-// the same performance, one through the path under test (with AVX2,
+// the same performance, one through the path under test (with AVX2 and FMA,
 // or the baseline x86-64 build), the other through the reference.
 #include <gtest/gtest.h>
 
@@ -168,23 +168,23 @@ TEST_P(EngineDifference, RendersWhatTheReferenceRenders)
 {
     const Q9AudioData::RenderPath path = std::get<1>(GetParam()).path();
     if (path == nullptr)
-        GTEST_SKIP() << "this processor lacks AVX2";
+        GTEST_SKIP() << "this processor lacks AVX2 or FMA";
     const Difference d = playBoth(std::get<0>(GetParam()), path, referenceRender);
     EXPECT_GT(d.loudest, 0.03) << "the performance must be heard";
     EXPECT_LT(d.worst, kMostDifference) << "at frame " << d.worstFrame;
 }
 
-// The AVX2 build rounds every operation as the baseline build does, so a
-// processor without it plays the very same samples.
-TEST(EnginePath, BothBuildsRenderTheSameSamples)
+// The build with fused multiply-adds rounds less often than the baseline
+// build, so a processor without them plays the same sound to below -100 dBFS.
+TEST(EnginePath, BothBuildsRenderTheSameSound)
 {
     const Q9AudioData::RenderPath wide = Q9AudioData::widePath();
     if (wide == nullptr)
-        GTEST_SKIP() << "this processor lacks AVX2";
+        GTEST_SKIP() << "this processor lacks AVX2 or FMA";
     for (int rate : {44100, 96000}) {
         const Difference d = playBoth(rate, wide, Q9AudioData::baselinePath());
         EXPECT_GT(d.loudest, 0.03);
-        EXPECT_EQ(d.worst, 0.0) << rate << " Hz, at frame " << d.worstFrame;
+        EXPECT_LT(d.worst, kMostDifference) << rate << " Hz, at frame " << d.worstFrame;
     }
 }
 
