@@ -7,12 +7,12 @@
 #include "Q9AudioData.h"
 
 // The host-rate stages alone, one short buffer at a time as the render loop
-// runs them (AVX2 and FMA build): the output stage with 15 dB of drive, as the full
-// chain's benchmarks play it, and the rotary speaker turning fast with every
-// pick-up open, on a chord of three partials. What each costs per host frame
-// shows where the full chain's time goes. The rotor positions start over at
-// every buffer, so that they stay within their curve's range however long
-// the benchmark runs.
+// runs them (AVX2 and FMA build): the output stage with 15 dB of drive, as
+// the full chain's benchmarks play it, and the rotary speaker turning fast
+// with every pick-up open, on a chord of three partials. What each costs per
+// host frame shows where the full chain's time goes. The rotor positions
+// start over at every buffer, so that they stay within their curve's range
+// however long the benchmark runs.
 
 namespace {
 
