@@ -20,16 +20,17 @@ constexpr int kFrames = 128;
 
 struct StageRig {
     std::unique_ptr<Q9AudioData> e = std::make_unique<Q9AudioData>(nullptr);
-    float in[kFrames], left[kFrames], right[kFrames];
+    float cores[kFrames + 1] = {}, left[kFrames], right[kFrames];
 
     explicit StageRig(float rate)
     {
         e->setHostRate(rate);
         e->resetForSuspend();
+        // The chord's core samples, as the output stage interpolates them.
         for (int i = 0; i < kFrames; ++i) {
-            const float t = float(i) / rate;
-            in[i] =
-                0.3f * (std::sin(6.283f * 262.0f * t) + std::sin(6.283f * 330.0f * t) + std::sin(6.283f * 1568.0f * t));
+            const float t = float(i) / (rate * e->upsampleInverse);
+            cores[i + 1] = 1.68f *
+                (std::sin(6.283f * 262.0f * t) + std::sin(6.283f * 330.0f * t) + std::sin(6.283f * 1568.0f * t));
         }
         e->tap1Gain = e->tap3Gain = 0.6f;
         e->tap2Gain = e->tap4Gain = 0.25f;
@@ -52,15 +53,12 @@ struct StageRig {
 
 [[gnu::target("avx2,fma")]] void stagesBuffer(StageRig& r)
 {
-    float y[kFrames];
-    for (int i = 0; i < kFrames; ++i)
-        y[i] = 5.6f * r.in[i];
     r.e->hornMod = -0.45f;
     r.e->hornMod2 = 0.4f;
     r.e->drumMod = -0.25f;
     r.e->drumMod2 = 0.2f;
     float w[kFrames];
-    q9host::outputAndSpeaker(*r.e, y, w, r.left, r.right, kFrames);
+    q9host::outputAndSpeaker(*r.e, r.cores, 0, w, r.left, r.right, kFrames);
 }
 
 // The rotary speaker in the path (1) or out of it (0).

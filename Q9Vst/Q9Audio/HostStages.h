@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "EffectConstants.h"
@@ -25,7 +26,11 @@ template <class T> [[gnu::always_inline]] inline void svfStep(T& band, T& low, T
 
 // Between the tone generation and the rotary speaker: the body boost around
 // 494 Hz, a tube-like asymmetric overdrive with a memory, the "Bright"
-// low-pass, the volume and the overdrive's level normalisation. y in, w out.
+// low-pass, the volume and the overdrive's level normalisation, into `w`.
+// Each frame's input y is interpolated between the two newest core samples:
+// frame i is at `phase` + i host samples past the core sample `cores[1]`,
+// which follows `cores[0]`. Interpolating here, not in a pass of its own,
+// costs the loop nothing: it waits for the overdrive anyway.
 //
 // The overdrive's curve has slope 1 at 0 on both sides and saturates at 2
 // above (2 (1 - e^(-u/2))) and at -2.4 below (2.4 (e^(5u/12) - 1)), u being
@@ -42,8 +47,10 @@ template <class T> [[gnu::always_inline]] inline void svfStep(T& band, T& low, T
 // are carried to the next frame (and by `driveCarry` to the next run of
 // frames), not the shares of both sides: those would take registers enough
 // that the loop would keep one side's in memory, and wait for it there.
-[[gnu::always_inline]] inline void outputStage(Q9AudioData& e, const float* y, float* w, int frames)
+[[gnu::always_inline]] inline void outputStage(Q9AudioData& e, const float* cores, int phase, float* w, int frames)
 {
+    const int32_t mask = e.upsampleMask;
+    const int shift = std::popcount(uint32_t(mask));
     float bodyBand = e.bodyBand, bodyLow = e.bodyLow;
     float brightBand = e.brightBand, brightLow = e.brightLow;
     const float bodyF = e.bodyF, bodyQ = e.bodyQ, bodyGain = e.bodyGainNow, driveCoef = e.driveStateCoef;
@@ -56,8 +63,10 @@ template <class T> [[gnu::always_inline]] inline void svfStep(T& band, T& low, T
     const Q9AudioData::DriveNode* last = e.driveNodes + e.driveCarry.node;
     float lastFraction = e.driveCarry.fraction;
     for (int i = 0; i < frames; ++i) {
-        svfStep(bodyBand, bodyLow, bodyKeep, bodyF, bodyIn * y[i]);
-        const float z = y[i] + bodyGain * bodyBand;
+        const int pos = phase + i, k = pos >> shift, ph = pos & mask;
+        const float y = e.upWeightNew[ph] * cores[k + 1] + e.upWeightOld[ph] * cores[k];
+        svfStep(bodyBand, bodyLow, bodyKeep, bodyF, bodyIn * y);
+        const float z = y + bodyGain * bodyBand;
 
         const float p = z + 2.5f * held;
         float x;
@@ -222,9 +231,9 @@ template <class T> [[gnu::always_inline]] inline Quad quadOf(const T& a, const T
 // then the rotary speaker, or with the speaker out of the path the same
 // signal on both channels.
 [[gnu::always_inline]] inline void outputAndSpeaker(
-    Q9AudioData& e, const float* y, float* w, float* left, float* right, int frames)
+    Q9AudioData& e, const float* cores, int phase, float* w, float* left, float* right, int frames)
 {
-    outputStage(e, y, w, frames);
+    outputStage(e, cores, phase, w, frames);
     if (e.rotorOn != 0) {
         rotarySpeaker(e, w, left, right, frames);
     } else {

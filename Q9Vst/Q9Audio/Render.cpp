@@ -18,24 +18,6 @@ constexpr int kChunkSteps = 32;
 constexpr int kMostFactor = 4;
 constexpr int kChunkFrames = kChunkSteps * kMostFactor;
 
-// Interpolates the chunk's host samples between the two newest core samples
-// at each frame, from `newer` and `older` as they were at its start; `outs`
-// holds the core samples of the chunk's steps.
-[[gnu::always_inline]] inline void upsample(
-    const Q9AudioData& e, float newer, float older, const float* outs, float* y, int frames)
-{
-    int32_t phase = e.upsamplePhase;
-    int step = 0;
-    for (int i = 0; i < frames; ++i) {
-        if (phase == 0) {
-            older = newer;
-            newer = outs[step++];
-        }
-        y[i] = e.upWeightNew[phase] * newer + e.upWeightOld[phase] * older;
-        phase = (phase + 1) & e.upsampleMask;
-    }
-}
-
 // Runs up to `most` (at least 1) core steps into `outs`, moves the newest two
 // into the engine's `coreOut` and `corePrevOut`, and returns how many ran.
 [[gnu::always_inline]] inline int coreSteps(Q9AudioData& e, int most, float* outs)
@@ -48,21 +30,23 @@ constexpr int kChunkFrames = kChunkSteps * kMostFactor;
 
 [[gnu::always_inline]] inline void renderChunks(Q9AudioData& e, float* left, float* right, int32_t frames)
 {
-    float outs[kChunkSteps], y[kChunkFrames], w[kChunkFrames];
+    // The two newest core samples before the chunk, then the chunk's own.
+    float cores[2 + kChunkSteps], w[kChunkFrames];
     const int factor = e.upsampleMask + 1;
     for (int32_t done = 0; done < frames;) {
         const int32_t remaining = frames - done;
-        const float newer = e.coreOut, older = e.corePrevOut;
+        cores[0] = e.corePrevOut;
+        cores[1] = e.coreOut;
         int n;
         if (e.upsamplePhase != 0) {
             // The frames left of the current core sample.
             n = std::min(remaining, factor - e.upsamplePhase);
+            q9host::outputAndSpeaker(e, cores, e.upsamplePhase, w, left + done, right + done, n);
         } else {
-            const int steps = coreSteps(e, std::min((remaining + factor - 1) / factor, kChunkSteps), outs);
+            const int steps = coreSteps(e, std::min((remaining + factor - 1) / factor, kChunkSteps), cores + 2);
             n = std::min(remaining, steps * factor);
+            q9host::outputAndSpeaker(e, cores + 1, 0, w, left + done, right + done, n);
         }
-        upsample(e, newer, older, outs, y, n);
-        q9host::outputAndSpeaker(e, y, w, left + done, right + done, n);
         e.upsamplePhase = (e.upsamplePhase + n) & e.upsampleMask;
         done += n;
     }

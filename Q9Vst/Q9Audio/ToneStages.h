@@ -50,8 +50,10 @@ template <int kSteps>
     const int32_t (&offset)[kSteps], float* vib, float* dry, float* perc)
 {
     const float* samples = e.playingSet().sampleArea;
-    Lanes v[kSteps] = {}, d[kSteps] = {}, p[kSteps] = {};
-    auto addGroup = [&](int g) [[gnu::always_inline]] {
+    // The even and the odd groups into sums of their own, added at the end,
+    // so that each sum waits for half the groups.
+    Lanes v[2][kSteps] = {}, d[2][kSteps] = {}, p[2][kSteps] = {};
+    auto addGroup = [&](int g, int half) [[gnu::always_inline]] {
         Lanes vg, dg, pg;
         load(vg, e.laneVibGain[g]);
         load(dg, e.laneDryGain[g]);
@@ -61,22 +63,21 @@ template <int kSteps>
         for (int n = 0; n < kSteps; ++n) {
             Lanes s;
             load(s, at + offset[n]);
-            v[n] += vg * s;
-            d[n] += dg * s;
-            p[n] += pg * s;
+            v[half][n] += vg * s;
+            d[half][n] += dg * s;
+            p[half][n] += pg * s;
         }
     };
-    // Two groups a turn, for fewer turns of the loop.
     int g = 0;
     for (; g + 2 <= e.laneGroups; g += 2) {
-        addGroup(g);
-        addGroup(g + 1);
+        addGroup(g, 0);
+        addGroup(g + 1, 1);
     }
     if (g < e.laneGroups)
-        addGroup(g);
+        addGroup(g, 0);
 #pragma GCC unroll 4
     for (int n = 0; n < kSteps; ++n) {
-        totals(v[n], d[n], p[n], vib[n], dry[n], perc[n]);
+        totals(v[0][n] + v[1][n], d[0][n] + d[1][n], p[0][n] + p[1][n], vib[n], dry[n], perc[n]);
         for (int j = 0; j < e.looseCount; ++j) {
             const int i = e.looseWheels[j];
             const float s = samples[e.activeWave[i] + counters[e.activeCounter[i]] + offset[n]];
