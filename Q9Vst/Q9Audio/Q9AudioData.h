@@ -130,14 +130,17 @@ public:
     // moves to `corePrevOut`).
     void coreStep();
 
-    // The code that renders. Two builds of it, whose samples differ only in
-    // their last bits: one for every x86-64 processor, one that uses AVX2 and
-    // fused multiply-adds; the engine takes the second where the processor
-    // has both, unless "Q9_ENGINE_BASELINE" is set in the environment.
+    // The code that renders. Three builds of it, whose samples differ only
+    // in their last bits: one for every x86-64 processor, one that uses AVX2
+    // and fused multiply-adds, and that one again with AVX-512's registers;
+    // the engine takes the last the processor can run, unless
+    // "Q9_ENGINE_BASELINE" is set in the environment.
     using RenderPath = void (*)(Q9AudioData& engine, float* left, float* right, int32_t frames);
     static RenderPath baselinePath();
     // Null where the processor lacks AVX2 or FMA.
     static RenderPath widePath();
+    // Null where the processor lacks those or AVX-512 (F and VL).
+    static RenderPath widestPath();
     // The one for this processor and environment.
     static RenderPath processorPath();
     RenderPath renderPath = processorPath();

@@ -62,6 +62,14 @@ void renderBaseline(Q9AudioData& e, float* left, float* right, int32_t frames)
     renderChunks(e, left, right, frames);
 }
 
+// The same 256-bit code with AVX-512's 32 vector registers: the overdrive's
+// and the filters' states and constants stay in registers, not on the stack.
+[[gnu::target("avx2,fma,avx512f,avx512vl,prefer-vector-width=256")]] void renderWidest(
+    Q9AudioData& e, float* left, float* right, int32_t frames)
+{
+    renderChunks(e, left, right, frames);
+}
+
 }  // namespace
 
 Q9AudioData::RenderPath Q9AudioData::baselinePath()
@@ -75,10 +83,21 @@ Q9AudioData::RenderPath Q9AudioData::widePath()
     return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? renderWide : nullptr;
 }
 
+Q9AudioData::RenderPath Q9AudioData::widestPath()
+{
+    __builtin_cpu_init();
+    const bool registers = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+    return registers && widePath() != nullptr ? renderWidest : nullptr;
+}
+
 Q9AudioData::RenderPath Q9AudioData::processorPath()
 {
-    const RenderPath wide = std::getenv("Q9_ENGINE_BASELINE") == nullptr ? widePath() : nullptr;
-    return wide != nullptr ? wide : baselinePath();
+    if (std::getenv("Q9_ENGINE_BASELINE") != nullptr)
+        return baselinePath();
+    for (RenderPath path : {widestPath(), widePath()})
+        if (path != nullptr)
+            return path;
+    return baselinePath();
 }
 
 void Q9AudioData::coreStep()

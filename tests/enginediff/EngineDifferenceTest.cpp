@@ -168,27 +168,30 @@ TEST_P(EngineDifference, RendersWhatTheReferenceRenders)
 {
     const Q9AudioData::RenderPath path = std::get<1>(GetParam()).path();
     if (path == nullptr)
-        GTEST_SKIP() << "this processor lacks AVX2 or FMA";
+        GTEST_SKIP() << "this processor cannot run this build";
     const Difference d = playBoth(std::get<0>(GetParam()), path, referenceRender);
     EXPECT_GT(d.loudest, 0.03) << "the performance must be heard";
     EXPECT_LT(d.worst, kMostDifference) << "at frame " << d.worstFrame;
 }
 
-// The build with fused multiply-adds rounds less often than the baseline
+const Path kPaths[] = {
+    {"widest", Q9AudioData::widestPath}, {"wide", Q9AudioData::widePath}, {"baseline", Q9AudioData::baselinePath}};
+
+// The builds with fused multiply-adds round less often than the baseline
 // build, so a processor without them plays the same sound to below -100 dBFS.
-TEST(EnginePath, BothBuildsRenderTheSameSound)
+TEST(EnginePath, EveryBuildRendersTheSameSound)
 {
-    const Q9AudioData::RenderPath wide = Q9AudioData::widePath();
-    if (wide == nullptr)
-        GTEST_SKIP() << "this processor lacks AVX2 or FMA";
-    for (int rate : {44100, 96000}) {
-        const Difference d = playBoth(rate, wide, Q9AudioData::baselinePath());
-        EXPECT_GT(d.loudest, 0.03);
-        EXPECT_LT(d.worst, kMostDifference) << rate << " Hz, at frame " << d.worstFrame;
+    for (const Path& p : {kPaths[0], kPaths[1]}) {
+        const Q9AudioData::RenderPath path = p.path();
+        if (path == nullptr)
+            continue;
+        for (int rate : {44100, 96000}) {
+            const Difference d = playBoth(rate, path, Q9AudioData::baselinePath());
+            EXPECT_GT(d.loudest, 0.03);
+            EXPECT_LT(d.worst, kMostDifference) << p.name << ", " << rate << " Hz, at frame " << d.worstFrame;
+        }
     }
 }
-
-const Path kPaths[] = {{"wide", Q9AudioData::widePath}, {"baseline", Q9AudioData::baselinePath}};
 
 INSTANTIATE_TEST_SUITE_P(AllRates, EngineDifference,
     testing::Combine(testing::Values(22050, 24000, 44100, 48000, 88200, 96000), testing::ValuesIn(kPaths)),
@@ -198,6 +201,7 @@ INSTANTIATE_TEST_SUITE_P(AllRates, EngineDifference,
 
 // A baseline x86-64 processor is served by the build without AVX2: the
 // environment makes a new engine take it as such a processor would.
+// Otherwise an engine takes the widest build the processor runs.
 TEST(EnginePath, BaselineForcedByTheEnvironment)
 {
     setenv("Q9_ENGINE_BASELINE", "1", 1);
@@ -205,8 +209,11 @@ TEST(EnginePath, BaselineForcedByTheEnvironment)
     unsetenv("Q9_ENGINE_BASELINE");
     EXPECT_EQ(forced.renderPath, Q9AudioData::baselinePath());
     Q9AudioData chosen(nullptr);
-    const auto wide = Q9AudioData::widePath();
-    EXPECT_EQ(chosen.renderPath, wide != nullptr ? wide : Q9AudioData::baselinePath());
+    const auto widest = Q9AudioData::widestPath(), wide = Q9AudioData::widePath();
+    EXPECT_EQ(chosen.renderPath, widest ? widest : wide ? wide : Q9AudioData::baselinePath());
+    if (widest != nullptr) {
+        EXPECT_NE(wide, nullptr) << "the widest build needs what the wide one needs";
+    }
 }
 
 }  // namespace
