@@ -95,26 +95,45 @@ template <int kSteps>
         groupAt[g] = e.laneStart[g] + e.counters[e.laneCounter[g]];
 }
 
-// The counters step on, then every active wheel sounds into the buses.
-[[gnu::always_inline]] inline void sumWheels(Q9AudioData& e, float& vib, float& dry, float& perc)
+// The counters, four at a time.
+using CounterQuad = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
+static_assert(TonewheelSet::kCounters % 4 == 0);
+
+// The counters step on, each starting its cycle again below 0; then every
+// active wheel sounds into the buses, read from `groupAt`, which is left
+// holding where the groups read.
+[[gnu::always_inline]] inline void sumWheels(Q9AudioData& e, int32_t* groupAt, float& vib, float& dry, float& perc)
 {
     const int32_t* reload = e.counterReload();
-    for (int k = 0; k < TonewheelSet::kCounters; ++k) {
-        const int32_t c = e.counters[k] - TonewheelSet::kCounterStep;
-        e.counters[k] = c < 0 ? reload[k] : c;
+    for (int k = 0; k < TonewheelSet::kCounters; k += 4) {
+        CounterQuad c, r;
+        std::memcpy(&c, e.counters + k, sizeof c);
+        std::memcpy(&r, reload + k, sizeof r);
+        c -= TonewheelSet::kCounterStep;
+        c = c < 0 ? r : c;
+        std::memcpy(e.counters + k, &c, sizeof c);
     }
-    int32_t groupAt[TonewheelSet::kCounters];
     groupPositions(e, groupAt);
     sumLanes<1>(e, e.counters, groupAt, {0}, &vib, &dry, &perc);
+}
+
+[[gnu::always_inline]] inline void sumWheels(Q9AudioData& e, float& vib, float& dry, float& perc)
+{
+    int32_t groupAt[TonewheelSet::kCounters];
+    sumWheels(e, groupAt, vib, dry, perc);
 }
 
 // Steps from now on before a counter starts its cycle again.
 [[gnu::always_inline]] inline int32_t stepsBeforeReload(const Q9AudioData& e)
 {
-    int32_t lowest = e.counters[0];
-    for (int k = 1; k < TonewheelSet::kCounters; ++k)
-        lowest = std::min(lowest, e.counters[k]);
-    return lowest / TonewheelSet::kCounterStep;
+    CounterQuad lowest;
+    std::memcpy(&lowest, e.counters, sizeof lowest);
+    for (int k = 4; k < TonewheelSet::kCounters; k += 4) {
+        CounterQuad c;
+        std::memcpy(&c, e.counters + k, sizeof c);
+        lowest = c < lowest ? c : lowest;
+    }
+    return std::min(std::min(lowest[0], lowest[1]), std::min(lowest[2], lowest[3])) / TonewheelSet::kCounterStep;
 }
 
 // One step of the output gain's ramp: on by `step` until it passes `target`,
@@ -331,19 +350,22 @@ template <int kSteps>
 [[gnu::always_inline]] inline int runSteps(Q9AudioData& e, int most, float* outs)
 {
     ToneState s(e);
+    int32_t groupAt[TonewheelSet::kCounters];
     float vib, dry, perc;
-    sumWheels(e, vib, dry, perc);
+    sumWheels(e, groupAt, vib, dry, perc);
     outs[0] = toneStep(e, s, vib, dry, perc);
     const int steps = 1 + quietStepsAhead(e, s, most - 1);
     for (int n = 1; n < steps;) {
         const int clear = std::min(steps - n, stepsBeforeReload(e));
         if (clear == 0) {
-            sumWheels(e, vib, dry, perc);
+            sumWheels(e, groupAt, vib, dry, perc);
             outs[n++] = toneStep<true>(e, s, vib, dry, perc);
             continue;
         }
-        int32_t groupAt[TonewheelSet::kCounters];
-        groupPositions(e, groupAt);
+        // `groupAt` holds where the counters stand: the last step summed
+        // them there, and a run of clear steps ends where a counter starts
+        // its cycle again (or at the last step), so the step after it sums
+        // them anew.
         int done = 0;
         for (; done + 2 <= clear; done += 2)
             stepsTogether<2>(e, s, groupAt, done, outs + n + done);
