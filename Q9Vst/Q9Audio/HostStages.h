@@ -54,7 +54,7 @@ template <class T> [[gnu::always_inline]] inline void svfStep(T& band, T& low, T
     float bodyBand = e.bodyBand, bodyLow = e.bodyLow;
     float brightBand = e.brightBand, brightLow = e.brightLow;
     const float bodyF = e.bodyF, bodyQ = e.bodyQ, bodyGain = e.bodyGainNow, driveCoef = e.driveStateCoef;
-    const float brightF = e.brightF, brightQ = e.brightQ, volume = e.volumeNow, norm = e.driveNorm;
+    const float brightF = e.brightF, brightQ = e.brightQ, gain = e.volumeNow * e.driveNorm;
     const float driveKeep = 1.0f - driveCoef, shapedShare = 2.5f * driveCoef, shapedKeep = driveCoef * driveKeep;
     const float bodyKeep = 1.0f - bodyF * bodyQ, bodyIn = bodyF * bodyQ, brightKeep = 1.0f - brightF * brightQ;
     const Q9AudioData::DriveNode* above = e.driveNodes + Q9AudioData::kDriveAbove;
@@ -86,7 +86,7 @@ template <class T> [[gnu::always_inline]] inline void svfStep(T& band, T& low, T
         shapedBefore = shaped;
 
         svfStep(brightBand, brightLow, brightKeep, brightF, brightF * shaped);
-        w[i] = brightLow * volume * norm;
+        w[i] = brightLow * gain;
     }
     e.bodyBand = bodyBand;
     e.bodyLow = bodyLow;
