@@ -19,23 +19,36 @@ using Lanes = float __attribute__((vector_size(Q9AudioData::kLanes * sizeof(floa
     std::memcpy(&lanes, values, sizeof lanes);
 }
 
-using Quad = float __attribute__((vector_size(4 * sizeof(float))));
-
-// The sums of the lanes of three vectors, all three at once.
-[[gnu::always_inline]] inline void totals(
-    const Lanes& v, const Lanes& d, const Lanes& p, float& vSum, float& dSum, float& pSum)
+// Each vector's halves added, the first's and the second's side by side.
+[[gnu::always_inline]] inline void halves(const Lanes& first, const Lanes& second, Lanes& sum)
 {
-    const Quad zero = {};
-    const Quad a = __builtin_shufflevector(v, v, 0, 1, 2, 3) + __builtin_shufflevector(v, v, 4, 5, 6, 7);
-    const Quad b = __builtin_shufflevector(d, d, 0, 1, 2, 3) + __builtin_shufflevector(d, d, 4, 5, 6, 7);
-    const Quad c = __builtin_shufflevector(p, p, 0, 1, 2, 3) + __builtin_shufflevector(p, p, 4, 5, 6, 7);
-    // Pairwise, each step halving the lanes per vector: a, b, c side by side.
-    const Quad ab = __builtin_shufflevector(a, b, 0, 4, 1, 5) + __builtin_shufflevector(a, b, 2, 6, 3, 7);
-    const Quad c0 = __builtin_shufflevector(c, zero, 0, 4, 1, 5) + __builtin_shufflevector(c, zero, 2, 6, 3, 7);
-    const Quad s = __builtin_shufflevector(ab, c0, 0, 1, 4, 5) + __builtin_shufflevector(ab, c0, 2, 3, 6, 7);
-    vSum = s[0];
-    dSum = s[1];
-    pSum = s[2];
+    sum = __builtin_shufflevector(first, second, 0, 1, 2, 3, 8, 9, 10, 11) +
+        __builtin_shufflevector(first, second, 4, 5, 6, 7, 12, 13, 14, 15);
+}
+
+// The sums of the lanes of three vectors for each of two steps, all six at
+// once: each vector's halves added, the two steps' side by side, then
+// pairwise within each step's half, each step halving the lanes per vector.
+[[gnu::always_inline]] inline void totals(
+    const Lanes (&v)[2], const Lanes (&d)[2], const Lanes (&p)[2], float* vSum, float* dSum, float* pSum)
+{
+    const Lanes zero = {};
+    Lanes a, b, c;
+    halves(v[0], v[1], a);
+    halves(d[0], d[1], b);
+    halves(p[0], p[1], c);
+    // a, b and c side by side.
+    const Lanes ab = __builtin_shufflevector(a, b, 0, 8, 1, 9, 4, 12, 5, 13) +
+        __builtin_shufflevector(a, b, 2, 10, 3, 11, 6, 14, 7, 15);
+    const Lanes c0 = __builtin_shufflevector(c, zero, 0, 8, 1, 9, 4, 12, 5, 13) +
+        __builtin_shufflevector(c, zero, 2, 10, 3, 11, 6, 14, 7, 15);
+    const Lanes sums = __builtin_shufflevector(ab, c0, 0, 1, 8, 9, 4, 5, 12, 13) +
+        __builtin_shufflevector(ab, c0, 2, 3, 10, 11, 6, 7, 14, 15);
+    for (int n = 0; n < 2; ++n) {
+        vSum[n] = sums[4 * n];
+        dSum[n] = sums[4 * n + 1];
+        pSum[n] = sums[4 * n + 2];
+    }
 }
 
 // One core sample of every active wheel summed into the vibrato, dry and
@@ -75,9 +88,21 @@ template <int kSteps>
     }
     if (g < e.laneGroups)
         addGroup(g, 0);
+    // Two steps' sums reduce together; a single step's beside nothing.
+    static_assert(kSteps <= 2);
+    Lanes vs[2] = {}, ds[2] = {}, ps[2] = {};
+    for (int n = 0; n < kSteps; ++n) {
+        vs[n] = v[0][n] + v[1][n];
+        ds[n] = d[0][n] + d[1][n];
+        ps[n] = p[0][n] + p[1][n];
+    }
+    float vt[2], dt[2], pt[2];
+    totals(vs, ds, ps, vt, dt, pt);
 #pragma GCC unroll 4
     for (int n = 0; n < kSteps; ++n) {
-        totals(v[0][n] + v[1][n], d[0][n] + d[1][n], p[0][n] + p[1][n], vib[n], dry[n], perc[n]);
+        vib[n] = vt[n];
+        dry[n] = dt[n];
+        perc[n] = pt[n];
         for (int j = 0; j < e.looseCount; ++j) {
             const int i = e.looseWheels[j];
             const float s = samples[e.activeWave[i] + counters[e.activeCounter[i]] + offset[n]];
