@@ -47,12 +47,13 @@ void Q9AudioData::setKeyVelocity(int manual, int note, int velocity)
     if (manual < 0 || manual >= kManuals || note < 0 || note >= 128)
         return;
     std::atomic_ref<uint8_t> key(keys[manual][note]);
-    // A key struck again as it stands leaves the sums as they are: only the
-    // rebuild is asked for, as for any write.
-    if (key.load(std::memory_order_relaxed) != uint8_t(velocity)) {
-        key.store(uint8_t(velocity), std::memory_order_relaxed);
-        changedKeys[manual][note / 64].fetch_or(uint64_t(1) << (note % 64), std::memory_order_release);
-    }
+    // A key struck again as it stands leaves the sums as they are and asks
+    // for no rebuild (a key held by the pedal and played again, a release of
+    // a key that is up).
+    if (key.load(std::memory_order_relaxed) == uint8_t(velocity))
+        return;
+    key.store(uint8_t(velocity), std::memory_order_relaxed);
+    changedKeys[manual][note / 64].fetch_or(uint64_t(1) << (note % 64), std::memory_order_release);
     markMixDirty();
 }
 

@@ -92,8 +92,8 @@ public:
     static constexpr int kPedal = 2;
 
     // Stores a key's velocity (0 = up) on manual 0 (upper), 1 (lower) or
-    // 2 (pedal) and marks the mix dirty. Out-of-range manuals or notes are
-    // ignored.
+    // 2 (pedal) and marks the mix dirty, where the velocity changes.
+    // Out-of-range manuals or notes are ignored.
     void setKeyVelocity(int manual, int note, int velocity);
     int keyVelocity(int manual, int note) const;
     void markMixDirty() { mixDirty.store(1, std::memory_order_release); }
