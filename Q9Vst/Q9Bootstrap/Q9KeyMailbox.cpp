@@ -5,7 +5,20 @@ void Q9KeyMailbox::showKey(int manual, int note, int velocity)
     if (manual < 0 || manual >= kManuals || note < 0 || note >= kNotes)
         return;
     velocities[manual][note].store(static_cast<std::uint8_t>(velocity), std::memory_order_relaxed);
-    changed[manual][note / 64].fetch_or(std::uint64_t {1} << (note % 64), std::memory_order_release);
+    unsent[manual][note / 64] |= std::uint64_t {1} << (note % 64);
+}
+
+void Q9KeyMailbox::send()
+{
+    for (int manual = 0; manual < kManuals; ++manual) {
+        for (int half = 0; half < 2; ++half) {
+            std::uint64_t& notes = unsent[manual][half];
+            if (notes == 0)
+                continue;
+            changed[manual][half].fetch_or(notes, std::memory_order_release);
+            notes = 0;
+        }
+    }
 }
 
 void Q9KeyMailbox::releaseAll()
@@ -16,6 +29,8 @@ void Q9KeyMailbox::releaseAll()
         for (auto& bits : halves)
             bits.store(0, std::memory_order_relaxed);
     }
+    for (auto& halves : unsent)
+        halves.fill(0);
     releaseCount.fetch_add(1, std::memory_order_release);
 }
 

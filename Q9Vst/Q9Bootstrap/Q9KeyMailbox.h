@@ -16,8 +16,13 @@ public:
     static constexpr unsigned kLowerRow = 2;  // the marked preset key changed
 
     // --- Writers -------------------------------------------------------------
-    // A note of a manual as received (0 = released); others are ignored.
+    // A note of a manual as received (0 = released); others are ignored. The
+    // reader sees it from the next `send` on.
     void showKey(int manual, int note, int velocity);
+    // Hands the notes shown since the last send to the reader, at the end of
+    // each call that played notes: one atomic step per manual and half, not
+    // one per note of a block full of them.
+    void send();
     // Every key of the three manuals goes dark; notes shown before are
     // forgotten.
     void releaseAll();
@@ -35,6 +40,7 @@ public:
 private:
     std::array<std::array<std::atomic<std::uint8_t>, kNotes>, kManuals> velocities {};
     std::array<std::array<std::atomic<std::uint64_t>, 2>, kManuals> changed {};
+    std::array<std::array<std::uint64_t, 2>, kManuals> unsent {};  // the writer's own
     std::atomic<unsigned> releaseCount {0};
     std::atomic<unsigned> rows {0};
 };
