@@ -43,10 +43,9 @@ Q9AudioData::~Q9AudioData() = default;
 
 void Q9AudioData::setKeyVelocity(int manual, int note, int velocity)
 {
-    uint8_t* keys[kManuals] = {upperVelocity, lowerVelocity, pedalVelocity};
     if (manual < 0 || manual >= kManuals || note < 0 || note >= 128)
         return;
-    std::atomic_ref<uint8_t> key(keys[manual][note]);
+    std::atomic_ref<uint8_t> key(velocities(manual)[note]);
     // A key struck again as it stands leaves the sums as they are and asks
     // for no rebuild (a key held by the pedal and played again, a release of
     // a key that is up).
@@ -59,8 +58,8 @@ void Q9AudioData::setKeyVelocity(int manual, int note, int velocity)
 
 int Q9AudioData::keyVelocity(int manual, int note) const
 {
-    const uint8_t* keys[kManuals] = {upperVelocity, lowerVelocity, pedalVelocity};
     if (manual < 0 || manual >= kManuals || note < 0 || note >= 128)
         return 0;
-    return std::atomic_ref<uint8_t>(const_cast<uint8_t&>(keys[manual][note])).load(std::memory_order_relaxed);
+    uint8_t* keys = const_cast<Q9AudioData*>(this)->velocities(manual);
+    return std::atomic_ref<uint8_t>(keys[note]).load(std::memory_order_relaxed);
 }
