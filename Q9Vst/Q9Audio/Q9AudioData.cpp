@@ -43,23 +43,23 @@ Q9AudioData::~Q9AudioData() = default;
 
 void Q9AudioData::setKeyVelocity(int manual, int note, int velocity)
 {
-    uint8_t* keys[kManuals] = {upperVelocity, lowerVelocity, pedalVelocity};
     if (manual < 0 || manual >= kManuals || note < 0 || note >= 128)
         return;
-    std::atomic_ref<uint8_t> key(keys[manual][note]);
-    // A key struck again as it stands leaves the sums as they are: only the
-    // rebuild is asked for, as for any write.
-    if (key.load(std::memory_order_relaxed) != uint8_t(velocity)) {
-        key.store(uint8_t(velocity), std::memory_order_relaxed);
-        changedKeys[manual][note / 64].fetch_or(uint64_t(1) << (note % 64), std::memory_order_release);
-    }
+    std::atomic_ref<uint8_t> key(velocities(manual)[note]);
+    // A key struck again as it stands leaves the sums as they are and asks
+    // for no rebuild (a key held by the pedal and played again, a release of
+    // a key that is up).
+    if (key.load(std::memory_order_relaxed) == uint8_t(velocity))
+        return;
+    key.store(uint8_t(velocity), std::memory_order_relaxed);
+    changedKeys[manual][note / 64].fetch_or(uint64_t(1) << (note % 64), std::memory_order_release);
     markMixDirty();
 }
 
 int Q9AudioData::keyVelocity(int manual, int note) const
 {
-    const uint8_t* keys[kManuals] = {upperVelocity, lowerVelocity, pedalVelocity};
     if (manual < 0 || manual >= kManuals || note < 0 || note >= 128)
         return 0;
-    return std::atomic_ref<uint8_t>(const_cast<uint8_t&>(keys[manual][note])).load(std::memory_order_relaxed);
+    uint8_t* keys = const_cast<Q9AudioData*>(this)->velocities(manual);
+    return std::atomic_ref<uint8_t>(keys[note]).load(std::memory_order_relaxed);
 }

@@ -92,8 +92,8 @@ public:
     static constexpr int kPedal = 2;
 
     // Stores a key's velocity (0 = up) on manual 0 (upper), 1 (lower) or
-    // 2 (pedal) and marks the mix dirty. Out-of-range manuals or notes are
-    // ignored.
+    // 2 (pedal) and marks the mix dirty, where the velocity changes.
+    // Out-of-range manuals or notes are ignored.
     void setKeyVelocity(int manual, int note, int velocity);
     int keyVelocity(int manual, int note) const;
     void markMixDirty() { mixDirty.store(1, std::memory_order_release); }
@@ -477,6 +477,11 @@ public:
 
 private:
     void publishDisplays();
+    // A manual's velocities, picked without a table built at every note.
+    uint8_t* velocities(int manual)
+    {
+        return manual == kUpper ? upperVelocity : manual == kLower ? lowerVelocity : pedalVelocity;
+    }
     MixRecipe currentRecipe() const;
     // The drawbar whose wheels the percussion sounds, -1 while it is off.
     int32_t percussionDrawbar() const;
@@ -498,8 +503,16 @@ private:
     // its lanes, and what it was made from.
     void listSoundingWheels(int32_t most, const uint64_t (&touched)[2]);
     // The new gains of the touched wheels into a list that holds every
-    // sounding wheel and keeps holding the same.
-    void updateListedGains(const uint64_t (&touched)[2]);
+    // sounding wheel and keeps holding the same, and into their lanes: false
+    // where the lanes must be arranged anew.
+    bool updateListedGains(const uint64_t (&touched)[2]);
+    // Whether the lanes can follow wheel by wheel: they hold every sounding
+    // wheel, no two wheels share a lane, none is read alone, and the counters
+    // with sounding wheels (`soundingCounters`) are those with groups.
+    bool lanesFollowWheels(uint32_t soundingCounters) const;
+    // Wheel w's lane from its gains (0 while it is silent); false for a
+    // sounding wheel without one.
+    bool writeLane(const TonewheelSet& set, int w, bool sounding);
 
     struct RetiredSet {
         std::unique_ptr<const TonewheelSet> set;

@@ -78,26 +78,57 @@ void Q9AudioData::arrangeWheelLanes()
     }
 }
 
+bool Q9AudioData::lanesFollowWheels(uint32_t soundingCounters) const
+{
+    return lanesWhole && lanesUnique && looseCount == 0 && soundingCounters == laneCountersUsed;
+}
+
+bool Q9AudioData::writeLane(const TonewheelSet& set, int w, bool sounding)
+{
+    const int g = laneGroupOf[set.wheelCounter[w]];
+    if (g < 0)
+        return !sounding;
+    const int lane = wheelLane[w];
+    laneVibGain[g][lane] = sounding ? wheelVibGain[w] : 0.0f;
+    laneDryGain[g][lane] = sounding ? wheelDryGain[w] : 0.0f;
+    lanePercGain[g][lane] = sounding ? wheelPercGain[w] : 0.0f;
+    return true;
+}
+
 bool Q9AudioData::updateTouchedLanes(const uint64_t (&touched)[2], uint32_t soundingCounters)
 {
-    if (!lanesWhole || !lanesUnique || looseCount != 0 || soundingCounters != laneCountersUsed)
+    if (!lanesFollowWheels(soundingCounters))
         return false;
     const TonewheelSet& set = *playing;
     for (int half = 0; half < 2; ++half) {
         for (uint64_t bits = touched[half]; bits != 0; bits &= bits - 1) {
             const int w = half * 64 + std::countr_zero(bits);
-            const bool sounding = (soundingWheels[half] >> (w % 64) & 1) != 0;
-            const int g = laneGroupOf[set.wheelCounter[w]];
-            if (g < 0) {
-                if (sounding)
-                    return false;
-                continue;
-            }
-            const int lane = wheelLane[w];
-            laneVibGain[g][lane] = sounding ? wheelVibGain[w] : 0.0f;
-            laneDryGain[g][lane] = sounding ? wheelDryGain[w] : 0.0f;
-            lanePercGain[g][lane] = sounding ? wheelPercGain[w] : 0.0f;
+            if (!writeLane(set, w, (soundingWheels[half] >> (w % 64) & 1) != 0))
+                return false;
         }
     }
     return true;
+}
+
+bool Q9AudioData::updateListedGains(const uint64_t (&touched)[2])
+{
+    // The list and the lanes in one pass over the touched wheels; once a lane
+    // cannot follow, only the list is written, for the lanes to be arranged
+    // from it.
+    const TonewheelSet& set = *playing;
+    bool lanes = lanesFollowWheels(laneCountersUsed);
+    for (int half = 0; half < 2; ++half) {
+        for (uint64_t bits = touched[half]; bits != 0; bits &= bits - 1) {
+            const int w = half * 64 + std::countr_zero(bits);
+            const bool sounding = (soundingWheels[half] >> (w % 64) & 1) != 0;
+            if (sounding) {
+                const int i = wheelPlace[w];
+                activeVibGain[i] = wheelVibGain[w];
+                activeDryGain[i] = wheelDryGain[w];
+                activePercGain[i] = wheelPercGain[w];
+            }
+            lanes = lanes && writeLane(set, w, sounding);
+        }
+    }
+    return lanes;
 }

@@ -39,28 +39,12 @@ void Q9AudioData::rebuildWheelMix()
         activeLast + 1 == listedCount && listedCount <= most + 1;
     if (!listWhole) {
         listSoundingWheels(most, touched);
-    } else if ((touched[0] | touched[1]) != 0) {
-        updateListedGains(touched);
-        if (!updateTouchedLanes(touched, laneCountersUsed)) {
-            arrangeWheelLanes();
-            lanesWhole = true;
-        }
+    } else if ((touched[0] | touched[1]) != 0 && !updateListedGains(touched)) {
+        arrangeWheelLanes();
+        lanesWhole = true;
     }
     // The percussion recharges only while no upper key is down.
     percTarget = upperKeysDown == 0 ? percussionLevel : 0.0f;
-}
-
-void Q9AudioData::updateListedGains(const uint64_t (&touched)[2])
-{
-    for (int half = 0; half < 2; ++half) {
-        for (uint64_t bits = touched[half] & soundingWheels[half]; bits != 0; bits &= bits - 1) {
-            const int w = half * 64 + std::countr_zero(bits);
-            const int i = wheelPlace[w];
-            activeVibGain[i] = wheelVibGain[w];
-            activeDryGain[i] = wheelDryGain[w];
-            activePercGain[i] = wheelPercGain[w];
-        }
-    }
 }
 
 void Q9AudioData::listSoundingWheels(int32_t most, const uint64_t (&touched)[2])

@@ -12,6 +12,9 @@
 
 namespace {
 
+constexpr float kFloatMixUnit = float(Q9AudioData::kMixUnit);
+static_assert(double(kFloatMixUnit) == Q9AudioData::kMixUnit);
+
 int64_t units(float share)
 {
     return int64_t(double(share) / Q9AudioData::kMixUnit);
@@ -96,22 +99,27 @@ void Q9AudioData::moveKeyShare(int manual, int key, int from, int to)
 
 void Q9AudioData::moveDrawbar(int manual, int d, float from, float to)
 {
+    // One pass over the keys down, with the tables of the manual picked
+    // before it; the pedal shares the lower manual's sum.
     const TonewheelSet& set = *playing;
+    const bool pedal = manual == kPedal;
+    const int32_t* keyWheel = pedal ? set.pedalKeyWheel[d] : set.manualKeyWheel[d];
+    const float* keyLevel = pedal ? set.pedalKeyLevel[d] : set.manualKeyLevel[d];
+    int64_t* sums = manual == kUpper ? wheelUpperUnits : wheelLowerUnits;
+    const uint8_t* velocity = mixedVelocity[manual];
+    // The touched wheels gathered in two words that stay in registers.
+    uint64_t low = touchedWheels[0], high = touchedWheels[1];
     forEachBit(mixedDown[manual], [&](int key) {
-        const float v = float(mixedVelocity[manual][key]);
-        if (manual == kPedal) {
-            const int32_t w = set.pedalKeyWheel[d][key];
-            const float level = set.pedalKeyLevel[d][key];
-            wheelLowerUnits[w] += units(level * to * v) - units(level * from * v);
-            touchWheel(w);
-        } else {
-            const int32_t w = set.manualKeyWheel[d][key];
-            const float level = set.manualKeyLevel[d][key];
-            int64_t* sums = manual == kUpper ? wheelUpperUnits : wheelLowerUnits;
-            sums[w] += units(level * to * v) - units(level * from * v);
-            touchWheel(w);
-        }
+        const float v = float(velocity[key]);
+        const float level = keyLevel[key];
+        const int32_t w = keyWheel[key];
+        sums[w] += units(level * to * v) - units(level * from * v);
+        const uint64_t bit = uint64_t(1) << (w % 64);
+        low |= w < 64 ? bit : 0;
+        high |= w < 64 ? 0 : bit;
     });
+    touchedWheels[0] = low;
+    touchedWheels[1] = high;
 }
 
 void Q9AudioData::movePercussion(int from, int to)
@@ -218,9 +226,11 @@ void Q9AudioData::updateWheelGains()
             const int w = half * 64 + std::countr_zero(bits);
             if ((wheelUpperUnits[w] | wheelLowerUnits[w] | wheelPercUnits[w]) == 0)
                 continue;
-            const float upper = float(double(wheelUpperUnits[w]) * kMixUnit);
-            const float lower = float(double(wheelLowerUnits[w]) * kMixUnit);
-            const float percussion = float(double(wheelPercUnits[w]) * kMixUnit);
+            // Rounded once, as through a double: the sums stay far below
+            // 2^53 units, and a unit is a power of two well inside a float.
+            const float upper = float(wheelUpperUnits[w]) * kFloatMixUnit;
+            const float lower = float(wheelLowerUnits[w]) * kFloatMixUnit;
+            const float percussion = float(wheelPercUnits[w]) * kFloatMixUnit;
             if (upper + lower + percussion == 0.0f)
                 continue;
             // More contacts on one wheel lower each one's share.

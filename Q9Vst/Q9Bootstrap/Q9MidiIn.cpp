@@ -58,6 +58,8 @@ VstInt32 Q9::processEvents(VstEvents* events)
     eventIndex = 0;
     if (findNextMidiEvent() == 0)
         dispatchEventsUntil(0);
+    if (running)
+        keyDisplay.send();
     return 1;
 }
 

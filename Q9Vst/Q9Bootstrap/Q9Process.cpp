@@ -65,6 +65,7 @@ void Q9::playBlock(float** outputs, VstInt32 frames, bool accumulate)
         dispatchEventsUntil(kNoEventFrame);
     audioData->endBlock();
     sendQueuedMidi();
+    keyDisplay.send();
 }
 
 void Q9::forgetHostEvents()

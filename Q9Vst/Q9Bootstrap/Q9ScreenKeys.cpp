@@ -10,6 +10,7 @@ bool Q9::playScreenKey(int note, int velocity, int manual)
         // never overtakes its press.
         playQueuedKeys();
         noteEvent(note, velocity, manual);
+        keyDisplay.send();
         return true;
     }
     const Q9KeyQueue::Note queued {

@@ -296,3 +296,23 @@ TEST(Notes, AHardTouchClicksLouderThanASoftOne)
 }
 
 }  // namespace
+
+// The keyboards take the notes of a host call at its end. An all-notes-off
+// that another thread makes meanwhile (a menu, a suspend) darkens the notes
+// played before it; those after it stay lit.
+TEST(Notes, TheKeyboardsForgetOnlyTheNotesBeforeAnAllNotesOffFromAnotherThread)
+{
+    Q9KeyMailbox box;
+    box.showKey(kUpper, 60, 100);
+    box.releaseAll();
+    box.showKey(kLower, 64, 90);
+    box.send();
+    EXPECT_EQ(box.takeChanged(kUpper, 0), 0u);
+    EXPECT_EQ(box.takeChanged(kLower, 1), 1u);
+    EXPECT_EQ(box.velocity(kLower, 64), 90);
+
+    box.showKey(kPedal, 40, 80);
+    box.releaseAll();
+    box.send();
+    EXPECT_EQ(box.takeChanged(kPedal, 0), 0u);
+}
