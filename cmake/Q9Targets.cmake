@@ -24,9 +24,10 @@ endfunction()
 # (for instance realtime, the thread-sanitizer job's selection) go to every
 # test of the executable; so does LOCK, a resource its tests use one at a
 # time (a folder beside the executable that some of them make). XVFB runs the
-# discovery and every test on a virtual X server of its own.
+# discovery and every test on a virtual X server of its own. SERIAL runs each
+# test with no other beside it.
 function(q9_test name)
-  cmake_parse_arguments(ARG "XVFB" "LOCK" "LINKS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "XVFB;SERIAL" "LOCK" "LINKS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT sources)
     return()
@@ -42,6 +43,9 @@ function(q9_test name)
   endif()
   if(ARG_LOCK)
     list(APPEND labels RESOURCE_LOCK "${ARG_LOCK}")
+  endif()
+  if(ARG_SERIAL)
+    list(APPEND labels RUN_SERIAL ON)
   endif()
   include(GoogleTest)
   # A parameterised test is known by the name its suite gives each case, not
