@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// A measurement of audio recorded in real time through a server (JACK, or
+// ALSA paced by its timer) can be spoilt by the machine alone: a server
+// cycle that another process made late. Such a test may take its
+// measurement again, at most as often as Q9_PACED_ATTEMPTS allows (the
+// plain job sets 3; unset, once: the sanitizer jobs repeat nothing). Each
+// attempt answers what it found wrong, with its figures and the server's
+// xruns, or an empty text when it passed; each failed attempt is printed.
+// Answers the last attempt's failure, or an empty text.
+std::string Paced(const std::function<std::string(int attempt)>& measure);
