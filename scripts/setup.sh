@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need on a Debian 12 machine.
+# setup.sh [program]: installs what the build and the tests need on a Debian
+# 12 machine; with "program", only what building and running the organ and
+# standhost need.
 set -euo pipefail
-# planetblupi-music-midi: real MIDI files for the player's tests (with the
-# small sound font that satisfies its dependency). fonts-urw-base35: the
-# dialogs' sans face.
-packages=(build-essential clang-format cmake ninja-build pkg-config clang libclang-rt-14-dev
-          libgtest-dev libgmock-dev libbenchmark-dev
-          libcairo2-dev libx11-dev libfltk1.3-dev libasound2-dev libasound2-plugins libjack-jackd2-dev libsndfile1-dev
-          jackd2 xvfb xauth xdotool imagemagick x11-utils amsynth dpf-plugins-vst
-          planetblupi-music-midi timgm6mb-soundfont fonts-urw-base35)
+# The dialogs' sans face is fonts-urw-base35.
+packages=(build-essential cmake ninja-build pkg-config
+          libcairo2-dev libx11-dev libfltk1.3-dev libasound2-dev libjack-jackd2-dev fonts-urw-base35)
+if [ "${1:-}" != program ]; then
+  # planetblupi-music-midi: real MIDI files for the player's tests (with the
+  # small sound font that satisfies its dependency). locales: the locale the
+  # string tests read numbers in.
+  packages+=(clang-format clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
+             libasound2-plugins libsndfile1-dev jackd2 xvfb xauth xdotool imagemagick x11-utils amsynth dpf-plugins-vst
+             planetblupi-music-midi timgm6mb-soundfont locales)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

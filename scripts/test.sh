@@ -10,8 +10,8 @@ bash scripts/setup.sh
 bash scripts/format-check.sh
 jobs=$(nproc)
 # The thread-sanitized suites run several times slower; fewer at once keep
-# the captures and servers they time from starving. A test that fails only
-# under a loaded machine gets one more run.
+# the captures and servers they time from starving. No test is run twice: a
+# test that fails once, or any sanitizer report, fails the job.
 tsanJobs=$(( jobs < 4 ? jobs : 4 ))
 # Real MIDI files the player's tests play to their end.
 export Q9_MIDI_FILES=${Q9_MIDI_FILES:-/usr/share/planetblupi/music}
@@ -20,15 +20,18 @@ export Q9_MIDI_FILES=${Q9_MIDI_FILES:-/usr/share/planetblupi/music}
 onDisplay=(xvfb-run -a -s "-screen 0 1280x1024x24")
 export Q9_FILEDIALOG=cancel
 
-bash scripts/build.sh build
-"${onDisplay[@]}" ctest --test-dir build --output-on-failure -j "$jobs" --repeat until-pass:2
+# Only the plain job lets a test that records audio in real time through a
+# server take its measurement again, when a server cycle that another
+# process made late spoilt it.
+bash scripts/build.sh build -DQ9_TESTS=ON
+Q9_PACED_ATTEMPTS=3 "${onDisplay[@]}" ctest --test-dir build --output-on-failure -j "$jobs"
 
-bash scripts/build.sh build-asan -DQ9_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+bash scripts/build.sh build-asan -DQ9_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DQ9_TESTS=ON
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp" \
-  "${onDisplay[@]}" ctest --test-dir build-asan --output-on-failure -j "$jobs" --repeat until-pass:2
+  "${onDisplay[@]}" ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-bash scripts/build.sh build-tsan -DQ9_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+bash scripts/build.sh build-tsan -DQ9_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQ9_TESTS=ON
 # The real-time hand-offs, and the suites that raise errors from two threads.
-TSAN_OPTIONS=halt_on_error=1 "${onDisplay[@]}" ctest --test-dir build-tsan --output-on-failure -j "$tsanJobs" --repeat until-pass:2 -L 'realtime|threads'
+TSAN_OPTIONS=halt_on_error=1 "${onDisplay[@]}" ctest --test-dir build-tsan --output-on-failure -j "$tsanJobs" -L 'realtime|threads'
 
 bash scripts/fuzz.sh

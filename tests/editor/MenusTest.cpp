@@ -416,7 +416,7 @@ TEST(TonesMenu, AChunkKeepsAnyPlayableToneCount)
         SCOPED_TRACE(c.tones);
         choose(rig, kTonesMenu, 2);
         std::vector<char> chunk = saved;
-        std::memcpy(chunk.data() + chunk.size() - 12, &c.tones, 4);
+        std::memcpy(&chunk.at(chunk.size() - 12), &c.tones, 4);
         msgbox::ClearRecorded();
         EXPECT_EQ(rig.host.setChunk(chunk), c.answer);
         EXPECT_EQ(msgbox::Recorded().empty(), c.answer == 1);

@@ -75,8 +75,10 @@ public:
     {
         std::string line = "ticked";
         for (const auto& [id, box] : boxes)
-            if (box->GetValue())
-                line += " " + std::to_string(id);
+            if (box->GetValue()) {
+                line += ' ';
+                line += std::to_string(id);
+            }
         return line;
     }
 

@@ -41,7 +41,8 @@ std::string ChooserPattern(const std::string& patterns)
             return "*";
         }
         if (one.rfind("*.", 0) == 0) {
-            alternatives += (count++ ? "," : "") + one.substr(2);
+            alternatives += count++ ? "," : "";
+            alternatives += one.substr(2);
         }
         start = end + 1;
     }
@@ -180,7 +181,8 @@ int main(int argc, char** argv)
     std::string defaultExtension = argv[5];
     std::string filter;
     for (int i = 6; i + 1 < argc; i += 2) {
-        filter += (filter.empty() ? "" : "\t") + Label(argv[i]) + " (" + ChooserPattern(argv[i + 1]) + ")";
+        filter += filter.empty() ? "" : "\t";
+        filter += Label(argv[i]) + " (" + ChooserPattern(argv[i + 1]) + ")";
     }
     std::string start = folder.empty() ? file : folder + "/" + file;
     if (start.empty()) {
