@@ -64,8 +64,14 @@ void renderBaseline(Q9AudioData& e, float* left, float* right, int32_t frames)
 
 // The same 256-bit code with AVX-512's 32 vector registers: the overdrive's
 // and the filters' states and constants stay in registers, not on the stack.
-[[gnu::target("avx2,fma,avx512f,avx512vl,prefer-vector-width=256")]] void renderWidest(
-    Q9AudioData& e, float* left, float* right, int32_t frames)
+#if defined(__clang__)
+// This compiler knows no vector width in the attribute; it keeps 256 bits
+// for code written in 256-bit lanes anyway.
+#define Q9_WIDEST_TARGET "avx2,fma,avx512f,avx512vl"
+#else
+#define Q9_WIDEST_TARGET "avx2,fma,avx512f,avx512vl,prefer-vector-width=256"
+#endif
+[[gnu::target(Q9_WIDEST_TARGET)]] void renderWidest(Q9AudioData& e, float* left, float* right, int32_t frames)
 {
     renderChunks(e, left, right, frames);
 }

@@ -66,7 +66,8 @@ template <int kSteps>
     // The even and the odd groups into sums of their own, added at the end,
     // so that each sum waits for half the groups.
     Lanes v[2][kSteps] = {}, d[2][kSteps] = {}, p[2][kSteps] = {};
-    auto addGroup = [&](int g, int half) [[gnu::always_inline]] {
+    auto addGroup = [&](int g, int half) __attribute__((always_inline))
+    {
         Lanes vg, dg, pg;
         load(vg, e.laneVibGain[g]);
         load(dg, e.laneDryGain[g]);

@@ -48,7 +48,7 @@ public:
 
     // OK: reads every enabled controller, validates, then ends with 1.
     virtual void OnOK();
-    virtual void OnCancel();
+    void OnCancel() override;
 
 private:
     bool MakeWindow(bool owned);

@@ -18,7 +18,7 @@ public:
     int Value() const { return value_; }
 
 private:
-    KEnsemble* document_;
+    [[maybe_unused]] KEnsemble* document_;
     int value_;
     // A file the record owns and deletes with itself; none in this host.
     EPtr<IFileName> file_ {nullptr};
@@ -35,7 +35,7 @@ public:
 
 private:
     int kind_;
-    void* data_;
+    [[maybe_unused]] void* data_;
 };
 
 // The document's undo state: a pending request, committed once into a
