@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <numbers>
 #include <thread>
 
@@ -18,6 +19,35 @@ double Db(double ratio)
 {
     return 20.0 * std::log10(ratio);
 }
+
+using Clock = std::chrono::steady_clock;
+
+// Waits, at most a generous while, until done answers true.
+bool WaitUntil(const std::function<bool()>& done)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (!done() && Clock::now() < deadline)
+        std::this_thread::yield();
+    return done();
+}
+
+// A plug-in whose suspend lasts until the port has rendered two more
+// blocks: the timer ticks on between the halt of the processing and its own
+// stop, as it does whenever the stopping thread is slow (a loaded machine,
+// a sanitizer, a plug-in that takes its time).
+class TSlowSuspendSine : public TSinePlugIn {
+public:
+    using TSinePlugIn::TSinePlugIn;
+    void Suspend() override
+    {
+        if (!port)
+            return;
+        const int after = port->BlocksWritten() + 2;
+        WaitUntil([&] { return port->BlocksWritten() >= after; });
+    }
+
+    const TMultiMedia* port = nullptr;
+};
 
 }  // namespace
 
@@ -41,7 +71,7 @@ protected:
         }
     }
 
-    // Plays the sine for about a second through the named output entry, the
+    // Plays the sine for a second through the named output entry, the
     // document at the given rate factor from the start, and answers what the
     // capture file holds after the priming. (Changing the factor while the
     // port runs is the fake device's test: each change reopens the device.)
@@ -52,10 +82,13 @@ protected:
         ensemble.rateFactor = factor;
         IMultiMedia* port = NewMultiMedia(&ensemble, wave::Alsa());
         ensemble.connected = port;
+        sine.port = dynamic_cast<TMultiMedia*>(port);
         port->Start();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        const long until = sine.frames.load() + long(factor * float(wave::kRate));
+        EXPECT_TRUE(WaitUntil([&] { return sine.frames.load() >= until; })) << sine.frames.load() << " frames";
         port->Stop();
         port->Destroy();
+        sine.port = nullptr;
         return home.CapturedLeft("q9cap.raw");
     }
 
@@ -70,7 +103,7 @@ protected:
     }
 
     AlsaHome home;
-    TSinePlugIn sine {1000.0, 0.25f};
+    TSlowSuspendSine sine {1000.0, 0.25f};
 };
 
 TEST_F(AlsaCapture, TheTestDeviceIsListedAndNullIsNot)
@@ -113,7 +146,7 @@ TEST_F(AlsaCapture, TheRecordingReachesThePlugInAndTheMeter)
     IMultiMedia* port = NewMultiMedia(&ensemble, wave::Alsa());
     port->Start();
     EXPECT_EQ(port->GetInputChannels(), 2);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_TRUE(WaitUntil([&] { return sine.inputPeak.load() >= 0.49f; }));
     const float meter = port->GetInputPeakLeft();
     port->Stop();
     port->Destroy();
