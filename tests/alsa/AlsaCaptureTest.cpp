@@ -5,11 +5,16 @@
 #include "TMultiMedia.h"
 #include "TSinePlugIn.h"
 
+#include <sched.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <numbers>
 #include <thread>
 
@@ -29,6 +34,23 @@ bool WaitUntil(const std::function<bool()>& done)
     while (!done() && Clock::now() < deadline)
         std::this_thread::yield();
     return done();
+}
+
+// The policy and priority of the process's threads, by the names the
+// system lists them under.
+std::map<std::string, std::pair<int, int>> ThreadScheduling()
+{
+    std::map<std::string, std::pair<int, int>> threads;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        const pid_t id = pid_t(std::stol(task.path().filename().string()));
+        sched_param param {};
+        const int policy = sched_getscheduler(id);
+        if (policy >= 0 && sched_getparam(id, &param) == 0)
+            threads[name] = {policy, param.sched_priority};
+    }
+    return threads;
 }
 
 // A plug-in whose suspend lasts until the port has rendered two more
@@ -169,6 +191,36 @@ TEST_F(AlsaCapture, ClosedDevicesTakeEveryCall)
     EXPECT_EQ(alsa.RingFramesAhead(), 0);
     EXPECT_EQ(header.done.load(), 1);
     EXPECT_FALSE(alsa.OpenOutput(999, nullptr));
+}
+
+// The feeder and the reader move the audio to and from the device at the
+// timer's priority: behind the machine's other work, at a short play-ahead,
+// a feeder of normal priority leaves the device without sound.
+TEST_F(AlsaCapture, TheFeederAndTheReaderRunAtTheTimersPriority)
+{
+    WriteRegistryString("MmeInPort", "q9cap");
+    WriteRegistryString("MmeOutPort", "q9cap");
+    WriteRegistryInt("MmeOutDelay", 10);
+    IMultiMedia* port = NewMultiMedia(&ensemble, wave::Alsa());
+    ensemble.connected = port;
+    port->Start();
+    const char* names[] = {"q9 wave timer", "q9 wave feeder", "q9 wave reader"};
+    std::map<std::string, std::pair<int, int>> threads;
+    // The timer raises itself at its first tick, before the first block.
+    EXPECT_TRUE(WaitUntil([&] {
+        threads = ThreadScheduling();
+        return sine.frames.load() > 0 &&
+            std::all_of(std::begin(names), std::end(names), [&](const char* name) { return threads.count(name); });
+    }));
+    threads = ThreadScheduling();
+    port->Stop();
+    port->Destroy();
+    EXPECT_EQ(threads["q9 wave feeder"], threads["q9 wave timer"]);
+    EXPECT_EQ(threads["q9 wave reader"], threads["q9 wave timer"]);
+    // As root, or with real-time rights, the system grants the priority.
+    if (geteuid() == 0) {
+        EXPECT_EQ(threads["q9 wave timer"].first, SCHED_FIFO);
+    }
 }
 
 // The factory makes the sound-card port for type 3 once it is registered,
