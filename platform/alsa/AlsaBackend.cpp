@@ -1,6 +1,7 @@
 #include "AlsaDevices.h"
 #include "MediaTimer.h"
 #include "OutputRing.h"
+#include "RealTime.h"
 #include "WaveOut.h"
 
 #include <cstdlib>
@@ -61,7 +62,7 @@ public:
         return timer_.Start(milliseconds, tick, context);
     }
     void StopTimer() override { timer_.Kill(); }
-    void RaiseTimerPriority() override { MediaTimer::RaisePriority(); }
+    void RaiseTimerPriority() override { RaiseToRealTime(); }
 
     // The ring is part of this backend; Q9_RING_LOAD lets a test take the
     // place of a system where the sound system or the library is missing.

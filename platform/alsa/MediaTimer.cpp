@@ -1,7 +1,7 @@
 #include "MediaTimer.h"
 
-#include <pthread.h>
-#include <sched.h>
+#include "RealTime.h"
+
 #include <time.h>
 
 namespace wave {
@@ -47,6 +47,7 @@ void MediaTimer::Kill()
 
 void MediaTimer::Run(long period, void (*tick)(void*), void* context)
 {
+    NameThread("q9 wave timer");
     timespec next {};
     clock_gettime(CLOCK_MONOTONIC, &next);
     while (!stop_.load(std::memory_order_acquire)) {
@@ -62,13 +63,6 @@ void MediaTimer::Run(long period, void (*tick)(void*), void* context)
         if (Before(following, now))
             next = now;
     }
-}
-
-void MediaTimer::RaisePriority()
-{
-    sched_param param {};
-    param.sched_priority = sched_get_priority_min(SCHED_FIFO) + 10;
-    pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
 }
 
 }  // namespace wave

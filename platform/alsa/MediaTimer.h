@@ -15,8 +15,6 @@ public:
     bool Start(int milliseconds, void (*tick)(void*), void* context);
     // Returns once the thread has ended; no tick runs afterwards.
     void Kill();
-    // Real-time priority for the calling thread where the system permits.
-    static void RaisePriority();
 
 private:
     void Run(long period, void (*tick)(void*), void* context);

@@ -1,6 +1,7 @@
 #include "PcmSide.h"
 
 #include "AlsaDevices.h"
+#include "RealTime.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -125,6 +126,9 @@ void PcmSide::StopThread()
 
 void PcmSide::Loop()
 {
+    // Named once raised: a thread listed by its name runs at its priority.
+    RaiseToRealTime();
+    NameThread(stream_ == SND_PCM_STREAM_PLAYBACK ? "q9 wave feeder" : "q9 wave reader");
     while (!stop_.load(std::memory_order_acquire))
         Step();
 }

@@ -5,10 +5,16 @@
 #include "TMultiMedia.h"
 #include "TSinePlugIn.h"
 
+#include <sched.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <numbers>
 #include <thread>
 
@@ -18,6 +24,52 @@ double Db(double ratio)
 {
     return 20.0 * std::log10(ratio);
 }
+
+using Clock = std::chrono::steady_clock;
+
+// Waits, at most a generous while, until done answers true.
+bool WaitUntil(const std::function<bool()>& done)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (!done() && Clock::now() < deadline)
+        std::this_thread::yield();
+    return done();
+}
+
+// The policy and priority of the process's threads, by the names the
+// system lists them under.
+std::map<std::string, std::pair<int, int>> ThreadScheduling()
+{
+    std::map<std::string, std::pair<int, int>> threads;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        const pid_t id = pid_t(std::stol(task.path().filename().string()));
+        sched_param param {};
+        const int policy = sched_getscheduler(id);
+        if (policy >= 0 && sched_getparam(id, &param) == 0)
+            threads[name] = {policy, param.sched_priority};
+    }
+    return threads;
+}
+
+// A plug-in whose suspend lasts until the port has rendered two more
+// blocks: the timer ticks on between the halt of the processing and its own
+// stop, as it does whenever the stopping thread is slow (a loaded machine,
+// a sanitizer, a plug-in that takes its time).
+class TSlowSuspendSine : public TSinePlugIn {
+public:
+    using TSinePlugIn::TSinePlugIn;
+    void Suspend() override
+    {
+        if (!port)
+            return;
+        const int after = port->BlocksWritten() + 2;
+        WaitUntil([&] { return port->BlocksWritten() >= after; });
+    }
+
+    const TMultiMedia* port = nullptr;
+};
 
 }  // namespace
 
@@ -41,7 +93,7 @@ protected:
         }
     }
 
-    // Plays the sine for about a second through the named output entry, the
+    // Plays the sine for a second through the named output entry, the
     // document at the given rate factor from the start, and answers what the
     // capture file holds after the priming. (Changing the factor while the
     // port runs is the fake device's test: each change reopens the device.)
@@ -52,10 +104,13 @@ protected:
         ensemble.rateFactor = factor;
         IMultiMedia* port = NewMultiMedia(&ensemble, wave::Alsa());
         ensemble.connected = port;
+        sine.port = dynamic_cast<TMultiMedia*>(port);
         port->Start();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        const long until = sine.frames.load() + long(factor * float(wave::kRate));
+        EXPECT_TRUE(WaitUntil([&] { return sine.frames.load() >= until; })) << sine.frames.load() << " frames";
         port->Stop();
         port->Destroy();
+        sine.port = nullptr;
         return home.CapturedLeft("q9cap.raw");
     }
 
@@ -70,7 +125,7 @@ protected:
     }
 
     AlsaHome home;
-    TSinePlugIn sine {1000.0, 0.25f};
+    TSlowSuspendSine sine {1000.0, 0.25f};
 };
 
 TEST_F(AlsaCapture, TheTestDeviceIsListedAndNullIsNot)
@@ -113,7 +168,7 @@ TEST_F(AlsaCapture, TheRecordingReachesThePlugInAndTheMeter)
     IMultiMedia* port = NewMultiMedia(&ensemble, wave::Alsa());
     port->Start();
     EXPECT_EQ(port->GetInputChannels(), 2);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_TRUE(WaitUntil([&] { return sine.inputPeak.load() >= 0.49f; }));
     const float meter = port->GetInputPeakLeft();
     port->Stop();
     port->Destroy();
@@ -136,6 +191,36 @@ TEST_F(AlsaCapture, ClosedDevicesTakeEveryCall)
     EXPECT_EQ(alsa.RingFramesAhead(), 0);
     EXPECT_EQ(header.done.load(), 1);
     EXPECT_FALSE(alsa.OpenOutput(999, nullptr));
+}
+
+// The feeder and the reader move the audio to and from the device at the
+// timer's priority: behind the machine's other work, at a short play-ahead,
+// a feeder of normal priority leaves the device without sound.
+TEST_F(AlsaCapture, TheFeederAndTheReaderRunAtTheTimersPriority)
+{
+    WriteRegistryString("MmeInPort", "q9cap");
+    WriteRegistryString("MmeOutPort", "q9cap");
+    WriteRegistryInt("MmeOutDelay", 10);
+    IMultiMedia* port = NewMultiMedia(&ensemble, wave::Alsa());
+    ensemble.connected = port;
+    port->Start();
+    const char* names[] = {"q9 wave timer", "q9 wave feeder", "q9 wave reader"};
+    std::map<std::string, std::pair<int, int>> threads;
+    // The timer raises itself at its first tick, before the first block.
+    EXPECT_TRUE(WaitUntil([&] {
+        threads = ThreadScheduling();
+        return sine.frames.load() > 0 &&
+            std::all_of(std::begin(names), std::end(names), [&](const char* name) { return threads.count(name); });
+    }));
+    threads = ThreadScheduling();
+    port->Stop();
+    port->Destroy();
+    EXPECT_EQ(threads["q9 wave feeder"], threads["q9 wave timer"]);
+    EXPECT_EQ(threads["q9 wave reader"], threads["q9 wave timer"]);
+    // As root, or with real-time rights, the system grants the priority.
+    if (geteuid() == 0) {
+        EXPECT_EQ(threads["q9 wave timer"].first, SCHED_FIFO);
+    }
 }
 
 // The factory makes the sound-card port for type 3 once it is registered,

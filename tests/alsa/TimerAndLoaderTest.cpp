@@ -18,6 +18,8 @@ struct Ticks {
     static constexpr int kMost = 64;
     Clock::time_point at[kMost];
     std::atomic<int> count {0};
+    // The tick that stalls for eight periods; none when negative.
+    int stallAt = 2;
 
     static void Tick(void* context)
     {
@@ -27,8 +29,7 @@ struct Ticks {
             return;
         ticks.at[n] = Clock::now();
         ticks.count.store(n + 1);
-        // The third tick stalls for eight periods.
-        if (n == 2)
+        if (n == ticks.stallAt)
             std::this_thread::sleep_for(std::chrono::milliseconds(40));
     }
 };
@@ -51,7 +52,16 @@ TEST(MediaTimer, NoBurstAfterAStallAndKillJoins)
     // Missed ticks caught up would come all at once after the stall; here
     // they come a period apart (later still on a loaded machine).
     EXPECT_GE(ticks.at[7] - ticks.at[3], std::chrono::milliseconds(12));
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // A second timer's ticks mark the periods in which the first one would
+    // have ticked again, had Kill left its thread running.
+    Ticks witness;
+    witness.stallAt = -1;
+    wave::MediaTimer second;
+    ASSERT_TRUE(second.Start(5, Ticks::Tick, &witness));
+    while (witness.count.load() < 6 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    second.Kill();
+    EXPECT_GE(witness.count.load(), 6);
     EXPECT_EQ(ticks.count.load(), counted);
 }
 

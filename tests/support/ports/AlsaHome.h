@@ -44,7 +44,9 @@ public:
     }
 
     // The left channel of a raw capture (16-bit stereo) in units of 1.0,
-    // from its first sound on: the priming's silence comes first.
+    // from its first sound to its last: the priming's silence comes first,
+    // and the blocks rendered after the processing halted at the stop are
+    // silent too.
     std::vector<float> CapturedLeft(const std::string& file) const
     {
         std::ifstream in(folder_ / file, std::ios::binary);
@@ -52,8 +54,9 @@ public:
         short frame[2];
         while (in.read(reinterpret_cast<char*>(frame), sizeof frame))
             left.push_back(float(frame[0]) / 32768.0f);
-        const auto first = std::find_if(left.begin(), left.end(), [](float v) { return v != 0.0f; });
-        left.erase(left.begin(), first);
+        const auto sounding = [](float v) { return v != 0.0f; };
+        left.erase(std::find_if(left.rbegin(), left.rend(), sounding).base(), left.end());
+        left.erase(left.begin(), std::find_if(left.begin(), left.end(), sounding));
         return left;
     }
 
