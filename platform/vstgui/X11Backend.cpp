@@ -296,6 +296,9 @@ void X11Backend::restoreExposed(cairo_surface_t* backBuffer)
     if (gone)
         return;
     XEvent event;
+    // The editor takes no input while its owner waits: what was pressed
+    // meanwhile is dropped here rather than handed to the views after.
+    while (XCheckWindowEvent(connection, child, ButtonPressMask | KeyPressMask, &event)) { }
     bool restored = false;
     while (XCheckTypedWindowEvent(connection, child, Expose, &event)) {
         const XExposeEvent& e = event.xexpose;
