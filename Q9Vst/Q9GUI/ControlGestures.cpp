@@ -5,9 +5,15 @@
 
 #include <algorithm>
 
+int pressedButtons(const CControl& control)
+{
+    const CFrame* frame = control.getFrame();
+    return frame ? frame->pressedButtons() : 0;
+}
+
 bool restoreClick(CControl& control, CDrawContext* context)
 {
-    if (context->getMouseButtons() != (kLButton | kControl))
+    if (pressedButtons(control) != (kLButton | kControl))
         return false;
     if (auto* editor = dynamic_cast<Q9Editor*>(control.getListener()))
         editor->restoreFromProgram(&control, context);
@@ -18,7 +24,7 @@ void linearDrag(CControl& control, CDrawContext* context, const CPoint& where, i
 {
     if (!control.getFrame())
         return;
-    if (context->getMouseButtons() & (kRButton | kShift))
+    if (pressedButtons(control) & (kRButton | kShift))
         divisor *= 4;
     control.beginEdit();
     dragValue(control, context, where, (control.getMax() - control.getMin()) / divisor,

@@ -5,6 +5,11 @@
 
 #include <functional>
 
+// The buttons and modifiers of the press that reached the control, as the
+// frame kept them: a quick click is over before the control looks, so the
+// buttons held now may be none.
+int pressedButtons(const CControl& control);
+
 // Control + left click and nothing else: the control takes the value of the
 // current program (through its editor). True when the click was that.
 bool restoreClick(CControl& control, CDrawContext* context);

@@ -7,6 +7,7 @@
 #include "CFrame.h"
 #include "EditorRig.h"
 #include "FileDialog.h"
+#include "Q9Program.h"
 #include "X11Backend.h"
 
 #include <X11/Xutil.h>
@@ -54,7 +55,8 @@ struct HostWindow {
 };
 
 // What the server delivers when the user presses a button or a key over the
-// editor's window.
+// editor's window. The button is up again by the time the editor reads the
+// pointer, as after a quick click.
 void sendButton(Display* display, Window window, int x, int y, unsigned int modifiers = 0)
 {
     XEvent event {};
@@ -200,6 +202,37 @@ TEST_F(X11EditorWindow, ClicksGivenWhileAChooserWaitsAreDropped)
     EXPECT_EQ(shown.host.getParameter(kVelocitySwitch), velocity);
     for (const VstMidiEvent& e : shown.sentAfterBlock())
         EXPECT_NE(e.midiData[0] & 0xF0, 0x90) << "a note played";
+}
+
+// Control + click restores the stored value even when the button is up
+// before the control looks: a drawbar takes the stored value, a switch keeps
+// it rather than toggling.
+TEST_F(X11EditorWindow, AQuickControlClickRestoresTheStoredValue)
+{
+    struct Case {
+        int x;
+        int y;
+        int tag;
+        bool startsStored;
+    };
+    const Case cases[] = {{498, 90, 17, false}, {720, 110, kVelocitySwitch, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const float stored = shown.q9->currentProgramRecord()->value(c.tag);
+        shown.host.setParameter(c.tag, c.startsStored ? stored : stored < 0.5f ? 1.0f : 0.0f);
+        const int page = shown.editor->getViewIndex();
+        sendButton(host.display, backend->window(), c.x, c.y, ControlMask);
+        // The page toggle after it tells when the press was handled.
+        sendButton(host.display, backend->window(), 560, 10);
+        for (int turn = 0; turn < 200 && shown.editor->getViewIndex() == page; ++turn)
+            shown.editor->doIdleStuff();
+        ASSERT_NE(shown.editor->getViewIndex(), page);
+        EXPECT_FLOAT_EQ(shown.host.getParameter(c.tag), stored);
+        sendButton(host.display, backend->window(), 560, 10);
+        for (int turn = 0; turn < 200 && shown.editor->getViewIndex() != page; ++turn)
+            shown.editor->doIdleStuff();
+        ASSERT_EQ(shown.editor->getViewIndex(), page);
+    }
 }
 
 TEST(X11Window, AParentThatIsGoneMakesOpenAnswerZero)
