@@ -26,9 +26,17 @@ void linearDrag(CControl& control, CDrawContext* context, const CPoint& where, i
         return;
     if (pressedButtons(control) & (kRButton | kShift))
         divisor *= 4;
+    // The plug-in may show a quantised value back while the drag runs;
+    // only a value the pointer made anew is a change to tell.
+    float notified = control.getValue();
     control.beginEdit();
-    dragValue(control, context, where, (control.getMax() - control.getMin()) / divisor,
-        [&] { control.notifyIfChanged(context); });
+    dragValue(control, context, where, (control.getMax() - control.getMin()) / divisor, [&] {
+        if (control.getValue() == notified)
+            return;
+        notified = control.getValue();
+        if (CControlListener* listener = control.getListener())
+            listener->valueChanged(context, &control);
+    });
     control.endEdit();
 }
 

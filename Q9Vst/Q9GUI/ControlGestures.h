@@ -17,7 +17,8 @@ bool restoreClick(CControl& control, CDrawContext* context);
 // Vertical dragging: divisor pixels (four times as many with the right
 // button or Shift held at the press) move the value over its whole range; a
 // negative divisor makes downward movement raise it. One begin and end
-// edit around the drag; the listener hears every change.
+// edit around the drag; the listener hears each value the pointer makes,
+// once.
 void linearDrag(CControl& control, CDrawContext* context, const CPoint& where, int divisor);
 
 // The loop of a vertical drag: the value becomes start value + (start y -

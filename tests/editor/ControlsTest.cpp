@@ -85,6 +85,54 @@ TEST(Controls, DragsMoveParameterHostAndMidiOut)
     }
 }
 
+// A knob held still after a move tells the host nothing more, though the
+// plug-in shows its quantised value back while the drag goes on.
+TEST(Controls, AQuantisedKnobHeldStillAfterAMoveIsQuiet)
+{
+    struct Case {
+        const char* what;
+        int tag;
+        int x;
+        int y;
+    };
+    const Case cases[] = {{"bank", 55, 40, 190}, {"vibrato mode", 56, 135, 124}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorRig rig;
+        ASSERT_NE(rig.q9, nullptr);
+        rig.host.start();
+        rig.host.setParameter(c.tag, 0.0f);
+        ASSERT_EQ(rig.open(), 1);
+        rig.idle();
+        constexpr int kHeld = 40;
+        rig.window().script({c.x, c.y, kLButton});
+        for (int i = 0; i < kHeld; ++i)
+            rig.window().script({c.x, c.y - 40, kLButton});
+        rig.window().script({c.x, c.y - 40, 0});
+        // The organ plays a block at every poll; by the fifth the move is
+        // made and all it sends is out.
+        int polls = 0;
+        std::size_t moved = 0;
+        std::size_t movedEvents = 0;
+        rig.window().onPoll = [&](OffscreenBackend&) {
+            rig.host.render(64);
+            if (++polls == 5) {
+                moved = rig.host.calls().size();
+                movedEvents = rig.host.eventsFromPlugin().size();
+            }
+        };
+        rig.idle();
+        rig.host.render(64);
+        ASSERT_EQ(rig.window().scriptLeft(), 0u);
+        ASSERT_GT(moved, 0u);
+        int automated = 0;
+        for (std::size_t i = moved; i < rig.host.calls().size(); ++i)
+            automated += rig.host.calls()[i].opcode == audioMasterAutomate ? 1 : 0;
+        EXPECT_EQ(automated, 0);
+        EXPECT_EQ(rig.host.eventsFromPlugin().size(), movedEvents);
+    }
+}
+
 TEST(Controls, ControlClickRestoresTheStoredProgramValue)
 {
     EditorRig rig;
