@@ -61,8 +61,10 @@ TEST(Controls, DragsMoveParameterHostAndMidiOut)
         rig.idle();
         EXPECT_EQ(rig.window().scriptLeft(), 0u);
         EXPECT_NEAR(rig.host.getParameter(c.tag), c.end, 1e-4);
-        EXPECT_EQ(rig.callsFor(audioMasterBeginEdit, c.tag).size(), 1u);
-        EXPECT_EQ(rig.callsFor(audioMasterEndEdit, c.tag).size(), 1u);
+        // A gesture only for a parameter the host knows of.
+        const std::size_t gestures = c.tag < rig.host.effect()->numParams ? 1u : 0u;
+        EXPECT_EQ(rig.callsFor(audioMasterBeginEdit, c.tag).size(), gestures);
+        EXPECT_EQ(rig.callsFor(audioMasterEndEdit, c.tag).size(), gestures);
         const auto automated = rig.callsFor(audioMasterAutomate, c.tag);
         ASSERT_FALSE(automated.empty());
         EXPECT_NEAR(automated.back().opt, c.end, 1e-4);
@@ -130,6 +132,10 @@ TEST(Controls, AQuantisedKnobHeldStillAfterAMoveIsQuiet)
             automated += rig.host.calls()[i].opcode == audioMasterAutomate ? 1 : 0;
         EXPECT_EQ(automated, 0);
         EXPECT_EQ(rig.host.eventsFromPlugin().size(), movedEvents);
+        // The host knows no parameter of this index: no gesture either.
+        ASSERT_GE(c.tag, rig.host.effect()->numParams);
+        for (VstInt32 opcode : {audioMasterBeginEdit, audioMasterEndEdit})
+            EXPECT_TRUE(rig.callsFor(opcode, c.tag).empty()) << opcode;
     }
 }
 
