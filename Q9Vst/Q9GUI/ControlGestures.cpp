@@ -5,9 +5,15 @@
 
 #include <algorithm>
 
+int pressedButtons(const CControl& control)
+{
+    const CFrame* frame = control.getFrame();
+    return frame ? frame->pressedButtons() : 0;
+}
+
 bool restoreClick(CControl& control, CDrawContext* context)
 {
-    if (context->getMouseButtons() != (kLButton | kControl))
+    if (pressedButtons(control) != (kLButton | kControl))
         return false;
     if (auto* editor = dynamic_cast<Q9Editor*>(control.getListener()))
         editor->restoreFromProgram(&control, context);
@@ -18,11 +24,19 @@ void linearDrag(CControl& control, CDrawContext* context, const CPoint& where, i
 {
     if (!control.getFrame())
         return;
-    if (context->getMouseButtons() & (kRButton | kShift))
+    if (pressedButtons(control) & (kRButton | kShift))
         divisor *= 4;
+    // The plug-in may show a quantised value back while the drag runs;
+    // only a value the pointer made anew is a change to tell.
+    float notified = control.getValue();
     control.beginEdit();
-    dragValue(control, context, where, (control.getMax() - control.getMin()) / divisor,
-        [&] { control.notifyIfChanged(context); });
+    dragValue(control, context, where, (control.getMax() - control.getMin()) / divisor, [&] {
+        if (control.getValue() == notified)
+            return;
+        notified = control.getValue();
+        if (CControlListener* listener = control.getListener())
+            listener->valueChanged(context, &control);
+    });
     control.endEdit();
 }
 

@@ -97,6 +97,7 @@ bool Q9Editor::switchView(int index)
     if (!page)
         return false;
     notedTags.store(0);
+    keepAboutOnTop();
     // A page built in store mode shows it, so that no typed number stores
     // unseen.
     showStoreModeOnPage(q9.testStateFlag(Q9::kStoreMode));

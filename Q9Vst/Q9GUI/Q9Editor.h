@@ -121,6 +121,8 @@ private:
     OxVMenu* tonesMenu = nullptr;
     OxVMenu* viewMenu = nullptr;
     void createAboutScreen();
+    // A page built while the about screen shows lies under it.
+    void keepAboutOnTop();
     void closeStrip();
     // The engine's rotor and drive displays, into the page.
     void showEngineDisplays();

@@ -184,7 +184,10 @@ void Q9Editor::onFileMenu(int index)
     default:
         break;
     }
-    fileMenu->checkEntry(index, false);
+    // A host may close the editor while a chooser waits; the menu is gone
+    // with it then.
+    if (fileMenu)
+        fileMenu->checkEntry(index, false);
 }
 
 void Q9Editor::onKeyboardMenu(int index)

@@ -49,6 +49,17 @@ void Q9Editor::showAbout(bool mouseEnabled)
     frame->idle();
 }
 
+void Q9Editor::keepAboutOnTop()
+{
+    if (!about || !frame->isChild(about.get()))
+        return;
+    // The page's views went in above the picture; it goes back over them,
+    // still the one view that takes the mouse.
+    frame->removeView(about.get(), false);
+    frame->addView(about.get());
+    frame->setModalView(about.get());
+}
+
 void Q9Editor::requestAbout()
 {
     if (std::this_thread::get_id() == editorThread.load())

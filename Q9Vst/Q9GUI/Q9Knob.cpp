@@ -18,7 +18,7 @@ void Q9Knob::mouse(CDrawContext* context, CPoint& where)
 {
     if (restoreClick(*this, context))
         return;
-    const bool alt = (context->getMouseButtons() & kAlt) != 0;
+    const bool alt = (pressedButtons(*this) & kAlt) != 0;
     const bool linearMode = getKnobMode() == kLinearMode;
     if (linearMode != alt) {
         linearDrag(*this, context, where, kKnobPixels);

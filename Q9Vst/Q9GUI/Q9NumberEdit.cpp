@@ -39,7 +39,7 @@ void Q9NumberEdit::mouse(CDrawContext* context, CPoint& where)
 {
     if (!mouseEnabled || !frame)
         return;
-    if (!(context->getMouseButtons() & (kControl | kRButton))) {
+    if (!(pressedButtons(*this) & (kControl | kRButton))) {
         takeFocus();
         return;
     }

@@ -1,5 +1,7 @@
 #include "Q9TextEdit.h"
 
+#include "Q9Program.h"
+
 Q9TextEdit::Q9TextEdit(const CRect& size, CControlListener* listener, int tag, const char* text, CColor background)
     : CTextEdit(size, listener, tag, text)
 {
@@ -8,4 +10,5 @@ Q9TextEdit::Q9TextEdit(const CRect& size, CControlListener* listener, int tag, c
     setFont(kNormalFontSmall);
     setFontColor({255, 255, 255});
     setHoriAlign(kCenterText);
+    setMaxLength(Q9Program::kNameLength);
 }

@@ -1,5 +1,6 @@
 // The program-name field (tag 62): the kit's text field in the fields'
-// colours; its listener renames the program when the box commits.
+// colours, taking as many characters as a name keeps; its listener renames
+// the program when the box commits.
 #pragma once
 
 #include "CTextEdit.h"

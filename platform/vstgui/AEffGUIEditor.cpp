@@ -80,10 +80,17 @@ void AEffGUIEditor::doIdleStuff()
 
 void AEffGUIEditor::beginEdit(int tag)
 {
-    effectX->beginEdit(tag);
+    if (isHostParameter(tag))
+        effectX->beginEdit(tag);
 }
 
 void AEffGUIEditor::endEdit(int tag)
 {
-    effectX->endEdit(tag);
+    if (isHostParameter(tag))
+        effectX->endEdit(tag);
+}
+
+bool AEffGUIEditor::isHostParameter(int tag) const
+{
+    return tag >= 0 && tag < effectX->getAeffect()->numParams;
 }

@@ -33,6 +33,8 @@ public:
     // frame's redraw and the host's idle. Survives a host that answers
     // audioMasterIdle with effEditIdle or closes the editor there.
     virtual void doIdleStuff();
+    // A gesture reaches the host only for a parameter it knows of: a
+    // control of a hidden index has none.
     void beginEdit(int tag);
     void endEdit(int tag);
 
@@ -49,6 +51,7 @@ protected:
 
 private:
     void runFrame(int timeoutMs);
+    bool isHostParameter(int tag) const;
 
     int running = 0;
     std::vector<CFrame*> closedFrames;

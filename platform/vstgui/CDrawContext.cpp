@@ -79,7 +79,10 @@ void CDrawContext::drawString(const char* text, const CRect& rect, CFontId font,
     cairo_text_extents(cr, utf8.c_str(), &extents);
     cairo_font_extents_t font_extents;
     cairo_font_extents(cr, &font_extents);
-    const double x = centred ? rect.left + (rect.width() - extents.x_advance) / 2 : rect.left + 1;
+    // Centred text wider than the rectangle starts at its left, so that its
+    // beginning shows.
+    const double room = rect.width() - extents.x_advance;
+    const double x = centred && room >= 2 ? rect.left + room / 2 : rect.left + 1;
     const double y = rect.top + (rect.height() + font_extents.ascent - font_extents.descent) / 2;
     setColour(cr, colour);
     cairo_move_to(cr, x, y);

@@ -3,9 +3,12 @@
 #include "Cp1252.h"
 #include "VstKeys.h"
 
-void CEditLine::start(const std::string& text)
+#include <algorithm>
+
+void CEditLine::start(const std::string& text, std::size_t maxLength)
 {
-    line = text.substr(0, kMaxLength);
+    limit = std::min(maxLength, kMaxLength);
+    line = text.substr(0, limit);
     at = line.size();
     selected = !line.empty();
 }
@@ -60,7 +63,7 @@ CEditLine::Outcome CEditLine::key(const VstKeyCode& key)
         selected = wasSelected;
         return Outcome::kIgnored;
     }
-    if (line.size() < kMaxLength)
+    if (line.size() < limit)
         line.insert(at++, 1, codePointToCp1252(character));
     return Outcome::kEdited;
 }

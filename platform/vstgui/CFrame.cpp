@@ -176,11 +176,19 @@ void CFrame::paintEditBox()
         context.drawString(editLine.text().c_str(), inside, kNormalFontSmall, {255, 255, 255}, false);
         return;
     }
-    context.drawString(editLine.text().c_str(), inside, kNormalFontSmall, {0, 0, 0}, false);
+    // A text wider than the box slides left as far as the caret needs to
+    // stay inside it.
     const std::string before = editLine.text().substr(0, editLine.caret());
-    const int x = inside.left + 1 + static_cast<int>(context.textWidth(before.c_str(), kNormalFontSmall));
-    context.fillRect(
-        {std::min(x, box.right - 2), box.top + 1, std::min(x, box.right - 2) + 1, box.bottom - 1}, {0, 0, 0});
+    const int caret = static_cast<int>(context.textWidth(before.c_str(), kNormalFontSmall));
+    const int scroll = std::max(0, caret - (inside.width() - 3));
+    cairo_save(cr);
+    cairo_rectangle(cr, inside.left, inside.top, inside.width(), inside.height());
+    cairo_clip(cr);
+    context.drawString(editLine.text().c_str(), {inside.left - scroll, inside.top, inside.right, inside.bottom},
+        kNormalFontSmall, {0, 0, 0}, false);
+    cairo_restore(cr);
+    const int x = inside.left + 1 + caret - scroll;
+    context.fillRect({x, box.top + 1, x + 1, box.bottom - 1}, {0, 0, 0});
 }
 
 void CFrame::openEditBox(CTextEdit* field, const std::string& text)
@@ -192,7 +200,7 @@ void CFrame::openEditBox(CTextEdit* field, const std::string& text)
     if (!editing)
         backend->beginTextInput();
     editing = field;
-    editLine.start(text);
+    editLine.start(text, field->getMaxLength());
     invalidate(field->getViewSize());
 }
 

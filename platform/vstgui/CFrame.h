@@ -44,7 +44,8 @@ public:
     // Draws everything now.
     void redraw();
     // Shows the last picture again where the window lost it, running no
-    // view: safe while a call of the frame's own views is under way.
+    // view: safe while a call of the frame's own views is under way. Input
+    // that came meanwhile is dropped, not played later.
     void restoreExposed();
     // Reads input waiting up to timeoutMs; presses go to the views.
     void pollEvents(int timeoutMs);

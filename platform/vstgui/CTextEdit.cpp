@@ -3,6 +3,8 @@
 #include "CEditLine.h"
 #include "CFrame.h"
 
+#include <algorithm>
+
 CTextEdit::CTextEdit(
     const CRect& size, CControlListener* listener, int tag, const char* text, CBitmap* background, int style)
     : CParamDisplay(size, listener, tag, background, style)
@@ -12,8 +14,14 @@ CTextEdit::CTextEdit(
 
 void CTextEdit::setText(const char* newText)
 {
-    text = std::string(newText ? newText : "").substr(0, CEditLine::kMaxLength);
+    text = std::string(newText ? newText : "").substr(0, maxLength);
     setDirty();
+}
+
+void CTextEdit::setMaxLength(std::size_t length)
+{
+    maxLength = std::min(length, CEditLine::kMaxLength);
+    setText(text.c_str());
 }
 
 void CTextEdit::draw(CDrawContext* context)

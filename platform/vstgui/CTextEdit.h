@@ -12,9 +12,12 @@ public:
     CTextEdit(const CRect& size, CControlListener* listener, int tag, const char* text = "",
         CBitmap* background = nullptr, int style = 0);
 
-    // At most 255 characters are kept.
+    // At most the field's length (255 unless set) of characters are kept,
+    // typed or set.
     void setText(const char* text);
     const char* getText() const { return text.c_str(); }
+    void setMaxLength(std::size_t length);
+    std::size_t getMaxLength() const { return maxLength; }
 
     void draw(CDrawContext* context) override;
     void mouse(CDrawContext* context, CPoint& where) override;
@@ -26,4 +29,5 @@ public:
 
 protected:
     std::string text;
+    std::size_t maxLength = 255;
 };

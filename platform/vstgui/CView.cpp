@@ -104,6 +104,8 @@ void CAnimKnob::mouse(CDrawContext* context, CPoint& where)
     const double cx = size.left + size.width() / 2.0;
     const double cy = size.top + size.height() / 2.0;
     constexpr double kSpan = 1.5 * std::numbers::pi;
+    // A value shown back by the listener meanwhile is no new change.
+    float notified = value;
     beginEdit();
     while (frame && !frame->isClosed()) {
         const int buttons = context->getMouseButtons();
@@ -120,7 +122,10 @@ void CAnimKnob::mouse(CDrawContext* context, CPoint& where)
                 angle += 2 * std::numbers::pi;
             const double fromStart = angle - (2 * std::numbers::pi - kSpan) / 2;
             value = static_cast<float>(std::clamp(fromStart / kSpan, 0.0, 1.0));
-            notifyIfChanged(context);
+            if (value != notified && listener) {
+                notified = value;
+                listener->valueChanged(context, this);
+            }
         }
         frame->doIdleStuff();
     }

@@ -32,8 +32,8 @@ public:
     virtual long long milliseconds() = 0;
     // Copies an area of the back buffer to the screen.
     virtual void present(cairo_surface_t* backBuffer, const CRect& area) = 0;
-    // Copies the back buffer to where the screen lost it, taking no other
-    // event.
+    // Copies the back buffer to where the screen lost it, handing no other
+    // event on: presses and keys that came meanwhile are dropped.
     virtual void restoreExposed(cairo_surface_t* backBuffer) = 0;
     virtual void setCursor(CCursorType cursor) = 0;
     // Shows a popup menu below button (frame pixels) and waits: the index

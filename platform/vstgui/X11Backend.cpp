@@ -302,6 +302,10 @@ void X11Backend::restoreExposed(cairo_surface_t* backBuffer)
         copyArea(surface, backBuffer, {e.x, e.y, e.x + e.width, e.y + e.height});
         restored = true;
     }
+    // The editor takes no input while its owner waits: what was pressed
+    // meanwhile is dropped here rather than handed to the views after. This
+    // comes last, so that no press read with an exposure stays behind.
+    while (XCheckWindowEvent(connection, child, ButtonPressMask | KeyPressMask, &event)) { }
     if (restored)
         XFlush(connection);
 }

@@ -75,6 +75,43 @@ CBitmap* load(int id)
     return CBitmap::create(id);
 }
 
+// The rows and columns of a bitmap's pixels within 40 of colour in each
+// channel (0xRRGGBB), inside area.
+struct Ink {
+    int top = -1;
+    int bottom = -1;
+    int left = -1;
+    int right = -1;
+    bool found() const { return top >= 0; }
+};
+
+Ink inkOf(CBitmap* bitmap, const CRect& area, std::uint32_t colour)
+{
+    cairo_surface_t* surface = bitmap->opaqueSurface();
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    Ink ink;
+    for (int y = area.top; y < area.bottom; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        for (int x = area.left; x < area.right; ++x) {
+            bool near = true;
+            for (int shift : {16, 8, 0})
+                near = near && std::abs(int((row[x] >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) < 40;
+            if (!near)
+                continue;
+            ink.top = ink.top < 0 ? y : ink.top;
+            ink.bottom = y;
+            ink.left = ink.left < 0 ? x : std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+        }
+    }
+    return ink;
+}
+
+constexpr std::uint32_t kLabelInk = 0xEDE6CC;
+constexpr std::uint32_t kGroupInk = 0xD9B366;
+
 }  // namespace
 
 TEST(Artwork, EveryBitmapHasItsSizeAndImageCount)
@@ -185,4 +222,64 @@ TEST(Artwork, MenuLabelsKeepClearOfTheirArrows)
         }
         button->forget();
     }
+}
+
+// The four menus of the strip (and store mode's) label in one size: the
+// first letter of each stands on the same rows.
+TEST(Artwork, MenuLabelsShareOneSize)
+{
+    std::vector<std::pair<int, int>> rows;
+    for (int id : {10029, 10104, 10030, 10028, 10027}) {
+        CBitmap* button = load(id);
+        ASSERT_NE(button, nullptr) << id;
+        // The first letter: the columns of ink from the label's left to the
+        // first column without.
+        const Ink label = inkOf(button, {2, 2, 40, 18}, kLabelInk);
+        ASSERT_TRUE(label.found()) << id;
+        int end = label.left;
+        while (end < 40 && inkOf(button, {end, 2, end + 1, 18}, kLabelInk).found())
+            ++end;
+        const Ink first = inkOf(button, {label.left, 2, end, 18}, kLabelInk);
+        rows.emplace_back(first.top, first.bottom);
+        button->forget();
+    }
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].first, rows[0].first) << i;
+        EXPECT_EQ(rows[i].second, rows[0].second) << i;
+    }
+}
+
+// The bank knob counts banks as its field does, from 1: its last position
+// reads 10, wider than the 9 before it.
+TEST(Artwork, TheBankKnobCountsFromOne)
+{
+    for (int id : {10014, 10015}) {
+        CBitmap* knob = load(id);
+        ASSERT_NE(knob, nullptr) << id;
+        constexpr int kImageHeight = 40;
+        const auto digitsWidth = [&](int image) {
+            const Ink digits = inkOf(knob, {0, image * kImageHeight, 39, (image + 1) * kImageHeight}, 0xFFDC5A);
+            return digits.found() ? digits.right - digits.left + 1 : 0;
+        };
+        EXPECT_GT(digitsWidth(9), digitsWidth(8) * 3 / 2) << id;
+        knob->forget();
+    }
+}
+
+// On the control page the BANK label stands centred under its field, and
+// the VIBRATO title keeps clear of the knob labels above it, nearer the
+// knobs it names.
+TEST(Artwork, ControlPageLabelsSitByWhatTheyName)
+{
+    CBitmap* page = load(10002);
+    ASSERT_NE(page, nullptr);
+    const Ink bank = inkOf(page, {300, 44, 400, 56}, kGroupInk);
+    ASSERT_TRUE(bank.found());
+    constexpr CRect kBankField {338, 30, 371, 42};
+    EXPECT_NEAR((bank.left + bank.right + 1) / 2.0, (kBankField.left + kBankField.right) / 2.0, 2.0);
+    const Ink labels = inkOf(page, {100, 115, 180, 150}, kLabelInk);
+    const Ink title = inkOf(page, {100, 115, 180, 155}, kGroupInk);
+    ASSERT_TRUE(labels.found() && title.found());
+    EXPECT_GE(title.top - labels.bottom, 8) << "VIBRATO starts " << title.top - labels.bottom << " rows below them";
+    page->forget();
 }

@@ -61,8 +61,10 @@ TEST(Controls, DragsMoveParameterHostAndMidiOut)
         rig.idle();
         EXPECT_EQ(rig.window().scriptLeft(), 0u);
         EXPECT_NEAR(rig.host.getParameter(c.tag), c.end, 1e-4);
-        EXPECT_EQ(rig.callsFor(audioMasterBeginEdit, c.tag).size(), 1u);
-        EXPECT_EQ(rig.callsFor(audioMasterEndEdit, c.tag).size(), 1u);
+        // A gesture only for a parameter the host knows of.
+        const std::size_t gestures = c.tag < rig.host.effect()->numParams ? 1u : 0u;
+        EXPECT_EQ(rig.callsFor(audioMasterBeginEdit, c.tag).size(), gestures);
+        EXPECT_EQ(rig.callsFor(audioMasterEndEdit, c.tag).size(), gestures);
         const auto automated = rig.callsFor(audioMasterAutomate, c.tag);
         ASSERT_FALSE(automated.empty());
         EXPECT_NEAR(automated.back().opt, c.end, 1e-4);
@@ -82,6 +84,58 @@ TEST(Controls, DragsMoveParameterHostAndMidiOut)
         CBitmap* strip = control->getBackground();
         EXPECT_TRUE(showsImage(rig.window(), control->getViewSize(), strip,
             static_cast<int>(std::floor(c.end * (frames - 1))), strip->getHeight() / frames));
+    }
+}
+
+// A knob held still after a move tells the host nothing more, though the
+// plug-in shows its quantised value back while the drag goes on.
+TEST(Controls, AQuantisedKnobHeldStillAfterAMoveIsQuiet)
+{
+    struct Case {
+        const char* what;
+        int tag;
+        int x;
+        int y;
+    };
+    const Case cases[] = {{"bank", 55, 40, 190}, {"vibrato mode", 56, 135, 124}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorRig rig;
+        ASSERT_NE(rig.q9, nullptr);
+        rig.host.start();
+        rig.host.setParameter(c.tag, 0.0f);
+        ASSERT_EQ(rig.open(), 1);
+        rig.idle();
+        constexpr int kHeld = 40;
+        rig.window().script({c.x, c.y, kLButton});
+        for (int i = 0; i < kHeld; ++i)
+            rig.window().script({c.x, c.y - 40, kLButton});
+        rig.window().script({c.x, c.y - 40, 0});
+        // The organ plays a block at every poll; by the fifth the move is
+        // made and all it sends is out.
+        int polls = 0;
+        std::size_t moved = 0;
+        std::size_t movedEvents = 0;
+        rig.window().onPoll = [&](OffscreenBackend&) {
+            rig.host.render(64);
+            if (++polls == 5) {
+                moved = rig.host.calls().size();
+                movedEvents = rig.host.eventsFromPlugin().size();
+            }
+        };
+        rig.idle();
+        rig.host.render(64);
+        ASSERT_EQ(rig.window().scriptLeft(), 0u);
+        ASSERT_GT(moved, 0u);
+        int automated = 0;
+        for (std::size_t i = moved; i < rig.host.calls().size(); ++i)
+            automated += rig.host.calls()[i].opcode == audioMasterAutomate ? 1 : 0;
+        EXPECT_EQ(automated, 0);
+        EXPECT_EQ(rig.host.eventsFromPlugin().size(), movedEvents);
+        // The host knows no parameter of this index: no gesture either.
+        ASSERT_GE(c.tag, rig.host.effect()->numParams);
+        for (VstInt32 opcode : {audioMasterBeginEdit, audioMasterEndEdit})
+            EXPECT_TRUE(rig.callsFor(opcode, c.tag).empty()) << opcode;
     }
 }
 

@@ -3,6 +3,8 @@
 #include "CFrame.h"
 #include "EditorRig.h"
 #include "OxVView.h"
+#include "PageClicks.h"
+#include "Q9AboutScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -208,4 +210,37 @@ TEST(EditorLifecycle, ParameterChangesFromAnyThreadShowAtTheNextIdle)
     const CControl* bank = rig.editor->getPage()->getControl(55);
     EXPECT_FLOAT_EQ(bank->getValue(), 3.0f / 9.0f);
     EXPECT_TRUE(showsImage(rig.window(), bank->getViewSize(), bank->getBackground(), 3, 40));
+}
+
+// A page the host's chunk brings while the about screen shows, on the
+// editor's thread or from another, is built under the picture: the picture
+// still shows and takes the click that closes it, and then the new page
+// takes clicks.
+TEST(EditorLifecycle, APageRestoredWhileTheAboutScreenShowsGoesUnderIt)
+{
+    for (bool otherThread : {false, true}) {
+        SCOPED_TRACE(otherThread);
+        EditorRig rig;
+        ASSERT_NE(rig.q9, nullptr);
+        const std::vector<char> chunk = rig.host.getChunk();
+        ASSERT_EQ(rig.open(), 1);
+        rig.idle();
+        rig.host.dispatch(effVendorSpecific, 0);
+        Q9AboutScreen* about = rig.editor->getAboutScreen();
+        ASSERT_EQ(about->getValue(), 1.0f);
+        const auto restore = [&] { rig.host.setChunk(withPageIndex(chunk, Q9Editor::kControlPage)); };
+        if (otherThread)
+            std::thread(restore).join();
+        else
+            restore();
+        rig.idle();
+        ASSERT_EQ(rig.editor->getViewIndex(), Q9Editor::kControlPage);
+        EXPECT_TRUE(showsImage(rig.window(), {134, 107, 300, 170}, about->getBackground(), 0, 0));
+        EXPECT_EQ(rig.editor->getFrame()->getModalView(), about);
+        click(rig, 300, 200);
+        EXPECT_EQ(about->getValue(), 0.0f);
+        click(rig, 560, 10);
+        EXPECT_EQ(rig.editor->getViewIndex(), Q9Editor::kKeyboardPage);
+        rig.host.dispatch(effEditClose);
+    }
 }

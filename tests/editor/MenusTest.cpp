@@ -330,6 +330,42 @@ TEST(FileMenu, AProgramExportedChangedAndImportedComesBack)
         EXPECT_FALSE(shown(rig, kFileMenu)[entry].checked) << entry;
 }
 
+// A host with an event loop of its own closes the editor from its idle when
+// the user closes the plug-in's window, which may be while a chooser waits.
+TEST(FileMenu, TheHostClosingTheEditorWhileAChooserWaitsIsSurvived)
+{
+    struct ClosingChooser : ScriptedFileDialogs {
+        explicit ClosingChooser(VstTestHost& host) : host(host) { }
+        FileDialogAnswer Run(const FileDialogRequest& request) override
+        {
+            host.dispatch(effEditClose);
+            return ScriptedFileDialogs::Run(request);
+        }
+        VstTestHost& host;
+    };
+    const std::filesystem::path single = testFolders().root / "closing-single.q9p";
+    const std::filesystem::path all = testFolders().root / "closing-all.q9b";
+    for (const auto& path : {single, all})
+        std::filesystem::remove(path);
+    // The exports come first and leave the files the imports read.
+    const std::pair<int, std::filesystem::path> cases[] = {{6, single}, {7, all}, {3, single}, {4, all}};
+    EditorRig rig;
+    ASSERT_NE(rig.q9, nullptr);
+    rig.host.start();
+    ClosingChooser chooser(rig.host);
+    for (const auto& [entry, path] : cases) {
+        ASSERT_EQ(rig.open(), 1);
+        rig.idle();
+        chooser.Choose(path.string());
+        rig.window().answerMenu(entry);
+        click(rig, buttonX(kFileMenu), 10);
+        EXPECT_FALSE(rig.editor->isOpen()) << entry;
+        EXPECT_TRUE(std::filesystem::exists(path)) << entry;
+    }
+    ASSERT_EQ(rig.open(), 1);
+    EXPECT_FALSE(shown(rig, kFileMenu)[4].checked);
+}
+
 TEST(Routing, ControlChangesReachEngineHostAndMidiByTag)
 {
     struct Case {

@@ -152,6 +152,53 @@ TEST(ProgramFields, TheNameFieldRenamesTheProgram)
     EXPECT_GT(rig.host.callsOf(audioMasterUpdateDisplay).size(), before);
 }
 
+// The name field is 146 pixels wide, less than 23 wide letters.
+TEST(ProgramFields, ALongNameShowsItsStartAndTheBoxFollowsTheCaret)
+{
+    constexpr CRect kField {421, 30, 567, 42};
+    const std::string wide(22, 'W');
+    EditorRig rig;
+    ASSERT_NE(rig.q9, nullptr);
+    openControlPage(rig);
+    const auto fieldPixels = [&] {
+        std::vector<std::uint32_t> pixels;
+        for (int y = kField.top; y < kField.bottom; ++y)
+            for (int x = kField.left; x < kField.right; ++x)
+                pixels.push_back(rig.window().pixel(x, y));
+        return pixels;
+    };
+    // Names that differ in their first letter only look different.
+    std::vector<std::vector<std::uint32_t>> shown;
+    for (const char* first : {"A", "H"}) {
+        std::string name = first + wide;
+        rig.host.dispatch(effSetProgramName, 0, 0, name.data());
+        rig.idle();
+        ASSERT_EQ(fieldText(rig, 62), name);
+        shown.push_back(fieldPixels());
+    }
+    EXPECT_NE(shown[0], shown[1]) << "the name's start is cut off";
+
+    // While typing, the letter just typed shows.
+    shown.clear();
+    for (const char* last : {"A", "H"}) {
+        typeInto(rig, 480, 36, wide + last, 0);
+        ASSERT_EQ(rig.editor->getFrame()->editBoxText(), wide + last);
+        shown.push_back(fieldPixels());
+        rig.window().type("", VKEY_ESCAPE);
+        rig.idle();
+    }
+    EXPECT_NE(shown[0], shown[1]) << "the typed letter is out of sight";
+
+    // The box takes the 23 letters a name keeps and no more.
+    typeInto(rig, 480, 36, wide + "ABCD", 0);
+    EXPECT_EQ(rig.editor->getFrame()->editBoxText(), wide + "A");
+    rig.window().type("", VKEY_BACK);
+    rig.window().type("", VKEY_RETURN);
+    rig.idle();
+    rig.idle();
+    EXPECT_EQ(nameOf(rig, Q9Program::kEditBuffer), wide);
+}
+
 TEST(ProgramFields, ControlDragStepsThroughProgramsWithOneProgramChange)
 {
     for (int buttons : {kLButton | kControl, static_cast<int>(kRButton)}) {

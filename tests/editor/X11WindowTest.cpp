@@ -7,6 +7,7 @@
 #include "CFrame.h"
 #include "EditorRig.h"
 #include "FileDialog.h"
+#include "Q9Program.h"
 #include "X11Backend.h"
 
 #include <X11/Xutil.h>
@@ -15,6 +16,8 @@
 #include <cstdlib>
 
 namespace {
+
+constexpr int kVelocitySwitch = 31;
 
 struct HostWindow {
     HostWindow()
@@ -52,12 +55,13 @@ struct HostWindow {
 };
 
 // What the server delivers when the user presses a button or a key over the
-// editor's window.
-void sendButton(Display* display, Window window, int x, int y)
+// editor's window. The button is up again by the time the editor reads the
+// pointer, as after a quick click.
+void sendButton(Display* display, Window window, int x, int y, unsigned int modifiers = 0)
 {
     XEvent event {};
     event.xbutton = {ButtonPress, 0, True, display, window, DefaultRootWindow(display), None, CurrentTime, x, y, x, y,
-        0, Button1, True};
+        modifiers, Button1, True};
     XSendEvent(display, window, True, ButtonPressMask, &event);
     XFlush(display);
 }
@@ -100,6 +104,21 @@ bool showsReference(EditorRig& shown, X11Backend& backend, EditorRig& reference)
             return true;
     }
     return false;
+}
+
+// A window over the editor's, drawn red, then gone: the area it left keeps
+// its red until someone draws it again.
+void uncover(Display* display)
+{
+    XSetWindowAttributes above {};
+    above.override_redirect = True;
+    above.background_pixel = 0xFF0000;
+    const Window chooser = XCreateWindow(display, DefaultRootWindow(display), 40, 40, 300, 200, 0, CopyFromParent,
+        InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &above);
+    XMapRaised(display, chooser);
+    XSync(display, False);
+    XDestroyWindow(display, chooser);
+    XSync(display, False);
 }
 
 long selectedEvents(Display* display, Window window)
@@ -152,17 +171,7 @@ TEST_F(X11EditorWindow, ShowsWhatTheOffscreenFrameDraws)
 TEST_F(X11EditorWindow, WhatAChooserUncoversComesBackWhileTheOrganWaitsOnIt)
 {
     ASSERT_TRUE(showsReference(shown, *backend, reference));
-    // A window over the editor's, drawn red, then gone: the area it left
-    // keeps its red until someone draws it again.
-    XSetWindowAttributes above {};
-    above.override_redirect = True;
-    above.background_pixel = 0xFF0000;
-    const Window chooser = XCreateWindow(host.display, DefaultRootWindow(host.display), 40, 40, 300, 200, 0,
-        CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &above);
-    XMapRaised(host.display, chooser);
-    XSync(host.display, False);
-    XDestroyWindow(host.display, chooser);
-    XSync(host.display, False);
+    uncover(host.display);
     ASSERT_GT(differingPixels(*backend, reference), 0) << "the test shows no loss to restore";
 
     const FileDialogLoop& wait = CurrentFileDialogLoop();
@@ -170,6 +179,60 @@ TEST_F(X11EditorWindow, WhatAChooserUncoversComesBackWhileTheOrganWaitsOnIt)
     int looks = 0;
     wait([&] { return differingPixels(*backend, reference) == 0 || ++looks > 100; });
     EXPECT_EQ(differingPixels(*backend, reference), 0);
+}
+
+// The editor takes no input while the organ waits on its chooser: a click on
+// a switch or a key given meanwhile is dropped, not played once the chooser
+// is answered.
+TEST_F(X11EditorWindow, ClicksGivenWhileAChooserWaitsAreDropped)
+{
+    ASSERT_TRUE(showsReference(shown, *backend, reference));
+    shown.host.start();
+    const float velocity = shown.host.getParameter(kVelocitySwitch);
+    // The server delivers in order: once the exposure behind the clicks is
+    // restored, the wait has read the clicks too.
+    sendButton(host.display, backend->window(), 720, 110);
+    sendButton(host.display, backend->window(), 398, 220);
+    uncover(host.display);
+    int looks = 0;
+    CurrentFileDialogLoop()([&] { return differingPixels(*backend, reference) == 0 || ++looks > 100; });
+    ASSERT_EQ(differingPixels(*backend, reference), 0);
+    for (int i = 0; i < 5; ++i)
+        shown.editor->doIdleStuff();
+    EXPECT_EQ(shown.host.getParameter(kVelocitySwitch), velocity);
+    for (const VstMidiEvent& e : shown.sentAfterBlock())
+        EXPECT_NE(e.midiData[0] & 0xF0, 0x90) << "a note played";
+}
+
+// Control + click restores the stored value even when the button is up
+// before the control looks: a drawbar takes the stored value, a switch keeps
+// it rather than toggling.
+TEST_F(X11EditorWindow, AQuickControlClickRestoresTheStoredValue)
+{
+    struct Case {
+        int x;
+        int y;
+        int tag;
+        bool startsStored;
+    };
+    const Case cases[] = {{498, 90, 17, false}, {720, 110, kVelocitySwitch, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const float stored = shown.q9->currentProgramRecord()->value(c.tag);
+        shown.host.setParameter(c.tag, c.startsStored ? stored : stored < 0.5f ? 1.0f : 0.0f);
+        const int page = shown.editor->getViewIndex();
+        sendButton(host.display, backend->window(), c.x, c.y, ControlMask);
+        // The page toggle after it tells when the press was handled.
+        sendButton(host.display, backend->window(), 560, 10);
+        for (int turn = 0; turn < 200 && shown.editor->getViewIndex() == page; ++turn)
+            shown.editor->doIdleStuff();
+        ASSERT_NE(shown.editor->getViewIndex(), page);
+        EXPECT_FLOAT_EQ(shown.host.getParameter(c.tag), stored);
+        sendButton(host.display, backend->window(), 560, 10);
+        for (int turn = 0; turn < 200 && shown.editor->getViewIndex() != page; ++turn)
+            shown.editor->doIdleStuff();
+        ASSERT_EQ(shown.editor->getViewIndex(), page);
+    }
 }
 
 TEST(X11Window, AParentThatIsGoneMakesOpenAnswerZero)

@@ -2,6 +2,7 @@
 // buttons.
 #include "Painters.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -154,7 +155,8 @@ void paintHarmonicKnob(cairo_t* cr, int image, double w, double h)
 void paintBankKnob(cairo_t* cr, int image, double w, double h, bool storeMode)
 {
     const Dial d = dial(cr, w, h, 0, 4, 10, storeMode ? rgb(150, 30, 24) : rgb(28, 27, 26), 0.6, image / 9.0);
-    label(cr, std::to_string(image), d.cx, d.cy, 12, rgb(255, 220, 90));
+    // Banks count from 1, as the bank field shows them.
+    label(cr, std::to_string(image + 1), d.cx, d.cy, 12, rgb(255, 220, 90));
 }
 
 void paintModeKnob(cairo_t* cr, int image, double w, double h)
@@ -207,12 +209,15 @@ void paintMenuButton(cairo_t* cr, int image, double w, double h, const std::stri
     setColour(cr, rgb(24, 22, 20));
     cairo_paint(cr);
     shadedRect(cr, 1, 1, w - 2, h - 2, image ? accent : rgb(58, 54, 50), 3);
-    // The label is centred in the room left of the arrow, smaller where it
-    // would not keep 3 pixels clear of it.
+    // The label is centred in the room left of the arrow, in the one size
+    // at which every menu's label keeps 3 pixels clear of it.
     constexpr double kArrowLeft = 14;
     constexpr double kMargin = 3;
     const double room = w - kArrowLeft - 2 * kMargin;
-    label(cr, text, kMargin + room / 2, h / 2, fittedSize(cr, text, 11, room), image ? Rgb {1, 1, 1} : kLabel);
+    double size = 11;
+    for (const char* menu : {"File", "Store", "Keyboard", "Tones", "View"})
+        size = std::min(size, fittedSize(cr, menu, 11, room));
+    label(cr, text, kMargin + room / 2, h / 2, size, image ? Rgb {1, 1, 1} : kLabel);
     // The arrow of a menu.
     setColour(cr, image ? Rgb {1, 1, 1} : kLabel);
     cairo_move_to(cr, w - kArrowLeft, h / 2 - 2);

@@ -96,7 +96,7 @@ void paintControlPage(cairo_t* cr, double w, double h)
     topStrip(cr, w);
     // The program fields' frames and labels.
     label(cr, "PROGRAM", 262, 36, 8, kGroup);
-    label(cr, "BANK", 330, 50, 7, kGroup);
+    label(cr, "BANK", 354.5, 50, 7, kGroup);
     label(cr, "NAME", 400, 36, 8, kGroup);
     setColour(cr, rgb(37, 35, 32));
     cairo_rectangle(cr, 289, 30, 33, 12);
@@ -105,7 +105,7 @@ void paintControlPage(cairo_t* cr, double w, double h)
     cairo_fill(cr);
     // Section names and the knobs' labels under them.
     label(cr, "PERCUSSION", 140, 70, 9, kGroup);
-    label(cr, "VIBRATO", 140, 140, 9, kGroup);
+    label(cr, "VIBRATO", 140, 146, 9, kGroup);
     label(cr, "DRIVE / TONE", 300, 70, 9, kGroup);
     label(cr, "ROTARY", 490, 70, 9, kGroup);
     label(cr, "OUTPUT", 670, 70, 9, kGroup);
@@ -146,5 +146,5 @@ void paintAbout(cairo_t* cr, double w, double h)
     shadedRect(cr, 410, 67, 100, 32, rgb(236, 228, 204), 3);
     label(cr, "Two manuals, pedals, percussion, vibrato and chorus,", w / 2, 150, 11, kLabel, false);
     label(cr, "overdrive and rotary speaker.", w / 2, 168, 11, kLabel, false);
-    label(cr, "Click anywhere to close.", w / 2, 240, 10, kGroup, false);
+    label(cr, "Click the picture to close.", w / 2, 240, 10, kGroup, false);
 }
