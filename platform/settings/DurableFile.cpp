@@ -145,17 +145,18 @@ bool ReplaceDurably(const std::string& path, const std::string& text)
     return SyncFolder(target);
 }
 
-std::optional<std::string> SetAside(const std::string& path)
+std::optional<std::string> SetAside(const std::string& stem, const std::string& extension)
 {
+    const std::string path = stem + extension;
     char stamp[32];
     const std::time_t now = std::time(nullptr);
     std::tm local {};
     localtime_r(&now, &local);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string aside = path + ".damaged-" + stamp;
+    std::string aside = stem + ".damaged-" + stamp + extension;
     struct stat existing;
     for (int n = 2; lstat(aside.c_str(), &existing) == 0; ++n)
-        aside = path + ".damaged-" + stamp + "-" + std::to_string(n);
+        aside = stem + ".damaged-" + stamp + "-" + std::to_string(n) + extension;
     if (rename(path.c_str(), aside.c_str()) != 0)
         return std::nullopt;
     SyncFolder(path);
