@@ -1,5 +1,6 @@
-// The dialog program: shows one open or save dialog and prints the chosen
-// path on standard output (exit 0); prints nothing and exits 1 when the user
+// The dialog program: shows one open or save dialog (the desktop's where it
+// is there, else the toolkit's own) and prints the chosen path on standard
+// output (exit 0); prints nothing and exits 1 when the user
 // cancels or there is no display. In its message mode it shows one message
 // box and prints the number of the button pressed.
 //
@@ -11,10 +12,12 @@
 #include <FL/Fl_File_Chooser.H>
 #include <FL/Fl_File_Input.H>
 #include <FL/Fl_Group.H>
+#include <FL/Fl_Native_File_Chooser.H>
 #include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +26,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -277,6 +282,91 @@ std::string StartPath(const std::string& title, const std::string& folder, const
     return start.empty() ? std::string(".") : start;
 }
 
+// The desktop's chooser is there when its toolkit is installed. The toolkit's
+// native chooser opens it then, and otherwise falls back to the toolkit's own
+// chooser without the mending of its name field above, so it is asked for
+// only when the desktop's libraries load.
+bool HasDesktopChooser()
+{
+    for (const char* library : {"libgtk-3.so.0", "libgtk-x11-2.0.so.0"}) {
+        if (dlopen(library, RTLD_LAZY | RTLD_GLOBAL)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+struct Question {
+    bool save;
+    std::string title;
+    std::string folder;
+    std::string file;
+    // One "description<TAB>pattern" line per filter.
+    std::string filters;
+};
+
+// The desktop's chooser: the path, empty when the user cancelled, nothing
+// when it could not be shown.
+std::optional<std::string> AskDesktop(const Question& question)
+{
+    Fl_Native_File_Chooser chooser(
+        question.save ? Fl_Native_File_Chooser::BROWSE_SAVE_FILE : Fl_Native_File_Chooser::BROWSE_FILE);
+    chooser.title(question.title.c_str());
+    chooser.filter(question.filters.c_str());
+    chooser.directory(question.folder.c_str());
+    chooser.preset_file(question.file.c_str());
+    switch (chooser.show()) {
+    case 0:
+        return std::string(chooser.filename() ? chooser.filename() : "");
+    case 1:
+        return std::string();
+    default:
+        return std::nullopt;
+    }
+}
+
+// The toolkit's own chooser, made at the first question and shown again at
+// the next; the path, empty when the user cancelled.
+class ToolkitChooser {
+public:
+    explicit ToolkitChooser(const Question& question) : question_(question) { }
+
+    std::string Ask()
+    {
+        if (!chooser_) {
+            std::string filter;
+            for (std::size_t start = 0; start < question_.filters.size();) {
+                std::size_t end = question_.filters.find('\n', start);
+                end = end == std::string::npos ? question_.filters.size() : end;
+                const std::string line = question_.filters.substr(start, end - start);
+                const std::size_t tab = line.find('\t');
+                if (!filter.empty()) {
+                    filter += '\t';
+                }
+                filter.append(line, 0, tab).append(" (").append(line, tab + 1).append(")");
+                start = end + 1;
+            }
+            const std::string start = StartPath(question_.title, question_.folder, question_.file);
+            chooser_ = std::make_unique<Fl_File_Chooser>(start.c_str(), filter.empty() ? "*" : filter.c_str(),
+                question_.save ? Fl_File_Chooser::CREATE : Fl_File_Chooser::SINGLE, question_.title.c_str());
+            chooser_->show();
+            hook_ = {chooser_.get(), nullptr, nullptr, nullptr};
+            PrepareNameField(hook_);
+        } else {
+            chooser_->show();
+        }
+        while (chooser_->shown()) {
+            Fl::wait();
+        }
+        return chooser_->value() ? Chosen(*chooser_, hook_) : std::string();
+    }
+
+private:
+    const Question& question_;
+    std::unique_ptr<Fl_File_Chooser> chooser_;
+    NameFieldHook hook_ {};
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -290,41 +380,37 @@ int main(int argc, char** argv)
     if (argc < 6 || !display || !*display) {
         return 1;
     }
-    bool save = std::strcmp(argv[1], "save") == 0;
-    std::string title = argv[2];
-    std::string folder = argv[3];
-    std::string file = argv[4];
-    std::string defaultExtension = argv[5];
-    std::string filter;
+    Question question {std::strcmp(argv[1], "save") == 0, argv[2], argv[3], argv[4], {}};
+    const std::string defaultExtension = argv[5];
     for (int i = 6; i + 1 < argc; i += 2) {
-        if (!filter.empty()) {
-            filter += '\t';
+        if (!question.filters.empty()) {
+            question.filters += '\n';
         }
-        filter.append(Label(argv[i])).append(" (").append(ChooserPattern(argv[i + 1])).append(")");
+        question.filters.append(Label(argv[i])).append("\t").append(ChooserPattern(argv[i + 1]));
     }
-    const std::string start = StartPath(title, folder, file);
-
-    Fl_File_Chooser chooser(start.c_str(), filter.empty() ? "*" : filter.c_str(),
-        save ? Fl_File_Chooser::CREATE : Fl_File_Chooser::SINGLE, title.c_str());
-    chooser.show();
-    NameFieldHook hook {&chooser, nullptr, nullptr, nullptr};
-    PrepareNameField(hook);
+    // Q9_FILEDIALOG=toolkit asks for the toolkit's own chooser where the
+    // desktop's is there too.
+    const char* mode = std::getenv("Q9_FILEDIALOG");
+    bool desktop = !(mode && std::strcmp(mode, "toolkit") == 0) && HasDesktopChooser();
+    ToolkitChooser toolkit(question);
     for (;;) {
-        while (chooser.shown()) {
-            Fl::wait();
+        std::optional<std::string> answer = desktop ? AskDesktop(question) : std::nullopt;
+        if (!answer) {
+            desktop = false;
+            answer = toolkit.Ask();
         }
-        if (chooser.value() == nullptr) {
+        if (answer->empty()) {
             return 1;
         }
-        std::string path = Chosen(chooser, hook);
-        if (save && !defaultExtension.empty() && !HasExtension(path)) {
+        std::string path = *answer;
+        if (question.save && !defaultExtension.empty() && !HasExtension(path)) {
             path += "." + defaultExtension;
         }
-        fl_message_title(title.c_str());
-        if (save && Exists(path) &&
+        fl_message_title(question.title.c_str());
+        if (question.save && Exists(path) &&
             fl_choice("%s", "No", "Yes", nullptr,
                 Wrapped(path + " already exists.\nDo you want to replace it?").c_str()) != 1) {
-            chooser.show();
+            question.file = path.substr(path.rfind('/') + 1);
             continue;
         }
         std::size_t written = 0;
