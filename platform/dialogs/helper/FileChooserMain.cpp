@@ -21,6 +21,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "WrapToWidth.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -88,35 +90,12 @@ bool HasExtension(const std::string& path)
     return dot != std::string::npos && (slash == std::string::npos || dot > slash);
 }
 
-// Lines no wider than a box may be on the screen: a long path has no space
-// to break at and would stretch the box beyond it. Breaks after a space or a
-// slash where the line has one, else inside the word (never inside a
-// character's bytes).
+// Lines no wider than a box may be on the screen.
 std::string Wrapped(const std::string& text)
 {
     fl_open_display();
     fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
-    const double width = std::max(200, std::min(560, Fl::w() - 200));
-    std::string wrapped, line;
-    for (const char c : text) {
-        if (c == '\n') {
-            wrapped.append(line).push_back('\n');
-            line.clear();
-            continue;
-        }
-        line += c;
-        if ((c & 0xC0) == 0x80 || line.size() < 2 || fl_width(line.c_str()) <= width)
-            continue;
-        std::size_t cut = line.find_last_of(" /", line.size() - 2);
-        if (cut == std::string::npos) {
-            cut = line.size() - 2;
-            while (cut > 0 && (line[cut + 1] & 0xC0) == 0x80)
-                --cut;
-        }
-        wrapped.append(line, 0, cut + 1).push_back('\n');
-        line.erase(0, cut + 1);
-    }
-    return wrapped.append(line);
+    return WrapToWidth(text, std::max(200, std::min(560, Fl::w() - 200)));
 }
 
 // Buttons from the right: the first is the one Escape presses, the second
