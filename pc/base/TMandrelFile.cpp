@@ -77,8 +77,9 @@ void TMandrelFile::Opened(IFileName* name, int fd)
 }
 
 // Only a regular file outside the kernel's file systems is opened: a FIFO, a
-// device or a file of /proc would block the open or the reads for ever. O_NONBLOCK keeps the open itself from waiting
-// on a FIFO with no writer; the flag is dropped again once the file is known to be regular.
+// device or a file of /proc would block the open or the reads for ever.
+// O_NONBLOCK keeps the open itself from waiting on a FIFO with no writer; the
+// flag is dropped again once the file is known to be regular.
 void TMandrelFile::OpenInPlace(IFileName* name, int flags)
 {
     Close();
