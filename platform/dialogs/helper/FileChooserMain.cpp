@@ -159,14 +159,14 @@ Fl_File_Input* NameField(Fl_Widget* widget)
 }
 
 // The toolkit's own handler of the name field changes folders as a name is
-// typed and rewrites the field on the way. A name typed relative is made
+// typed and rewrites the field on the way. A name typed relative was made
 // absolute against the process's folder rather than the one shown, with the
-// cursor left before it ("/f/l/f/a/f/e/f/r"); and a lone "/" (the start of
-// any full path) is taken for the root, the field emptied and the folder
-// lost, and the rest of the path went after the process's folder. The handler is given the
-// absolute name, and afterwards the field keeps what the user typed, with
-// the cursor where it was; only a completion the toolkit adds after it
-// stays.
+// cursor left before it ("/f/l/f/a/f/e/f/r"). A lone "/", the start of any
+// full path, was taken for the root: the field was emptied, the slash lost,
+// and the rest of the path went after the process's folder, the cursor again
+// before it. The handler is given the absolute name, and afterwards the field
+// keeps what the user typed, with the cursor where it was; only a completion
+// the toolkit adds after it stays.
 struct NameFieldHook {
     Fl_File_Chooser* chooser;
     Fl_File_Input* field;
