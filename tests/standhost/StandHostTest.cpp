@@ -179,16 +179,21 @@ TEST_F(StandHost, ALastSessionTheOrganRefusesIsToldAndKept)
 }
 
 // Two instances in one folder: the one still running at the other's exit
-// moved to no other folder, so its exit leaves the other's "WorkDir".
-TEST_F(StandHost, AnUnchangedWorkDirIsNotWrittenAtExit)
+// changed neither its folder nor its MIDI values, so its exit leaves what the
+// other wrote.
+TEST_F(StandHost, UnchangedSettingsAreNotWrittenAtExit)
 {
     Install(Q9_TRACE_PLUGIN);
     Seed("WorkDir", folder().c_str());
+    UseSettings();
+    WriteRegistryInt("MIDI Through", 0);
     Start("");
     ASSERT_EQ(std::system("timeout 20 xdotool search --sync --onlyvisible --name '^Q9$' >/dev/null"), 0);
     Seed("WorkDir", "/tmp");
+    WriteRegistryInt("MIDI Through", 1);
     EXPECT_EQ(Close(), 0);
     EXPECT_EQ(Stored("WorkDir"), "/tmp");
+    EXPECT_EQ(StoredInt("MIDI Through"), 1);
 }
 
 // Keys typed into the window as a user types them: Shift+1 (held, it counts
