@@ -1,7 +1,9 @@
 #include "TMandrelFile.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -20,6 +22,23 @@ bool IsFolder(const std::string& path)
 {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The kernel's files look regular but are none: a read of /proc/kmsg waits
+// for ever, others never end.
+bool IsKernelFile(int fd)
+{
+    struct statfs where;
+    return fstatfs(fd, &where) != 0 || where.f_type == PROC_SUPER_MAGIC || where.f_type == SYSFS_MAGIC;
+}
+
+// The new file is renamed over the old one, which the folder's permission
+// allows even where the file's own forbids it: a file the user could not
+// write in place is refused instead.
+bool MayReplace(const std::string& target)
+{
+    struct stat info;
+    return lstat(target.c_str(), &info) != 0 || faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 }  // namespace
@@ -57,10 +76,10 @@ void TMandrelFile::Opened(IFileName* name, int fd)
     SetPCText(0);
 }
 
-// Only a regular file is opened: a FIFO or a device would block the open or
-// the reads for ever. O_NONBLOCK keeps the open itself from waiting on a FIFO
-// with no writer; the flag is dropped again once the file is known to be
-// regular.
+// Only a regular file outside the kernel's file systems is opened: a FIFO, a
+// device or a file of /proc would block the open or the reads for ever.
+// O_NONBLOCK keeps the open itself from waiting on a FIFO with no writer; the
+// flag is dropped again once the file is known to be regular.
 void TMandrelFile::OpenInPlace(IFileName* name, int flags)
 {
     Close();
@@ -68,7 +87,9 @@ void TMandrelFile::OpenInPlace(IFileName* name, int flags)
     name->GetFullPath(path);
     int fd = open(path.Text(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
     struct stat info;
-    if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || fcntl(fd, F_SETFL, flags & O_ACCMODE) != 0)) {
+    if (fd >= 0 &&
+        (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || IsKernelFile(fd) ||
+            fcntl(fd, F_SETFL, flags & O_ACCMODE) != 0)) {
         close(fd);
         fd = -1;
     }
@@ -97,7 +118,9 @@ void TMandrelFile::OpenWrite(IFileName* name)
     // the link.
     std::string target = settings::ThroughLinks(path.Text());
     std::string replacement;
-    int fd = target.empty() || IsFolder(target) ? -1 : settings::CreateBeside(target, replacement, 0666);
+    int fd = target.empty() || IsFolder(target) || !MayReplace(target)
+        ? -1
+        : settings::CreateBeside(target, replacement, 0666);
     if (fd < 0) {
         Raise(FileOpenMessage, path);
     }

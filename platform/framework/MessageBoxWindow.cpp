@@ -2,6 +2,7 @@
 
 #include "ModalCover.h"
 #include "ToolkitText.h"
+#include "WrapToWidth.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -68,8 +69,8 @@ void Escaped(Fl_Widget*, void* run)
 
 int RunMessageBox(const MessageBoxRequest& request, const OwnerWindow* owner)
 {
-    const std::string text = LabelText(request.text);
     fl_font(DialogFont(), kFontSize);
+    const std::string text = LabelText(WrapToWidth(request.text, kTextWidth));
     int textW = kTextWidth, textH = 0;
     fl_measure(text.c_str(), textW, textH, 0);
     // The label is drawn a little inside its box.

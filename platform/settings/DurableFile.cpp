@@ -1,10 +1,10 @@
 #include "DurableFile.h"
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <ctime>
 #include <fcntl.h>
+#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,14 +63,18 @@ std::string ThroughLinks(const std::string& path)
 
 int CreateBeside(const std::string& target, std::string& made, mode_t mode)
 {
-    static std::atomic<unsigned> counter {0};
+    // Short whatever the target's name: a name the file system just takes
+    // must not be refused for the new file's name being longer.
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     const std::size_t slash = target.rfind('/');
-    const std::string prefix =
-        slash == std::string::npos ? "." + target : target.substr(0, slash + 1) + "." + target.substr(slash + 1);
+    const std::string prefix = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + ".q9-";
+    std::random_device random;
     struct stat old;
     const bool replaces = stat(target.c_str(), &old) == 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        made = prefix + ".new-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+        made = prefix;
+        for (int letter = 0; letter < 8; ++letter)
+            made += kLetters[random() % (sizeof kLetters - 1)];
         const int fd = open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) {
             // The old file's mode, whatever the umask took from it.
@@ -145,17 +149,18 @@ bool ReplaceDurably(const std::string& path, const std::string& text)
     return SyncFolder(target);
 }
 
-std::optional<std::string> SetAside(const std::string& path)
+std::optional<std::string> SetAside(const std::string& stem, const std::string& extension)
 {
+    const std::string path = stem + extension;
     char stamp[32];
     const std::time_t now = std::time(nullptr);
     std::tm local {};
     localtime_r(&now, &local);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string aside = path + ".damaged-" + stamp;
+    std::string aside = stem + ".damaged-" + stamp + extension;
     struct stat existing;
     for (int n = 2; lstat(aside.c_str(), &existing) == 0; ++n)
-        aside = path + ".damaged-" + stamp + "-" + std::to_string(n);
+        aside = stem + ".damaged-" + stamp + "-" + std::to_string(n) + extension;
     if (rename(path.c_str(), aside.c_str()) != 0)
         return std::nullopt;
     SyncFolder(path);

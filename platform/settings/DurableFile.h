@@ -46,8 +46,9 @@ bool SyncFolder(const std::string& path);
 // it over that file and syncs the folder; false on any failure (a failure
 // before the rename leaves the file as it was).
 bool ReplaceDurably(const std::string& path, const std::string& text);
-// Renames path aside as path + ".damaged-<time>" (never over an earlier
-// one); answers the new name, or null when the rename failed.
-std::optional<std::string> SetAside(const std::string& path);
+// Renames stem + extension aside as stem + ".damaged-<time>" + extension
+// (never over an earlier one); answers the new name, or null when the rename
+// failed.
+std::optional<std::string> SetAside(const std::string& stem, const std::string& extension = "");
 
 }  // namespace settings

@@ -13,6 +13,9 @@ TMidiInOut::TMidiInOut(IMidiDispatch* document)
       channelMask_(std::uint16_t(ReadRegistryInt("MIDI Input Channels", 0xFFFF) & 0xFFFF)), document_(document),
       filter_(std::uint32_t(ReadRegistryInt("MIDI filter", 0)))
 {
+    storedThrough_ = through_.load();
+    storedMask_ = channelMask_.load();
+    storedFilter_ = filter_.load();
     // Every start drops poly pressure, channel pressure, pitch bend and
     // system messages, whatever was stored.
     SetInputFilter(2, 1);
@@ -23,7 +26,7 @@ TMidiInOut::TMidiInOut(IMidiDispatch* document)
 
 TMidiInOut::~TMidiInOut() noexcept(false)
 {
-    BaseSaveSettings();
+    BaseSaveSettings(true);
 }
 
 void TMidiInOut::SaveSettings()
@@ -31,11 +34,17 @@ void TMidiInOut::SaveSettings()
     BaseSaveSettings();
 }
 
-void TMidiInOut::BaseSaveSettings()
+void TMidiInOut::BaseSaveSettings(bool changedOnly)
 {
-    WriteRegistryInt("MIDI Through", through_.load());
-    WriteRegistryInt("MIDI filter", int(filter_.load()));
-    WriteRegistryInt("MIDI Input Channels", int(channelMask_.load()));
+    const auto save = [changedOnly](const char* name, auto value, auto& stored) {
+        if (changedOnly && value == stored)
+            return;
+        WriteRegistryInt(name, int(value));
+        stored = value;
+    };
+    save("MIDI Through", through_.load(), storedThrough_);
+    save("MIDI filter", filter_.load(), storedFilter_);
+    save("MIDI Input Channels", channelMask_.load(), storedMask_);
 }
 
 std::uint32_t TMidiInOut::InputBit(int type)

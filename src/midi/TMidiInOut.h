@@ -19,8 +19,9 @@ public:
     static constexpr int kLargestCall = 80000;
 
     explicit TMidiInOut(IMidiDispatch* document);
-    // Writes the three base values, whatever the driver's own SaveSettings
-    // does.
+    // Writes those of the three base values that changed since they were
+    // read or saved, whatever the driver's own SaveSettings does: another
+    // instance may have written the others meanwhile.
     ~TMidiInOut() noexcept(false) override;
 
     void Resume() override { }
@@ -64,7 +65,9 @@ protected:
     IMidiDispatch* Document() const { return document_; }
 
 private:
-    void BaseSaveSettings();
+    // Writes the three base values; with changedOnly, those that differ
+    // from the ones last read or written.
+    void BaseSaveSettings(bool changedOnly = false);
     void SetBit(std::uint32_t bit, int on);
     void FindCurrentChannel();
     int PendingLength() const;
@@ -73,6 +76,10 @@ private:
     std::atomic<int> through_;
     std::atomic<std::uint16_t> channelMask_;
     IMidiDispatch* document_;
+    // The three values as the settings held them when last read or written.
+    int storedThrough_ = 0;
+    std::uint16_t storedMask_ = 0;
+    std::uint32_t storedFilter_ = 0;
     std::atomic<std::uint32_t> filter_;
     std::uint8_t ring_[kRingBytes];
     std::uint8_t terminator_ = 0xF7;

@@ -1,5 +1,7 @@
 #include "LastSession.h"
 
+#include "DurableFile.h"
+#include "EPtr.h"
 #include "IFileName.h"
 
 const char* const kLastSessionName = "LastSession";
@@ -11,4 +13,14 @@ void NameLastSession(IFileName& name)
     name.SetDirectory(folder);
     name.SetName(kLastSessionName);
     name.SetType(1);
+}
+
+void SetLastSessionAside()
+{
+    EPtr<IFileName> name;
+    NameLastSession(*name.Get());
+    TStr path;
+    const std::string full = name->GetFullPath(path).Text();
+    const std::size_t dot = full.rfind('.');
+    settings::SetAside(full.substr(0, dot), full.substr(dot));
 }

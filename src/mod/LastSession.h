@@ -8,3 +8,7 @@ extern const char* const kLastSessionName;
 
 // Makes name that file.
 void NameLastSession(IFileName& name);
+
+// Renames that file to "LastSession.damaged-<time>.q9s" beside it, never
+// over an earlier one, so that a session that could not be read is kept.
+void SetLastSessionAside();

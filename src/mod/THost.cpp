@@ -40,18 +40,23 @@ THost::THost(KEnsembleParts parts)
     untitled_->SetType(1);
     StartTimer(5);
     SetMenuId(7000);
-    WorkingFolder()->SetDirectory(ReadRegistryString("WorkDir", ProgramFolder()));
+    const TStr workDir = ReadRegistryString("WorkDir", "");
+    WorkingFolder()->SetDirectory(workDir.IsEmpty() ? ProgramFolder() : workDir);
+    if (!workDir.IsEmpty())
+        WorkingFolder()->GetDirectory(startWorkDir_);
     EPtr<IFileName> last;
     NameLastSession(*last.Get());
     if (last->Exists())
-        LoadSession(last.Get());
+        lastSessionUnread_ = !LoadSession(last.Get());
 }
 
 THost::~THost() noexcept(false)
 {
     DestructorBracket([this] {
         TStr folder;
-        WriteRegistryString("WorkDir", WorkingFolder()->GetDirectory(folder));
+        WorkingFolder()->GetDirectory(folder);
+        if (startWorkDir_.IsEmpty() || !(folder == startWorkDir_))
+            WriteRegistryString("WorkDir", folder);
         // The tick must not reach a document that is going: a message box
         // shown during the shutdown runs a nested loop that still fires it.
         StopTimer();
@@ -61,6 +66,8 @@ THost::~THost() noexcept(false)
             Disconnect(document_->GetRateFactor());
             Disconnect(document_->GetSampleRate());
         }
+        if (lastSessionUnread_)
+            SetLastSessionAside();
         // The document saves the last session through this object as it goes.
         delete document_;
         document_ = nullptr;

@@ -127,6 +127,13 @@ private:
     EPtr<IFileName> untitled_;
     EPtr<IFileName> session_;
     IFileMenu* recentFiles_ = nullptr;
+    // The last session was there at start but could not be loaded: it is
+    // kept under another name before the exit writes a new one.
+    bool lastSessionUnread_ = false;
+    // The working folder as "WorkDir" gave it at start (empty when it was
+    // not set): written back only when it changed, so that an instance that
+    // did not move leaves another's choice alone.
+    TStr startWorkDir_;
     // The note each key sounds, by scan code; -1 when none.
     int keyNotes_[128];
 };

@@ -36,7 +36,8 @@ void THost::SaveSession(IFileName* file)
 
 // The whole file is checked before anything of it is applied, so a damaged
 // one changes nothing. The plug-in takes the state with the audio paused:
-// no block may run inside it meanwhile.
+// no block may run inside it meanwhile. A chunk the plug-in refuses is a
+// file that was not loaded, though the MIDI values are applied by then.
 bool THost::LoadSession(IFileName* file)
 {
     std::vector<std::uint8_t> bytes;
@@ -54,13 +55,18 @@ bool THost::LoadSession(IFileName* file)
         midi->SetFilterWord(session.filter);
         midi->SetThrough(session.through);
     }
-    if (IVSTPlug* plugIn = document_->GetPlugIn()) {
-        IAudioInOut* port = document_->GetAudioPort();
-        if (port)
-            port->Suspend();
-        plugIn->SetChunk(session.chunk.data(), static_cast<int>(session.chunk.size()), false);
-        if (port)
-            port->Resume();
+    IVSTPlug* plugIn = document_->GetPlugIn();
+    if (!plugIn)
+        return true;
+    IAudioInOut* port = document_->GetAudioPort();
+    if (port)
+        port->Suspend();
+    const int taken = plugIn->SetChunk(session.chunk.data(), static_cast<int>(session.chunk.size()), false);
+    if (port)
+        port->Resume();
+    if (taken == 0) {
+        ShowMessage(InvalidFileMessage, 0);
+        return false;
     }
     return true;
 }

@@ -15,6 +15,7 @@
 #include "ErrorScheme.h"
 #include "FoundationMessages.h"
 #include "IFile.h"
+#include "OrdinaryUser.h"
 #include "TempFolder.h"
 
 namespace {
@@ -179,6 +180,60 @@ TEST_F(Files, ASaveOverALinkWritesItsTargetAndKeepsTheLink)
     File().Close();
     EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "bank.q9s"));
     EXPECT_EQ(folder_.Get("real/bank.q9s"), std::string("\3\0\0\0new", 7));
+}
+
+// A user who may not write a file may still write its folder: the save must
+// not go round the file's own permission by renaming a new file over it.
+TEST_F(Files, AFileTheUserMayNotWriteIsNotReplaced)
+{
+    folder_.Put("kept.q9s", "old");
+    chmod((folder_ / "kept.q9s").c_str(), 0444);
+    chmod(folder_.Path().c_str(), 0777);
+    const std::string expected = "Cannot open file " + (folder_ / "kept.q9s") + ".";
+    const auto saveAsAnOrdinaryUser = [&] {
+        if (!BecomeOrdinaryUser())
+            _exit(3);
+        const std::string raised = Raised([&] {
+            File().OpenWrite(Name("kept.q9s"));
+            File().WriteString("new");
+            File().Close();
+        });
+        _exit(raised == expected ? 0 : raised.empty() ? 1 : 2);
+    };
+    EXPECT_EXIT(saveAsAnOrdinaryUser(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(folder_.Get("kept.q9s"), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()), {}), 1);
+}
+
+// Every name the file system takes can be saved: the new file beside the
+// target has a short name of its own, not the target's name lengthened.
+TEST_F(Files, TheLongestNamesCanBeSaved)
+{
+    for (const std::size_t length : {242u, 250u, 255u}) {
+        const std::string leaf = std::string(length - 4, 'n') + ".q9s";
+        folder_.Put(leaf, "old");
+        EXPECT_EQ(Raised([&] {
+            File().OpenWrite(Name(leaf));
+            File().WriteString("new");
+            File().Close();
+        }),
+            "")
+            << length;
+        EXPECT_EQ(folder_.Get(leaf), std::string("\3\0\0\0new", 7)) << length;
+        std::filesystem::remove(folder_ / leaf);
+    }
+}
+
+// A file of the kernel's is no session or program: /proc/kmsg blocks a read
+// for ever, others never end. They are refused at the open.
+TEST_F(Files, KernelFilesAreNotRead)
+{
+    for (const char* path : {"/proc/kmsg", "/proc/self/stat", "/sys/kernel/uevent_seqnum"}) {
+        if (!std::filesystem::exists(path))
+            continue;
+        EPtr<IFileName> name;
+        EXPECT_EQ(Raised([&] { File().OpenRead(NameFor(name, path)); }), std::string("Cannot open file ") + path + ".");
+    }
 }
 
 // Two threads failing to open files at once: each raise carries its own path.

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "MessageSink.h"
+#include "OrdinaryUser.h"
 #include "OrganRig.h"
 #include "Q9Program.h"
 #include "ScriptedFileDialogs.h"
+#include "TemporaryFolder.h"
 
 namespace {
 
@@ -132,6 +136,34 @@ TEST(ProgramFiles, AFileThatCannotBeWrittenIsReported)
     ASSERT_EQ(msgbox::Recorded().size(), 1u);
     EXPECT_EQ(msgbox::Recorded()[0].text, "Could not save Q9 All File !");
     EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+// The file layer does not go round a file's own permission by renaming the
+// new file over it, where the folder lets the user: the bank is kept.
+TEST(ProgramFiles, ABankTheUserMayNotWriteIsKept)
+{
+    // The organ runs threads of its own: the child starts afresh.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Organ organ;
+    const TemporaryFolder folder("q9-kept");
+    const auto file = folder.path() / "kept.q9a";
+    std::ofstream(file) << "old";
+    std::filesystem::permissions(file,
+        std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+    ScriptedFileDialogs dialogs;
+    const auto saveAsAnOrdinaryUser = [&] {
+        if (!BecomeOrdinaryUser())
+            _exit(3);
+        msgbox::ClearRecorded();
+        const bool saved = runWith(dialogs, file, &Q9::exportAll, *organ.q9);
+        _exit(!saved && msgbox::Recorded().size() == 1 && msgbox::Recorded()[0].text == "Could not save Q9 All File !"
+                ? 0
+                : 1);
+    };
+    EXPECT_EXIT(saveAsAnOrdinaryUser(), ::testing::ExitedWithCode(0), "");
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
 }
 
 }  // namespace

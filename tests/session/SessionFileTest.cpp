@@ -177,6 +177,20 @@ TEST_F(Sessions, ADamagedFileChangesNothing)
     EXPECT_EQ(rig.Messages().size(), 1u);
 }
 
+// A file that parses but whose chunk the plug-in refuses was not loaded: the
+// one message, and false; the MIDI values are applied by then and stay.
+TEST_F(Sessions, AChunkThePlugInRefusesIsNotLoaded)
+{
+    WriteAll(rig.File("refused.q9s"), SessionBytes(false, 100, "Q9 Session File", 3, 5, kChunk));
+    plugIn().acceptsChunk = false;
+    msgbox::ClearRecorded();
+    EXPECT_FALSE(Load(rig.File("refused.q9s")));
+    ASSERT_EQ(rig.Messages(), (std::vector<std::string> {"Not a valid Orvex Q9 file."}));
+    EXPECT_EQ(msgbox::Recorded()[0].kind, 0);
+    EXPECT_EQ(midi().upper, 3);
+    EXPECT_EQ(midi().pedal, 9);
+}
+
 TEST_F(Sessions, AnEmptyChunkTouchesNoFile)
 {
     WriteAll(rig.File("old.q9s"), {1, 2, 3});
@@ -203,6 +217,41 @@ TEST_F(Sessions, TheLastSessionCarriesTheChannelsOverARestart)
     TStr folder;
     EXPECT_TRUE(rig.host->SessionName()->GetDirectory(folder).IsEmpty());
     EXPECT_TRUE(rig.Messages().empty());
+}
+
+// A last session that could not be loaded, a newer version's or one the
+// plug-in refuses, is kept under a name of its own at exit; the exit writes
+// the new one beside it.
+TEST_F(Sessions, ALastSessionThatWasNotLoadedIsKeptAtExit)
+{
+    const std::filesystem::path folder = HostRig::LastSession().parent_path();
+    const auto kept = [&] {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("LastSession.damaged-", 0) == 0 && name.ends_with(".q9s"))
+                found.push_back(entry.path());
+        }
+        return found;
+    };
+    const Bytes newer = SessionBytes(false, 101, "Q9 Session File", 3, 5, kChunk);
+    const Bytes refused = SessionBytes(false, 100, "Q9 Session File", 3, 5, kChunk);
+    for (const Bytes* file : {&newer, &refused}) {
+        rig.Stop();
+        for (const auto& old : kept())
+            std::filesystem::remove(old);
+        WriteAll(HostRig::LastSession(), *file);
+        rig.rig.acceptsChunk = file != &refused;
+        rig.Start();
+        rig.rig.acceptsChunk = true;
+        plugIn().chunk = {1, 2, 3};
+        rig.Stop();
+        const auto aside = kept();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadAll(aside[0]), *file);
+        std::filesystem::remove(aside[0]);
+        EXPECT_EQ(ReadAll(HostRig::LastSession()).size(), 56u + 3u) << "the new last session";
+    }
 }
 
 TEST_F(Sessions, AMissingLastSessionIsNoMessage)

@@ -60,35 +60,96 @@ TEST_F(ChooserRun, TheWindowLivesOnButTakesNoInputWhileTheChooserRuns)
     EXPECT_FALSE(Contains(Messages(), "Orvex Q9:")) << Messages()[0];
 }
 
+// The choosers the real chooser program shows: the desktop's where it is
+// there (else the toolkit's again), and the toolkit's own.
+const char* const kChoosers[] = {"Q9_FILEDIALOG=", "Q9_FILEDIALOG=toolkit"};
+
 // The real chooser, as a user answers it: a name typed at once after the
-// folder it shows, or over a field cleared first, is saved in that folder.
+// folder it shows, or over a field cleared first, is saved in that folder; a
+// full path typed over it, also one longer than the toolkit chooser's own
+// buffers, is saved just there.
 TEST_F(ChooserRun, ANameTypedIntoTheRealChooserIsWhereTheSessionGoes)
 {
     Install(Q9_TRACE_PLUGIN);
     fs::copy_file(Q9_CHOOSER, folder() / "q9-filedialog");
-    for (const char* clear : {"", "ctrl+a BackSpace"}) {
-        SCOPED_TRACE(*clear ? "over a cleared field" : "at once");
-        fs::remove(folder() / "real.q9s");
-        const std::string typing = *clear ? "xdotool key " + std::string(clear) + "; " : "";
-        EXPECT_EQ(RunDriven("xdotool key alt+f; sleep 0.5; xdotool key e; "
-                            "c=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save Session As$') && "
-                            "sleep 0.5 && xdotool windowfocus --sync $c && " +
-                      typing +
-                      "xdotool type real && sleep 0.3 && xdotool key Return; "
-                      "for i in $(seq 100); do [ -e real.q9s ] && break; sleep 0.1; done; sleep 0.3; "
-                      "for i in 1 2 3; do xdotool key alt+f; sleep 0.7; xdotool key x; sleep 1; "
-                      "kill -0 $pid 2>/dev/null || break; done"),
-            0);
-        ASSERT_TRUE(fs::exists(folder() / "real.q9s"));
-        EXPECT_EQ(fs::file_size(folder() / "real.q9s"), 56u + 16u);
-        EXPECT_FALSE(Contains(Messages(), "Orvex Q9:")) << Messages()[0];
+    fs::path deep = "deep";
+    while ((folder() / deep).string().size() < 2100)
+        deep /= std::string(60, 'd');
+    fs::create_directories(folder() / deep);
+    fs::create_directories(folder() / "sub");
+    struct Case {
+        const char* what;
+        const char* clear;
+        std::string typed;
+        fs::path saved;
+    };
+    const Case cases[] = {
+        {"at once", "", "real", "real.q9s"},
+        {"over a cleared field", "ctrl+a BackSpace", "real", "real.q9s"},
+        {"a full path", "ctrl+a BackSpace", "$PWD/sub/full", "sub/full.q9s"},
+        {"a full path of 2100 characters", "ctrl+a BackSpace", "$PWD/" + deep.string() + "/full", deep / "full.q9s"},
+    };
+    for (const char* chooser : kChoosers) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(chooser) + ": " + c.what);
+            environment = chooser;
+            fs::remove(folder() / c.saved);
+            const std::string typing = *c.clear ? "xdotool key " + std::string(c.clear) + "; " : "";
+            EXPECT_EQ(RunDriven("xdotool key alt+f; sleep 0.5; xdotool key e; "
+                                "c=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save Session As$') && "
+                                "sleep 0.5 && xdotool windowfocus --sync $c && " +
+                          typing + "xdotool type --delay 2 \"" + c.typed +
+                          "\" && sleep 0.3 && xdotool key Return; "
+                          "for i in $(seq 100); do [ -e '" +
+                          c.saved.string() +
+                          "' ] && break; sleep 0.1; done; sleep 0.3; "
+                          "for i in 1 2 3; do xdotool key alt+f; sleep 0.7; xdotool key x; sleep 1; "
+                          "kill -0 $pid 2>/dev/null || break; done"),
+                0);
+            ASSERT_TRUE(fs::exists(folder() / c.saved));
+            EXPECT_EQ(fs::file_size(folder() / c.saved), 56u + 16u);
+            EXPECT_FALSE(Contains(Messages(), "Orvex Q9:")) << Messages()[0];
+        }
     }
 }
 
-std::string Bytes(const fs::path& file)
+// Save Session As a second time: the chooser offers the session's name
+// selected, so that the name typed replaces it; saved over an existing file,
+// the question (a window of its own) carries the chooser's caption and takes
+// the keyboard at once.
+TEST_F(ChooserRun, SaveAsAgainReplacesTheNameAndAsksBeforeReplacing)
 {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    Install(Q9_TRACE_PLUGIN);
+    fs::copy_file(Q9_CHOOSER, folder() / "q9-filedialog");
+    for (const char* chooser : kChoosers) {
+        SCOPED_TRACE(chooser);
+        environment = chooser;
+        fs::remove(folder() / "first.q9s");
+        std::ofstream(folder() / "kept.q9s") << "old";
+        const std::string saveAs = "xdotool key alt+f; sleep 0.5; xdotool key e; "
+                                   "c=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save Session As$') && "
+                                   "sleep 0.5 && xdotool windowfocus --sync $c && ";
+        EXPECT_EQ(RunDriven(saveAs +
+                      "xdotool type first && sleep 0.3 && xdotool key Return; "
+                      "for i in $(seq 100); do [ -e first.q9s ] && break; sleep 0.1; done; sleep 0.3; " +
+                      saveAs +
+                      "xdotool type kept && sleep 0.3 && xdotool key Return; "
+                      "for i in $(seq 100); do q=$(xdotool search --onlyvisible --name '^Save Session As$' | grep -vx "
+                      "\"$c\" | "
+                      "head -1); [ -n \"$q\" ] && break; sleep 0.1; done; "
+                      "for i in $(seq 50); do [ \"$(xdotool getwindowfocus)\" = \"$q\" ] && break; sleep 0.1; done; "
+                      "xdotool getwindowfocus >focus.txt; echo $q >question.txt; xdotool key Return; "
+                      "for i in $(seq 100); do [ $(stat -c %s kept.q9s) != 3 ] && break; sleep 0.1; done; sleep 0.3; "
+                      "for i in 1 2 3; do xdotool key alt+f; sleep 0.7; xdotool key x; sleep 1; "
+                      "kill -0 $pid 2>/dev/null || break; done"),
+            0);
+        EXPECT_TRUE(fs::exists(folder() / "first.q9s"));
+        EXPECT_EQ(fs::file_size(folder() / "kept.q9s"), 56u + 16u) << "Return answered the question Yes";
+        const Lines question = ReadLines(folder() / "question.txt");
+        ASSERT_EQ(question.size(), 1u);
+        EXPECT_FALSE(question[0].empty()) << "the question has the caption";
+        EXPECT_EQ(ReadLines(folder() / "focus.txt"), question) << "and the keyboard";
+    }
 }
 
 // The organ's sessions as a user keeps them, all through the menu by keys

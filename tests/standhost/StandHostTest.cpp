@@ -1,5 +1,6 @@
 #include "StandHostRun.h"
 
+#include <functional>
 #include <regex>
 
 namespace {
@@ -123,6 +124,76 @@ TEST_F(StandHost, TheLastSessionComesBackAtTheNextStart)
     EXPECT_EQ(Run("", "24310"), 0);
     EXPECT_TRUE(Calls(24).empty());
     EXPECT_EQ(Messages(), (Lines {"Orvex Q9: Not a valid Orvex Q9 file."}));
+}
+
+// The organ's own last session with its chunk spoilt: the file passes as a
+// session, the organ refuses the chunk. The start says so, and the exit keeps
+// the file under another name before it writes the new one.
+TEST_F(StandHost, ALastSessionTheOrganRefusesIsToldAndKept)
+{
+    Install(nullptr);
+    InstallOrgan();
+    EXPECT_EQ(Run("", "24310"), 0);
+    const fs::path last = folder() / "LastSession.q9s";
+    const std::string good = Bytes(last);
+    ASSERT_GT(good.size(), 56u);
+    // The file up to the chunk, with the chunk's length as given.
+    const auto withChunk = [&](const std::string& length, std::size_t size) {
+        std::string bytes = good.substr(0, 52);
+        bytes.append(length).append(size, '\0');
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        std::function<std::string()> spoilt;
+    };
+    const Case cases[] = {
+        {"the chunk's tag flipped",
+            [&] {
+                std::string bytes = good;
+                bytes[56] = char(~bytes[56]);
+                return bytes;
+            }},
+        {"a chunk of zeros", [&] { return withChunk(good.substr(52, 4), good.size() - 56); }},
+        {"a chunk of 16 MiB", [&] { return withChunk(std::string("\0\0\0\1", 4), 16 << 20); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(folder()))
+            if (entry.path().filename().string().rfind("LastSession.damaged-", 0) == 0)
+                fs::remove(entry.path());
+        const std::string spoilt = c.spoilt();
+        std::ofstream(last, std::ios::binary) << spoilt;
+        EXPECT_EQ(Run("", "24310"), 0);
+        EXPECT_TRUE(Contains(Messages(), "Orvex Q9: Not a valid Orvex Q9 file."));
+        std::vector<fs::path> kept;
+        for (const auto& entry : fs::directory_iterator(folder())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("LastSession.damaged-", 0) == 0 && name.size() > 24 && name.ends_with(".q9s"))
+                kept.push_back(entry.path());
+        }
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_TRUE(Bytes(kept[0]) == spoilt);
+        EXPECT_EQ(Bytes(last).substr(0, 32), good.substr(0, 32)) << "a new last session";
+    }
+}
+
+// Two instances in one folder: the one still running at the other's exit
+// changed neither its folder nor its MIDI values, so its exit leaves what the
+// other wrote.
+TEST_F(StandHost, UnchangedSettingsAreNotWrittenAtExit)
+{
+    Install(Q9_TRACE_PLUGIN);
+    Seed("WorkDir", folder().c_str());
+    UseSettings();
+    WriteRegistryInt("MIDI Through", 0);
+    Start("");
+    ASSERT_EQ(std::system("timeout 20 xdotool search --sync --onlyvisible --name '^Q9$' >/dev/null"), 0);
+    Seed("WorkDir", "/tmp");
+    WriteRegistryInt("MIDI Through", 1);
+    EXPECT_EQ(Close(), 0);
+    EXPECT_EQ(Stored("WorkDir"), "/tmp");
+    EXPECT_EQ(StoredInt("MIDI Through"), 1);
 }
 
 // Keys typed into the window as a user types them: Shift+1 (held, it counts

@@ -1,5 +1,6 @@
-// The dialog program: shows one open or save dialog and prints the chosen
-// path on standard output (exit 0); prints nothing and exits 1 when the user
+// The dialog program: shows one open or save dialog (the desktop's where it
+// is there, else the toolkit's own) and prints the chosen path on standard
+// output (exit 0); prints nothing and exits 1 when the user
 // cancels or there is no display. In its message mode it shows one message
 // box and prints the number of the button pressed.
 //
@@ -11,15 +12,24 @@
 #include <FL/Fl_File_Chooser.H>
 #include <FL/Fl_File_Input.H>
 #include <FL/Fl_Group.H>
+#include <FL/Fl_Native_File_Chooser.H>
 #include <FL/fl_ask.H>
+#include <FL/fl_draw.H>
+#include <FL/x.H>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "WrapToWidth.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -41,8 +51,10 @@ std::string ChooserPattern(const std::string& patterns)
             return "*";
         }
         if (one.rfind("*.", 0) == 0) {
-            alternatives += count++ ? "," : "";
-            alternatives += one.substr(2);
+            if (count++) {
+                alternatives += ',';
+            }
+            alternatives.append(one, 2);
         }
         start = end + 1;
     }
@@ -78,29 +90,56 @@ bool HasExtension(const std::string& path)
     return dot != std::string::npos && (slash == std::string::npos || dot > slash);
 }
 
+// Lines no wider than a box may be on the screen.
+std::string Wrapped(const std::string& text)
+{
+    fl_open_display();
+    fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
+    return WrapToWidth(text, std::max(200, std::min(560, Fl::w() - 200)));
+}
+
 // Buttons from the right: the first is the one Escape presses, the second
 // the one Return presses. Answers as the message sink numbers them (0 OK,
-// 1 Cancel, 2 Yes, 3 No). Kinds 0 to 3 carry the information icon.
-int ShowMessage(int kind, const char* caption, const char* text)
+// 1 Cancel, 2 Yes, 3 No). Kinds 0, 1 and 3 warn with an exclamation mark,
+// the Yes/No kind 2 asks with the information icon; others have none.
+int ShowMessage(int kind, const char* caption, const char* message)
 {
     fl_message_title(caption);
     const bool icon = kind >= 0 && kind <= 3;
-    fl_message_icon()->label(icon ? "i" : "");
+    fl_message_icon()->label(!icon ? "" : kind == 2 ? "i" : "!");
     if (!icon) {
         fl_message_icon()->box(FL_NO_BOX);
     }
+    const std::string text = Wrapped(message);
     switch (kind) {
     case 1:
-        return fl_choice("%s", "Cancel", "OK", nullptr, text) == 1 ? 0 : 1;
+        return fl_choice("%s", "Cancel", "OK", nullptr, text.c_str()) == 1 ? 0 : 1;
     case 2:
-        return fl_choice("%s", "No", "Yes", nullptr, text) == 1 ? 2 : 3;
+        return fl_choice("%s", "No", "Yes", nullptr, text.c_str()) == 1 ? 2 : 3;
     case 3: {
         static constexpr int kAnswers[] = {1, 3, 2};
-        return kAnswers[fl_choice("%s", "Cancel", "No", "Yes", text)];
+        return kAnswers[fl_choice("%s", "Cancel", "No", "Yes", text.c_str())];
     }
     default:
-        fl_choice("%s", nullptr, "OK", nullptr, text);
+        fl_choice("%s", nullptr, "OK", nullptr, text.c_str());
         return 0;
+    }
+}
+
+// A window may come up without the keyboard: with no window manager, or one
+// that does not give it to a window that appears under the pointer. The
+// program's newest window is given it once it is on the screen.
+void GiveKeyboard(void*)
+{
+    static Window given = 0;
+    Fl_Window* newest = Fl::first_window();
+    if (!newest || !newest->shown() || fl_xid(newest) == given) {
+        return;
+    }
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(fl_display, fl_xid(newest), &attributes) && attributes.map_state == IsViewable) {
+        given = fl_xid(newest);
+        XSetInputFocus(fl_display, given, RevertToParent, CurrentTime);
     }
 }
 
@@ -119,21 +158,32 @@ Fl_File_Input* NameField(Fl_Widget* widget)
     return nullptr;
 }
 
-// The toolkit makes a name typed into its field absolute at each key, against
-// the current folder rather than the one shown, and leaves the cursor before
-// it: a name typed over the selected folder came out scrambled
-// ("/f/l/f/a/f/e/f/r"). The field's own handler is given the absolute name
-// instead, with the cursor where the user typed.
+// The toolkit's own handler of the name field changes folders as a name is
+// typed and rewrites the field on the way. A name typed relative was made
+// absolute against the process's folder rather than the one shown, with the
+// cursor left before it ("/f/l/f/a/f/e/f/r"). A lone "/", the start of any
+// full path, was taken for the root: the field was emptied, the slash lost,
+// and the rest of the path went after the process's folder, the cursor again
+// before it. The handler is given the absolute name, and afterwards the field
+// keeps what the user typed, with the cursor where it was; only a completion
+// the toolkit adds after it stays.
 struct NameFieldHook {
     Fl_File_Chooser* chooser;
+    Fl_File_Input* field;
     Fl_Callback* handler;
     void* data;
+    bool handling = false;
 };
 
 void NameChanged(Fl_Widget* widget, void* hook)
 {
     auto* field = static_cast<Fl_File_Input*>(widget);
-    const auto* h = static_cast<NameFieldHook*>(hook);
+    auto* h = static_cast<NameFieldHook*>(hook);
+    // The handler's own changes to the field call back here: they are its
+    // own, and handling them again never ends on a deep path.
+    if (h->handling) {
+        return;
+    }
     const char* text = field->value();
     const char* folder = h->chooser->directory();
     if (text && *text && *text != '/' && folder && *folder) {
@@ -142,16 +192,35 @@ void NameChanged(Fl_Widget* widget, void* hook)
         field->value((base + text).c_str());
         field->position(cursor);
     }
+    const std::string typed = field->value() ? field->value() : "";
+    const int cursor = field->position();
+    // Beyond its buffers the handler would complete and list a path it has
+    // cut short; it still takes Return, the answer is taken from the field.
+    const bool enter = Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter;
+    if (typed.size() >= FL_PATH_MAX - 1 && !enter) {
+        return;
+    }
+    h->handling = true;
     h->handler(widget, h->data);
+    h->handling = false;
+    const std::string shown = field->value() ? field->value() : "";
+    if (shown == typed || shown.compare(0, typed.size(), typed) != 0) {
+        field->value(typed.c_str());
+        field->position(cursor);
+    }
 }
 
-// Finds the field after the chooser is shown, puts the cursor after the
-// folder it shows (so that a name typed at once follows it) and hooks it.
+// Finds the field after the chooser is shown, selects the file's name in it
+// (so that a name typed at once replaces it, and follows the folder) and
+// hooks it.
 void PrepareNameField(NameFieldHook& hook)
 {
     for (Fl_Window* window = Fl::first_window(); window; window = Fl::next_window(window)) {
         if (Fl_File_Input* field = NameField(window)) {
-            field->position(field->size());
+            const std::string text = field->value() ? field->value() : "";
+            const std::size_t slash = text.rfind('/');
+            field->position(field->size(), slash == std::string::npos ? 0 : static_cast<int>(slash + 1));
+            hook.field = field;
             hook.handler = field->callback();
             hook.data = field->user_data();
             if (hook.handler) {
@@ -162,11 +231,127 @@ void PrepareNameField(NameFieldHook& hook)
     }
 }
 
+// The chooser keeps its folder and its answer in buffers of FL_PATH_MAX bytes
+// and cuts a longer path, which would then be saved under another name. The
+// name field holds all that was typed: a full path cut in the answer is
+// taken from there.
+std::string Chosen(Fl_File_Chooser& chooser, const NameFieldHook& hook)
+{
+    const std::string value = chooser.value();
+    const char* typed = hook.field ? hook.field->value() : nullptr;
+    if (typed && *typed == '/' && std::strlen(typed) > value.size() &&
+        std::strncmp(typed, value.c_str(), value.size()) == 0) {
+        return typed;
+    }
+    return value;
+}
+
+// Where the chooser starts: the file in the folder, "." for neither. A path
+// too deep for the chooser, which would show (and answer in) the folder cut
+// short, is not given to it: the user is told, and it starts in the current
+// folder.
+std::string StartPath(const std::string& title, const std::string& folder, const std::string& file)
+{
+    std::string start = folder.empty() ? file : folder + "/" + file;
+    if (start.size() >= FL_PATH_MAX - 1) {
+        fl_message_title(title.c_str());
+        fl_alert("%s", Wrapped("The folder " + folder + " is too deep for the file chooser.").c_str());
+        start = file.size() < FL_PATH_MAX - 1 ? file : std::string();
+    }
+    return start.empty() ? std::string(".") : start;
+}
+
+// The desktop's chooser is there when its toolkit is installed. The toolkit's
+// native chooser opens it then, and otherwise falls back to the toolkit's own
+// chooser without the mending of its name field above, so it is asked for
+// only when the desktop's libraries load.
+bool HasDesktopChooser()
+{
+    for (const char* library : {"libgtk-3.so.0", "libgtk-x11-2.0.so.0"}) {
+        if (dlopen(library, RTLD_LAZY | RTLD_GLOBAL)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+struct Question {
+    bool save;
+    std::string title;
+    std::string folder;
+    std::string file;
+    // One "description<TAB>pattern" line per filter.
+    std::string filters;
+};
+
+// The desktop's chooser: the path, empty when the user cancelled, nothing
+// when it could not be shown.
+std::optional<std::string> AskDesktop(const Question& question)
+{
+    Fl_Native_File_Chooser chooser(
+        question.save ? Fl_Native_File_Chooser::BROWSE_SAVE_FILE : Fl_Native_File_Chooser::BROWSE_FILE);
+    chooser.title(question.title.c_str());
+    chooser.filter(question.filters.c_str());
+    chooser.directory(question.folder.c_str());
+    chooser.preset_file(question.file.c_str());
+    switch (chooser.show()) {
+    case 0:
+        return std::string(chooser.filename() ? chooser.filename() : "");
+    case 1:
+        return std::string();
+    default:
+        return std::nullopt;
+    }
+}
+
+// The toolkit's own chooser, made at the first question and shown again at
+// the next; the path, empty when the user cancelled.
+class ToolkitChooser {
+public:
+    explicit ToolkitChooser(const Question& question) : question_(question) { }
+
+    std::string Ask()
+    {
+        if (!chooser_) {
+            std::string filter;
+            for (std::size_t start = 0; start < question_.filters.size();) {
+                std::size_t end = question_.filters.find('\n', start);
+                end = end == std::string::npos ? question_.filters.size() : end;
+                const std::string line = question_.filters.substr(start, end - start);
+                const std::size_t tab = line.find('\t');
+                if (!filter.empty()) {
+                    filter += '\t';
+                }
+                filter.append(line, 0, tab).append(" (").append(line, tab + 1).append(")");
+                start = end + 1;
+            }
+            const std::string start = StartPath(question_.title, question_.folder, question_.file);
+            chooser_ = std::make_unique<Fl_File_Chooser>(start.c_str(), filter.empty() ? "*" : filter.c_str(),
+                question_.save ? Fl_File_Chooser::CREATE : Fl_File_Chooser::SINGLE, question_.title.c_str());
+            chooser_->show();
+            hook_ = {chooser_.get(), nullptr, nullptr, nullptr};
+            PrepareNameField(hook_);
+        } else {
+            chooser_->show();
+        }
+        while (chooser_->shown()) {
+            Fl::wait();
+        }
+        return chooser_->value() ? Chosen(*chooser_, hook_) : std::string();
+    }
+
+private:
+    const Question& question_;
+    std::unique_ptr<Fl_File_Chooser> chooser_;
+    NameFieldHook hook_ {};
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const char* display = std::getenv("DISPLAY");
+    Fl::add_check(GiveKeyboard);
     if (argc == 5 && std::strcmp(argv[1], "message") == 0 && display && *display) {
         std::printf("%d", ShowMessage(std::atoi(argv[2]), argv[3], argv[4]));
         return 0;
@@ -174,40 +359,37 @@ int main(int argc, char** argv)
     if (argc < 6 || !display || !*display) {
         return 1;
     }
-    bool save = std::strcmp(argv[1], "save") == 0;
-    std::string title = argv[2];
-    std::string folder = argv[3];
-    std::string file = argv[4];
-    std::string defaultExtension = argv[5];
-    std::string filter;
+    Question question {std::strcmp(argv[1], "save") == 0, argv[2], argv[3], argv[4], {}};
+    const std::string defaultExtension = argv[5];
     for (int i = 6; i + 1 < argc; i += 2) {
-        filter += filter.empty() ? "" : "\t";
-        filter += Label(argv[i]) + " (" + ChooserPattern(argv[i + 1]) + ")";
-    }
-    std::string start = folder.empty() ? file : folder + "/" + file;
-    if (start.empty()) {
-        start = ".";
-    }
-
-    Fl_File_Chooser chooser(start.c_str(), filter.empty() ? "*" : filter.c_str(),
-        save ? Fl_File_Chooser::CREATE : Fl_File_Chooser::SINGLE, title.c_str());
-    chooser.show();
-    NameFieldHook hook {&chooser, nullptr, nullptr};
-    PrepareNameField(hook);
-    for (;;) {
-        while (chooser.shown()) {
-            Fl::wait();
+        if (!question.filters.empty()) {
+            question.filters += '\n';
         }
-        if (chooser.value() == nullptr) {
+        question.filters.append(Label(argv[i])).append("\t").append(ChooserPattern(argv[i + 1]));
+    }
+    // Q9_FILEDIALOG=toolkit asks for the toolkit's own chooser where the
+    // desktop's is there too.
+    const char* mode = std::getenv("Q9_FILEDIALOG");
+    bool desktop = !(mode && std::strcmp(mode, "toolkit") == 0) && HasDesktopChooser();
+    ToolkitChooser toolkit(question);
+    for (;;) {
+        std::optional<std::string> answer = desktop ? AskDesktop(question) : std::nullopt;
+        if (!answer) {
+            desktop = false;
+            answer = toolkit.Ask();
+        }
+        if (answer->empty()) {
             return 1;
         }
-        std::string path = chooser.value();
-        if (save && !defaultExtension.empty() && !HasExtension(path)) {
+        std::string path = *answer;
+        if (question.save && !defaultExtension.empty() && !HasExtension(path)) {
             path += "." + defaultExtension;
         }
-        if (save && Exists(path) &&
-            fl_choice("%s already exists.\nDo you want to replace it?", "No", "Yes", nullptr, path.c_str()) != 1) {
-            chooser.show();
+        fl_message_title(question.title.c_str());
+        if (question.save && Exists(path) &&
+            fl_choice("%s", "No", "Yes", nullptr,
+                Wrapped(path + " already exists.\nDo you want to replace it?").c_str()) != 1) {
+            question.file = path.substr(path.rfind('/') + 1);
             continue;
         }
         std::size_t written = 0;

@@ -53,7 +53,7 @@ int TPlugInDouble::SetChunk(void* data, int size, bool)
     const auto* bytes = static_cast<const unsigned char*>(data);
     chunk.assign(bytes, bytes + size);
     log_.Add("plug-in chunk " + std::to_string(size));
-    return 1;
+    return acceptsChunk ? 1 : 0;
 }
 
 bool TPlugInDouble::VendorSpecific(int index, void*, VstIntPtr)
@@ -119,7 +119,11 @@ TDocumentRig::TDocumentRig(bool loaded) : loaded(loaded) { }
 KEnsembleParts TDocumentRig::Parts()
 {
     KEnsembleParts parts;
-    parts.makePlugIn = [this](IVSTPlugOwner*) { return plugIn = new TPlugInDouble(log, loaded); };
+    parts.makePlugIn = [this](IVSTPlugOwner*) {
+        plugIn = new TPlugInDouble(log, loaded);
+        plugIn->acceptsChunk = acceptsChunk;
+        return plugIn;
+    };
     parts.makeMidiDriver = [this](KEnsemble*) { return midi = new TMidiDouble(log); };
     parts.makePlayer = [this](KEnsemble*) { return player = new TPlayerDouble(log); };
     parts.makeClock = [this] { return clock = new TClockDouble(log); };

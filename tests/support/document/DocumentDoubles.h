@@ -35,7 +35,7 @@ public:
     void SetParameter(int, float) override { }
     float GetParameter(int) override { return 0; }
     // Hands out chunk (none while it is empty); a chunk given is kept and
-    // logged as "plug-in chunk <size>".
+    // logged as "plug-in chunk <size>", and answered 0 unless acceptsChunk.
     int GetChunk(void** data, bool) override;
     int SetChunk(void* data, int size, bool) override;
     void SetProgram(int) override { }
@@ -68,6 +68,7 @@ public:
     // Events handed over by FlushEvents so far.
     int flushed = 0;
     std::vector<unsigned char> chunk;
+    bool acceptsChunk = true;
 
 private:
     TPartsLog& log_;
@@ -190,6 +191,8 @@ struct TDocumentRig {
     TPartsLog log;
     THostDouble host {log};
     bool loaded;
+    // Whether the plug-ins made take the chunks they are given.
+    bool acceptsChunk = true;
     TPlugInDouble* plugIn = nullptr;
     TMidiDouble* midi = nullptr;
     TClockDouble* clock = nullptr;

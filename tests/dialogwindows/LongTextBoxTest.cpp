@@ -1,0 +1,46 @@
+// A message box with a path that has no space to break at: the text wraps
+// within the box's width rather than stretching the box beyond the screen.
+#include <gtest/gtest.h>
+
+#include "Application.h"
+#include "MessageBoxWindow.h"
+#include "XTestDisplay.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+#include <FL/x.H>
+
+#include <X11/keysym.h>
+
+#include <string>
+
+namespace {
+
+// Once the box is up: its width, then Escape.
+void MeasureAndAnswer(void* width)
+{
+    Fl_Window* box = Fl::modal();
+    if (!box || !box->shown()) {
+        Fl::repeat_timeout(0.1, MeasureAndAnswer, width);
+        return;
+    }
+    *static_cast<int*>(width) = box->w();
+    xtest::SendKey(fl_xid(box), XK_Escape);
+}
+
+TEST(LongTextBox, APathOf255CharactersWrapsWithinTheBox)
+{
+    ASSERT_TRUE(framework::OpenDisplay());
+    framework::MessageBoxRequest request;
+    request.text = "Cannot open file /" + std::string(250, 'p') + ".q9s.";
+    request.caption = "Orvex Q9";
+    request.warning = true;
+    request.buttons = {{"OK", 0}};
+    int width = -1;
+    Fl::add_timeout(0.1, MeasureAndAnswer, &width);
+    EXPECT_EQ(framework::RunMessageBox(request, nullptr), 0);
+    EXPECT_GT(width, 0);
+    EXPECT_LE(width, 480) << "the text's width and the icon's, not the path's";
+}
+
+}  // namespace
