@@ -31,8 +31,10 @@ protected:
     void SetUp() override
     {
         PortFixture::SetUp();
-        if (!jack.Ready())
-            GTEST_SKIP() << "jackd with its dummy driver does not start here";
+        if (!JackServer::Installed())
+            GTEST_SKIP() << "jackd is not installed (Debian package jackd2)";
+        ASSERT_TRUE(jack.Running()) << jack.Log();
+        jack.BeTheDefault();
         // The jack PCM takes floats only: plug converts in front of it.
         home.Use("pcm.q9jackout { type jack playback_ports { 0 system:playback_1 1 system:playback_2 } }\n"
                  "pcm.q9jackplug { type plug slave.pcm q9jackout }\n"
@@ -40,7 +42,7 @@ protected:
             (home.Folder() / "cap.raw").string() + "\" format raw hint { show on description \"paced\" } }\n");
         ensemble.plugIn = &sine;
     }
-    JackServer jack;
+    JackServer jack {44100, 256};
     TSinePlugIn sine {1000.0, 0.25f};
     AlsaHome home;
 };

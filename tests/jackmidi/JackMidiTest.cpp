@@ -1,7 +1,9 @@
 #include "FakeMidiBackend.h"
 #include "IMultiMediaMidi.h"
 #include "JackRig.h"
+#include "LateCycles.h"
 #include "MidiFixture.h"
+#include "Paced.h"
 #include "TMultiMediaMidi.h"
 
 #include <chrono>
@@ -17,14 +19,18 @@ protected:
     void SetUp() override
     {
         MidiFixture::SetUp();
-        if (JackServer::Program().empty())
+        if (!JackServer::Installed())
             GTEST_SKIP() << "jackd is not installed (Debian package jackd2)";
-        server = std::make_unique<JackServer>();
-        ASSERT_TRUE(server->Ready()) << "jackd -d dummy did not answer";
+        server = std::make_unique<JackServer>(44100, 256);
+        ASSERT_TRUE(server->Running()) << server->Log();
+        server->BeTheDefault();
         setenv("Q9_MIDI_BACKEND", "jack", 1);
+        lateBefore = latecycles::Count();
     }
     void TearDown() override
     {
+        Close();
+        EXPECT_EQ(LateCyclesOfOurs(latecycles::Count() - lateBefore), "");
         unsetenv("Q9_MIDI_BACKEND");
         MidiFixture::TearDown();
     }
@@ -44,6 +50,7 @@ protected:
     std::unique_ptr<JackServer> server;
     DispatchRecorder document;
     IMidiInOut* driver = nullptr;
+    long lateBefore = 0;
 };
 
 TEST_F(JackMidi, PlayedNotesArriveEchoAndLeaveThroughTheOutputFilter)

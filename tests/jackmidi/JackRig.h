@@ -1,5 +1,7 @@
 #pragma once
 
+#include "JackServer.h"
+
 #include <jack/jack.h>
 #include <jack/ringbuffer.h>
 
@@ -9,26 +11,6 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// A JACK server of the test's own (dummy driver, a name no other run uses),
-// started by the test and stopped by its pid.
-class JackServer {
-public:
-    // Empty when jackd is not installed.
-    static std::string Program();
-
-    JackServer();
-    ~JackServer();
-    JackServer(const JackServer&) = delete;
-    JackServer& operator=(const JackServer&) = delete;
-
-    // True once a client can connect (waits generously).
-    bool Ready() const { return ready_; }
-
-private:
-    pid_t pid_ = -1;
-    bool ready_ = false;
-};
 
 // A MIDI client of the test: plays what it is given on "out", keeps what
 // arrives on "in". With a partner, what arrives is played on the partner's
