@@ -1,3 +1,4 @@
+#include "AsioGuiUntil.h"
 #include "AsioRoutingModel.h"
 #include "IASIO.h"
 #include "JackServer.h"
@@ -81,18 +82,9 @@ protected:
             port->EnableInputChannel(channel);
         }
     }
-    // The test's thread is the GUI thread: it takes the port's posted work
-    // until the condition holds or the (generous) time is up.
     template <class Condition> bool Until(Condition condition, int milliseconds = 10000)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (std::chrono::steady_clock::now() < end) {
-            AsioGuiPoll();
-            if (condition())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+        return AsioGuiUntil(condition, std::chrono::milliseconds(milliseconds));
     }
     // Records a second of our outputs and measures it: 1 kHz at its level,
     // no gap, no click. A server that dropped a cycle on a loaded machine

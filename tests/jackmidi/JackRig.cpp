@@ -10,6 +10,7 @@ JackMidiClient::JackMidiClient(const char* name, bool withIn, bool withOut)
 {
     jack_status_t status;
     client_ = jack_client_open(name, JackNoStartServer, &status);
+    status_ = status;
     if (!client_)
         return;
     toPlay_ = jack_ringbuffer_create(1 << 16);
@@ -19,6 +20,13 @@ JackMidiClient::JackMidiClient(const char* name, bool withIn, bool withOut)
     if (withOut)
         out_ = jack_port_register(client_, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
     jack_set_process_callback(client_, &JackMidiClient::ProcessEntry, this);
+    jack_set_xrun_callback(
+        client_,
+        [](void* self) {
+            ++static_cast<JackMidiClient*>(self)->xruns_;
+            return 0;
+        },
+        this);
     jack_activate(client_);
 }
 

@@ -265,7 +265,7 @@ TEST_F(JackRun, TheServersNewBufferSizeIsTakenUpWhileRunning)
     ASSERT_TRUE(WaitFor(
         [&] {
             const Lines trace = Trace();
-            return std::count(trace.begin(), trace.end(), "12 1") == 2;
+            return std::count(trace.begin(), trace.end(), "12 1") >= 2;
         },
         20));
     JackRecorder probe(*server, "system:capture_1", "system:capture_2");

@@ -79,6 +79,19 @@ int TakeSlot(int& descriptor)
     return -1;
 }
 
+// Servers running on the machine: each keeps its engine's memory in
+// /dev/shm under its name.
+int RunningServers()
+{
+    int servers = 0;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/dev/shm", error)) {
+        const std::string name = entry.path().filename().string();
+        servers += name.starts_with("jack_") && name.ends_with("_0_0");
+    }
+    return servers;
+}
+
 std::string Program()
 {
     std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin");
@@ -105,6 +118,19 @@ JackServer::JackServer(int rate, int period, const std::vector<std::string>& ext
         "-n", name_, "-d", "dummy", "-r", std::to_string(rate), "-p", std::to_string(period)};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     Spawn(arguments);
+    // Servers that are not ours (another run's, or one whose test was
+    // killed before it could stop it) may hold the registry's last entries:
+    // this one starts once one of theirs has ended.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!Running() && Log().find("Too many servers already active") != std::string::npos &&
+        std::chrono::steady_clock::now() < end) {
+        for (const int servers = RunningServers();
+             RunningServers() >= servers && std::chrono::steady_clock::now() < end;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::error_code error;
+        fs::remove(log_, error);
+        Spawn(arguments);
+    }
 }
 
 // Starts jackd and waits until the server answers; pid_ stays -1 when it
