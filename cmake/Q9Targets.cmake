@@ -25,9 +25,11 @@ endfunction()
 # test of the executable; so does LOCK, a resource its tests use one at a
 # time (a folder beside the executable that some of them make). XVFB runs the
 # discovery and every test on a virtual X server of its own. SERIAL runs each
-# test with no other beside it.
+# test with no other beside it. PACED is a pattern of the test names that
+# record audio in real time through a server: those tests are labelled
+# paced as well.
 function(q9_test name)
-  cmake_parse_arguments(ARG "XVFB;SERIAL" "LOCK" "LINKS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "XVFB;SERIAL" "LOCK;PACED" "LINKS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT sources)
     return()
@@ -54,4 +56,17 @@ function(q9_test name)
     # One variable per property: a list would not survive the discovery.
     PROPERTIES ENVIRONMENT "Q9_CONFIG_DIR=${CMAKE_BINARY_DIR}/test-config"
                ENVIRONMENT_MODIFICATION "Q9_MSGBOX=set:record" ${labels})
+  if(ARG_PACED)
+    # The tests are known only once discovered: CTest reads this after the
+    # discovered list, and labels the ones the pattern names.
+    set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_paced.cmake")
+    string(JOIN ";" pacedLabels paced ${ARG_LABELS})
+    file(WRITE "${script}"
+      "foreach(test IN LISTS ${name}_TESTS)\n"
+      "  if(test MATCHES \"${ARG_PACED}\")\n"
+      "    set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${pacedLabels}\")\n"
+      "  endif()\n"
+      "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+  endif()
 endfunction()

@@ -1,5 +1,7 @@
 #include "JackLibrary.h"
 
+#include "LateCycles.h"
+
 #include <cstdio>
 #include <sstream>
 
@@ -244,6 +246,7 @@ std::string JackLibrary::ControlPanel()
 int JackLibrary::Process(jack_nframes_t frames, void* self)
 {
     auto* library = static_cast<JackLibrary*>(self);
+    const latecycles::Timed timed(frames, library->rate_.load(std::memory_order_relaxed));
     for (std::size_t i = 0; i < library->ports_.size(); ++i)
         library->cyclePorts_[i] = static_cast<float*>(jack_port_get_buffer(library->ports_[i], frames));
     library->cycle_.Run(library->cyclePorts_.data(), int(frames));

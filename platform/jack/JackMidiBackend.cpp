@@ -1,5 +1,7 @@
 #include "JackMidiBackend.h"
 
+#include "LateCycles.h"
+
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
@@ -181,6 +183,7 @@ private:
 
     void Process(jack_nframes_t frames)
     {
+        const latecycles::Timed timed(frames, jack_get_sample_rate(client_));
         void* in = jack_port_get_buffer(in_, frames);
         std::uint32_t events = jack_midi_get_event_count(in);
         bool received = false;

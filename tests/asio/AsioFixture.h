@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AsioGuiUntil.h"
 #include "FakeLibrary.h"
 #include "IASIO.h"
 #include "PortFixture.h"
@@ -47,6 +48,7 @@ protected:
         port->Destroy();
         port = nullptr;
     }
+    template <class Condition> bool Until(Condition condition) { return AsioGuiUntil(condition); }
     std::vector<std::string> Messages() const
     {
         std::vector<std::string> texts;

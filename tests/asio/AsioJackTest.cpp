@@ -1,22 +1,30 @@
+#include "AsioGuiUntil.h"
 #include "AsioRoutingModel.h"
 #include "IASIO.h"
 #include "JackServer.h"
+#include "LateCycles.h"
+#include "Paced.h"
 #include "PortFixture.h"
 #include "SoundAnalysis.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <sstream>
 #include <thread>
 
 namespace {
 
-// The plug-in as a 1 kHz sine of amplitude 0.5 at the rate the port sets.
+// The plug-in as a 1 kHz sine of amplitude 0.5 at the rate the port sets;
+// it may be told to take a while over each block.
 class SinePlugIn : public IAudioPlugIn {
 public:
     void SetEventFrame(int) override { }
     void FlushEvents() override { }
     void Process(float**, float** outputs, int frames) override
     {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(busy.load());
+        while (std::chrono::steady_clock::now() < end) { }
         const double step = 2 * M_PI * 1000.0 / rate_.load();
         for (int f = 0; f < frames; ++f) {
             outputs[0][f] += float(0.5 * std::sin(phase_));
@@ -28,6 +36,8 @@ public:
     void SetSampleRate(float rate) override { rate_.store(rate); }
     void Suspend() override { }
     void Resume() override { }
+
+    std::atomic<int> busy {0};
 
 private:
     std::atomic<float> rate_ {44100.0f};
@@ -42,11 +52,10 @@ protected:
         if (!JackServer::Installed())
             GTEST_SKIP() << "jackd is not installed (Debian package jackd2)";
         server = std::make_unique<JackServer>(44100, 256);
-        if (!server->Running())
-            GTEST_SKIP() << "jackd did not come up with the dummy driver (JACK's registry holds only a few servers "
-                            "at a time)";
+        ASSERT_TRUE(server->Running()) << server->Log();
         // "JACK default" is the test's own server.
-        setenv("JACK_DEFAULT_SERVER", server->Name().c_str(), 1);
+        server->BeTheDefault();
+        lateBefore = latecycles::Count();
         ensemble.plugIn = &sine;
         asio::UseLibrary(nullptr);
         ForgetAsioProbe();
@@ -61,6 +70,7 @@ protected:
         second.reset();
         server.reset();
         SetAsioGuiPoster(nullptr);
+        EXPECT_EQ(LateCyclesOfOurs(latecycles::Count() - lateBefore), "");
         PortFixture::TearDown();
     }
 
@@ -72,37 +82,45 @@ protected:
             port->EnableInputChannel(channel);
         }
     }
-    // The test's thread is the GUI thread: it takes the port's posted work
-    // until the condition holds or the (generous) time is up.
     template <class Condition> bool Until(Condition condition, int milliseconds = 10000)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (std::chrono::steady_clock::now() < end) {
-            AsioGuiPoll();
-            if (condition())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+        return AsioGuiUntil(condition, std::chrono::milliseconds(milliseconds));
     }
-    // Records a second of our outputs and measures it: 1 kHz, no gap.
+    // Records a second of our outputs and measures it: 1 kHz at its level,
+    // no gap, no click. A server that dropped a cycle on a loaded machine
+    // spoils the take: it is taken again as often as the job allows.
     void ExpectSine(JackServer& on, const char* context)
     {
         SCOPED_TRACE(context);
+        EXPECT_EQ(Paced([&](int) { return SineFailure(on); }), "");
+    }
+    std::string SineFailure(JackServer& on)
+    {
         recorder = std::make_unique<JackRecorder>(on, "standhost:out_1", "standhost:out_2");
-        ASSERT_TRUE(recorder->Ready());
+        if (!recorder->Ready())
+            return "the recorder did not open";
         const int rate = recorder->Rate();
-        ASSERT_TRUE(Until([&] { return recorder->Recorded() >= rate; }));
+        if (!Until([&] { return recorder->Recorded() >= rate; }))
+            return "a second was not recorded in time";
         const std::vector<float> x = recorder->Left();
         const std::vector<float> tail(x.begin() + rate / 4, x.end());
-        EXPECT_NEAR(sound::cents(sound::peakFrequency(tail, rate, 500, 2000), 1000.0), 0.0, 5.0);
-        EXPECT_NEAR(sound::rms(tail), 0.5 / std::sqrt(2.0), 0.02);
-        for (double level : sound::envelope(tail, 64))
-            EXPECT_GT(level, 0.2) << "a gap";
-        // A cycle that the server had to drop on a loaded machine is the
-        // server's click, not ours.
-        if (recorder->Xruns() == 0)
-            EXPECT_LT(sound::largestJump(tail).size, 0.1) << "a click";
+        const double cents = sound::cents(sound::peakFrequency(tail, rate, 500, 2000), 1000.0);
+        const double rms = sound::rms(tail);
+        const std::vector<double> levels = sound::envelope(tail, 64);
+        const double lowest = levels.empty() ? 0.0 : *std::min_element(levels.begin(), levels.end());
+        const auto jump = sound::largestJump(tail);
+        std::ostringstream failure;
+        if (std::fabs(cents) > 5.0)
+            failure << "pitch " << cents << " cents off; ";
+        if (std::fabs(rms - 0.5 / std::sqrt(2.0)) > 0.02)
+            failure << "level " << rms << " rms; ";
+        if (lowest <= 0.2)
+            failure << "a gap (lowest level " << lowest << "); ";
+        if (jump.size >= 0.1)
+            failure << "a click of " << jump.size << "; ";
+        if (!failure.str().empty())
+            failure << recorder->Xruns() << " server xruns";
+        return failure.str();
     }
 
     SinePlugIn sine;
@@ -110,6 +128,7 @@ protected:
     std::unique_ptr<JackServer> second;
     std::unique_ptr<JackRecorder> recorder;
     IASIO* port = nullptr;
+    long lateBefore = 0;
 };
 
 }  // namespace
@@ -132,6 +151,20 @@ TEST_F(AsioJack, PlaysTheEngineOnThePlaybackPortsAndKeepsSettingsUntilExit)
     port = nullptr;
     EXPECT_EQ(ReadRegistryInt("JACK default BufferSize", -9), 256);
     EXPECT_TRUE(msgbox::Recorded().empty());
+}
+
+// A block that takes the plug-in longer than the server's period makes a
+// late cycle of ours, counted while the program plays on.
+TEST_F(AsioJack, ACycleLongerThanThePeriodIsCountedLate)
+{
+    Make();
+    port->Start();
+    const long before = latecycles::Count();
+    sine.busy = 2 * 1000000 * 256 / 44100;
+    EXPECT_TRUE(Until([&] { return latecycles::Count() >= before + 3; }));
+    sine.busy = 0;
+    port->Stop();
+    lateBefore = latecycles::Count();
 }
 
 TEST_F(AsioJack, ANewPeriodReopensTheDriverAtThatSize)
@@ -157,8 +190,7 @@ TEST_F(AsioJack, ASmallerBufferPlaysWithinThePeriodAndAnOddOneThroughTheFifo)
 TEST_F(AsioJack, SwitchingServersOfOtherRatesKeepsThePitch)
 {
     second = std::make_unique<JackServer>(48000, 256);
-    if (!second->Running())
-        GTEST_SKIP() << "jackd refused a second server (JACK's registry holds only a few at a time)";
+    ASSERT_TRUE(second->Running()) << second->Log();
     WriteRegistryString("ASIO JackServers", second->Name().c_str());
     Make();
     ASSERT_EQ(port->GetDriverCount(), 2);
@@ -186,10 +218,10 @@ TEST_F(AsioJack, AKilledServerIsReportedAtTheReload)
 
 TEST_F(AsioJack, RoutingMovesOurPortsToOtherPlaybackPortsAndCancelMovesThemBack)
 {
+    server.reset();
     server = std::make_unique<JackServer>(44100, 256, std::vector<std::string> {"-P", "4", "-C", "4"});
-    if (!server->Running())
-        GTEST_SKIP() << "jackd did not come up with four channels";
-    setenv("JACK_DEFAULT_SERVER", server->Name().c_str(), 1);
+    ASSERT_TRUE(server->Running()) << server->Log();
+    server->BeTheDefault();
     Make();
     port->Start();
     EXPECT_EQ(port->GetOutputChannels(), 4);

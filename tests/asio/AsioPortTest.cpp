@@ -242,8 +242,7 @@ TEST_F(AsioFixture, RateChangesAndResetsWaitForTheGuiThread)
     EXPECT_TRUE(library.running) << "the driver's thread only posts";
     AsioGuiPoll();
     EXPECT_FALSE(library.running);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    AsioGuiPoll();
+    EXPECT_TRUE(Until([&] { return library.running; }));
     EXPECT_EQ(library.Count("Unload"), 1);
     EXPECT_EQ(library.Count("Load Card A"), 1);
     EXPECT_TRUE(library.running) << "reopened";
@@ -257,10 +256,7 @@ TEST_F(AsioFixture, AResetOfAStoppedPortOrOfADestroyedPortStartsNothing)
     const asio::Callbacks* callbacks = library.callbacks;
     port->Stop();
     callbacks->asioMessage(asio::kResetRequest, 0, nullptr, nullptr);
-    AsioGuiPoll();
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    AsioGuiPoll();
-    EXPECT_EQ(library.Count("Load Card A"), 2) << "reloaded";
+    EXPECT_TRUE(Until([&] { return library.Count("Load Card A") == 2; })) << "reloaded";
     EXPECT_FALSE(library.running) << "but not started";
 
     port->Start();

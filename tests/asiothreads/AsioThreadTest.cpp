@@ -1,3 +1,4 @@
+#include "AsioGuiUntil.h"
 #include "FakeLibrary.h"
 #include "IASIO.h"
 #include "PortFixture.h"
@@ -29,17 +30,10 @@ protected:
         SetAsioGuiPoster(nullptr);
         PortFixture::TearDown();
     }
-    // The test's thread is the GUI thread; generous limits for a loaded machine.
+    // Generous limits for a loaded machine.
     template <class Condition> bool Until(Condition condition)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < end) {
-            AsioGuiPoll();
-            if (condition())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
+        return AsioGuiUntil(condition, std::chrono::seconds(20));
     }
     bool Plays()
     {

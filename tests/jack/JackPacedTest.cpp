@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -31,8 +32,10 @@ protected:
     void SetUp() override
     {
         PortFixture::SetUp();
-        if (!jack.Ready())
-            GTEST_SKIP() << "jackd with its dummy driver does not start here";
+        if (!JackServer::Installed())
+            GTEST_SKIP() << "jackd is not installed (Debian package jackd2)";
+        ASSERT_TRUE(jack.Running()) << jack.Log();
+        jack.BeTheDefault();
         // The jack PCM takes floats only: plug converts in front of it.
         home.Use("pcm.q9jackout { type jack playback_ports { 0 system:playback_1 1 system:playback_2 } }\n"
                  "pcm.q9jackplug { type plug slave.pcm q9jackout }\n"
@@ -40,7 +43,7 @@ protected:
             (home.Folder() / "cap.raw").string() + "\" format raw hint { show on description \"paced\" } }\n");
         ensemble.plugIn = &sine;
     }
-    JackServer jack;
+    JackServer jack {44100, 256};
     TSinePlugIn sine {1000.0, 0.25f};
     AlsaHome home;
 };
@@ -60,9 +63,19 @@ TEST_P(JackPacedOutput, TheQueueHoldsThePlayAheadAndTheSineIsClean)
     IMultiMedia* port = NewMultiMedia(&ensemble, wave::Alsa());
     ASSERT_STREQ(port->GetOutPortName(port->GetOutPort()).Text(), GetParam());
     port->Start();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // The device keeps real time: what it has been given (16-bit stereo)
+    // tells how long the port has played.
+    const auto played = [&](double seconds) {
+        const auto bytes = std::uintmax_t(44100 * seconds) * 4;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        std::error_code error;
+        while (!(std::filesystem::file_size(home.Folder() / "cap.raw", error) >= bytes && !error) &&
+            std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    };
+    played(1.0);
     port->GetOutputDelay();
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    played(3.0);
     const int delay = port->GetOutputDelay();
     port->Stop();
     port->Destroy();

@@ -1,7 +1,9 @@
 #include "FakeMidiBackend.h"
 #include "IMultiMediaMidi.h"
 #include "JackRig.h"
+#include "LateCycles.h"
 #include "MidiFixture.h"
+#include "Paced.h"
 #include "TMultiMediaMidi.h"
 
 #include <chrono>
@@ -17,14 +19,18 @@ protected:
     void SetUp() override
     {
         MidiFixture::SetUp();
-        if (JackServer::Program().empty())
+        if (!JackServer::Installed())
             GTEST_SKIP() << "jackd is not installed (Debian package jackd2)";
-        server = std::make_unique<JackServer>();
-        ASSERT_TRUE(server->Ready()) << "jackd -d dummy did not answer";
+        server = std::make_unique<JackServer>(44100, 256);
+        ASSERT_TRUE(server->Running()) << server->Log();
+        server->BeTheDefault();
         setenv("Q9_MIDI_BACKEND", "jack", 1);
+        lateBefore = latecycles::Count();
     }
     void TearDown() override
     {
+        Close();
+        EXPECT_EQ(LateCyclesOfOurs(latecycles::Count() - lateBefore), "");
         unsetenv("Q9_MIDI_BACKEND");
         MidiFixture::TearDown();
     }
@@ -44,13 +50,14 @@ protected:
     std::unique_ptr<JackServer> server;
     DispatchRecorder document;
     IMidiInOut* driver = nullptr;
+    long lateBefore = 0;
 };
 
 TEST_F(JackMidi, PlayedNotesArriveEchoAndLeaveThroughTheOutputFilter)
 {
     JackMidiClient keys("q9keys", false, true);
     JackMidiClient sink("q9sink", true, false);
-    ASSERT_TRUE(keys.Opened() && sink.Opened());
+    ASSERT_TRUE(keys.Opened() && sink.Opened()) << "JACK status " << keys.Status() << ", " << sink.Status();
     WriteRegistryString("Midi1", "q9keys:out");
     WriteRegistryString("MidiOut1", "q9sink:in");
     IMultiMediaMidi* midi = Make();
@@ -64,11 +71,11 @@ TEST_F(JackMidi, PlayedNotesArriveEchoAndLeaveThroughTheOutputFilter)
 
     keys.Play({0x90, 0x3C, 0x64});
     keys.Play({0xB0, 0x07, 0x40});
-    ASSERT_TRUE(document.WaitCalls(2));
+    ASSERT_TRUE(document.WaitCalls(2)) << keys.Xruns() << " server xruns";
     EXPECT_EQ(document.Calls()[0], (DispatchRecorder::Call {1, 0, 0x3C, 0x64}));
     EXPECT_EQ(document.Calls()[1], (DispatchRecorder::Call {3, 0, 0x07, 0x40})) << "the document's dispatch filters";
     auto echoed = sink.Received(2, 20);
-    ASSERT_EQ(echoed.size(), 2u);
+    ASSERT_EQ(echoed.size(), 2u) << keys.Xruns() << " server xruns";
     EXPECT_EQ(echoed[0], (Bytes {0x90, 0x3C, 0x64}));
     EXPECT_EQ(echoed[1], (Bytes {0xB0, 0x07, 0x40})) << "Through echoes unfiltered";
 
@@ -79,19 +86,20 @@ TEST_F(JackMidi, PlayedNotesArriveEchoAndLeaveThroughTheOutputFilter)
     sysEx.back() = 0xF7;
     keys.Play(sysEx);
     echoed = sink.Received(3, 20);
-    ASSERT_EQ(echoed.size(), 3u);
+    ASSERT_EQ(echoed.size(), 3u) << keys.Xruns() << " server xruns";
     EXPECT_EQ(echoed[2], sysEx);
     EXPECT_EQ(midi->GetSysExLength(), 599);
 
     midi->SetThrough(0);
     midi->Send(0, 0x7F07B0);
     midi->Send(1, 0x403C80);
-    sink.Received(4, 20);
-    // Time for a controller that should not have gone out to arrive.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    auto sent = sink.Received(5, 0);
-    ASSERT_EQ(sent.size(), 4u) << "the controller is dropped, the note is not";
+    // A note sent last goes out after anything sent before it: once it has
+    // arrived, a controller that should not have gone out would have too.
+    midi->Send(0, 0x403D80);
+    auto sent = sink.Received(5, 20);
+    ASSERT_EQ(sent.size(), 5u) << "the controller is dropped, the notes are not";
     EXPECT_EQ(sent[3], (Bytes {0x80, 0x3C, 0x40}));
+    EXPECT_EQ(sent[4], (Bytes {0x80, 0x3D, 0x40}));
 
     Close();
     EXPECT_EQ(Stored("Midi1"), "q9keys:out");
@@ -111,14 +119,22 @@ TEST_F(JackMidi, ALoopThroughForwardingClientsStaysBounded)
     ASSERT_EQ(midi->GetOpenOutDeviceCount(), 1);
     midi->SetThrough(1);
     auto started = std::chrono::steady_clock::now();
+    const auto until = [&](long forwarded, std::chrono::milliseconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (forth.Forwarded() < forwarded && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
     // A loaded server may take a while to connect and schedule every client:
     // the notes that start the loop are sent again until it runs.
     while (forth.Forwarded() <= 32 && std::chrono::steady_clock::now() - started < std::chrono::seconds(10)) {
         for (int i = 0; i < 32; ++i)
             midi->Send(0, 0x403C90u + std::uint32_t(i << 8));
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        until(33, std::chrono::milliseconds(500));
     }
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // The loop runs on until it has forwarded two seconds' worth of what the
+    // echo's limit lets through: at once, were it not bounded.
+    until(forth.Forwarded() + TMultiMediaMidi::kEchoBurst + 2 * TMultiMediaMidi::kEchoesPerSecond,
+        std::chrono::seconds(20));
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     long forwarded = forth.Forwarded();
     midi->SetThrough(0);

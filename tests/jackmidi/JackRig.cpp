@@ -2,87 +2,15 @@
 
 #include <jack/midiport.h>
 
-#include <atomic>
 #include <chrono>
-#include <csignal>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <sstream>
 #include <thread>
-#include <unistd.h>
-
-#include <sys/wait.h>
-
-namespace {
-
-void Quiet(const char*) { }
-
-bool Connectable()
-{
-    jack_status_t status;
-    jack_client_t* probe = jack_client_open("q9probe", JackNoStartServer, &status);
-    if (!probe)
-        return false;
-    jack_client_close(probe);
-    return true;
-}
-
-}  // namespace
-
-std::string JackServer::Program()
-{
-    std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin");
-    std::string folder;
-    while (std::getline(path, folder, ':'))
-        if (access((folder + "/jackd").c_str(), X_OK) == 0)
-            return folder + "/jackd";
-    return "";
-}
-
-JackServer::JackServer()
-{
-    static std::atomic<int> runs {0};
-    std::string name = "q9test-" + std::to_string(getpid()) + "-" + std::to_string(runs++);
-    setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
-    setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
-    jack_set_error_function(Quiet);
-    jack_set_info_function(Quiet);
-    std::string program = Program();
-    pid_ = fork();
-    if (pid_ == 0) {
-        freopen("/dev/null", "w", stdout);
-        freopen("/dev/null", "w", stderr);
-        execl(program.c_str(), "jackd", "--no-realtime", "-n", name.c_str(), "-d", "dummy", "-r", "44100", "-p", "256",
-            static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (pid_ > 0 && !ready_ && std::chrono::steady_clock::now() < limit) {
-        ready_ = Connectable();
-        if (!ready_)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-}
-
-JackServer::~JackServer()
-{
-    if (pid_ <= 0)
-        return;
-    kill(pid_, SIGTERM);
-    for (int i = 0; i < 100; ++i) {
-        if (waitpid(pid_, nullptr, WNOHANG) == pid_)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-}
 
 JackMidiClient::JackMidiClient(const char* name, bool withIn, bool withOut)
 {
     jack_status_t status;
     client_ = jack_client_open(name, JackNoStartServer, &status);
+    status_ = status;
     if (!client_)
         return;
     toPlay_ = jack_ringbuffer_create(1 << 16);
@@ -92,6 +20,13 @@ JackMidiClient::JackMidiClient(const char* name, bool withIn, bool withOut)
     if (withOut)
         out_ = jack_port_register(client_, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
     jack_set_process_callback(client_, &JackMidiClient::ProcessEntry, this);
+    jack_set_xrun_callback(
+        client_,
+        [](void* self) {
+            ++static_cast<JackMidiClient*>(self)->xruns_;
+            return 0;
+        },
+        this);
     jack_activate(client_);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "JackServer.h"
+
 #include <jack/jack.h>
 #include <jack/ringbuffer.h>
 
@@ -9,26 +11,6 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// A JACK server of the test's own (dummy driver, a name no other run uses),
-// started by the test and stopped by its pid.
-class JackServer {
-public:
-    // Empty when jackd is not installed.
-    static std::string Program();
-
-    JackServer();
-    ~JackServer();
-    JackServer(const JackServer&) = delete;
-    JackServer& operator=(const JackServer&) = delete;
-
-    // True once a client can connect (waits generously).
-    bool Ready() const { return ready_; }
-
-private:
-    pid_t pid_ = -1;
-    bool ready_ = false;
-};
 
 // A MIDI client of the test: plays what it is given on "out", keeps what
 // arrives on "in". With a partner, what arrives is played on the partner's
@@ -41,22 +23,28 @@ public:
     JackMidiClient& operator=(const JackMidiClient&) = delete;
 
     bool Opened() const { return client_ != nullptr; }
+    // JACK's status of the open, for a test to show when it failed.
+    int Status() const { return status_; }
     void ForwardTo(JackMidiClient& partner) { forward_ = &partner; }
     void Play(std::vector<std::uint8_t> bytes);
     // What arrived, waiting up to seconds for at least count messages.
     std::vector<std::vector<std::uint8_t>> Received(std::size_t count, double seconds);
     long Forwarded() const { return forwarded_; }
+    // Cycles the server reported late since the client opened.
+    int Xruns() const { return xruns_.load(); }
 
 private:
     static int ProcessEntry(jack_nframes_t frames, void* self);
     void Process(jack_nframes_t frames);
 
     jack_client_t* client_ = nullptr;
+    int status_ = 0;
     jack_port_t* in_ = nullptr;
     jack_port_t* out_ = nullptr;
     jack_ringbuffer_t* toPlay_ = nullptr;
     jack_ringbuffer_t* arrived_ = nullptr;
     JackMidiClient* forward_ = nullptr;
     std::atomic<long> forwarded_ {0};
+    std::atomic<int> xruns_ {0};
     std::vector<std::vector<std::uint8_t>> kept_;
 };

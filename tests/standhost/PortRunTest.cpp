@@ -2,6 +2,7 @@
 // settings seeded in a fresh folder, the trace plug-in in place of Q9.001,
 // the sound captured where it leaves the program and measured.
 #include "JackServer.h"
+#include "Paced.h"
 #include "SoundAnalysis.h"
 #include "StandHostRun.h"
 #include "TraceProtocol.h"
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -20,19 +22,24 @@ double Decibels(double amplitude)
     return 20.0 * std::log10(amplitude);
 }
 
-// The trace plug-in's sine as it must come out: at its pitch and level, and
-// continuous to the end. A server that had to drop cycles on a loaded
-// machine leaves gaps of its own, so continuity is only asked of a run
-// without them.
-void ExpectTheSine(const std::vector<float>& left, bool continuous = true)
+// What is wrong with the trace plug-in's sine as it came out: its pitch, its
+// level, a gap, a break in its shape; empty when nothing is.
+std::string SineFailure(const std::vector<float>& left)
 {
-    ASSERT_GT(left.size(), std::size_t(kRate / 2));
-    EXPECT_NEAR(sound::peakFrequency(left, kRate, 100.0, 5000.0), kTraceSineHz, 1.0);
-    if (!continuous)
-        return;
-    EXPECT_NEAR(Decibels(sound::toneAmplitude(left, kTraceSineHz, kRate)), Decibels(kTraceSineLevel), 0.2);
-    EXPECT_LT(sound::longestSilence(left, 1e-3), 3u);
-    EXPECT_LT(Decibels(sound::sineFitResidual(left, kTraceSineHz, kRate)), -60.0);
+    if (left.size() <= std::size_t(kRate / 2))
+        return "only " + std::to_string(left.size()) + " samples";
+    std::ostringstream failure;
+    const double pitch = sound::peakFrequency(left, kRate, 100.0, 5000.0);
+    if (std::fabs(pitch - kTraceSineHz) > 1.0)
+        failure << "pitch " << pitch << " Hz; ";
+    const double level = Decibels(sound::toneAmplitude(left, kTraceSineHz, kRate));
+    if (std::fabs(level - Decibels(kTraceSineLevel)) > 0.2)
+        failure << "level " << level << " dB; ";
+    if (const std::size_t silence = sound::longestSilence(left, 1e-3); silence >= 3)
+        failure << "a gap of " << silence << " samples; ";
+    if (const double residual = Decibels(sound::sineFitResidual(left, kTraceSineHz, kRate)); residual >= -60.0)
+        failure << "residual " << residual << " dB; ";
+    return failure.str();
 }
 
 // Where the notes heard whole begin: the first sound after at least a
@@ -107,10 +114,19 @@ protected:
             << "\" format raw hint { show on description \"capture\" } }\n";
     }
 
-    void Play(const std::string& setup, int seconds)
+    // Runs the program until the capture device has been given that much
+    // sound (16-bit stereo), then closes it.
+    void Play(const std::string& setup, double seconds)
     {
         Start(setup);
-        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        const auto bytes = std::uintmax_t(kRate * seconds) * 4;
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                std::error_code error;
+                const auto size = fs::file_size(folder() / "cap.raw", error);
+                return !error && size >= bytes;
+            },
+            30));
         EXPECT_EQ(Close(), 0);
     }
 };
@@ -144,13 +160,14 @@ TEST_F(PortRun, TheSoundCardPlaysTheSineWithoutAGap)
         Play("sine", 3);
         EXPECT_EQ(Messages(), Lines {});
         EXPECT_TRUE(Contains(Trace(), "10 44100"));
-        ExpectTheSine(CapturedLeft(folder() / "cap.raw"));
+        EXPECT_EQ(SineFailure(CapturedLeft(folder() / "cap.raw")), "");
         EXPECT_EQ(Stored("AudioPort"), "MultiMedia");
         EXPECT_EQ(Stored("AudioRunning"), "No");
     }
 }
 
-// A JACK server of the test's own is the machine's default one.
+// A JACK server of the test's own is the machine's default one. The program
+// writes its own late cycles to late.txt as it ends.
 class JackServerRun : public PortRun {
 protected:
     void SetUp() override
@@ -159,13 +176,24 @@ protected:
             GTEST_SKIP() << "jackd is not installed";
         PortRun::SetUp();
         server = std::make_unique<JackServer>(44100, 256);
-        ASSERT_TRUE(server->Running());
-        environment = "JACK_DEFAULT_SERVER=" + server->Name() + " JACK_NO_AUDIO_RESERVATION=1";
+        ASSERT_TRUE(server->Running()) << server->Log();
+        environment =
+            "JACK_DEFAULT_SERVER=" + server->Name() + " JACK_NO_AUDIO_RESERVATION=1 Q9_LATE_CYCLES_LOG=late.txt";
     }
 
     bool PortExists(const std::string& port) const
     {
         return server->Tool("sh -c 'jack_lsp | grep -qx " + port + "'") == 0;
+    }
+
+    // The late cycles of the program's last run, as it wrote them at its end.
+    void ExpectNoLateCyclesOfOurs()
+    {
+        const Lines lines = ReadLines(folder() / "late.txt");
+        long late = -1;
+        ASSERT_FALSE(lines.empty()) << "the program wrote no count of its late cycles";
+        ASSERT_EQ(std::sscanf(lines[0].c_str(), "late cycles: %ld", &late), 1) << lines[0];
+        EXPECT_EQ(LateCyclesOfOurs(late), "");
     }
 
     std::unique_ptr<JackServer> server;
@@ -179,6 +207,28 @@ protected:
         if (!IsSkipped())
             Seed("AudioPort", "ASIO");
     }
+
+    // Records a second of the program's outputs and measures the sine in
+    // it, from a quarter second after its first sound (the start of a port
+    // is its two silent buffers and the server settling). A server that
+    // dropped a cycle on a loaded machine spoils the take: it is taken again
+    // as often as the job allows.
+    void ExpectTheSine()
+    {
+        EXPECT_EQ(Paced([&](int) -> std::string {
+            JackRecorder recorder(*server, "standhost:out_1", "standhost:out_2");
+            if (!recorder.Ready())
+                return "the recorder did not open";
+            if (!WaitFor([&] { return recorder.Recorded() >= int(kRate * 1.25); }, 20))
+                return "not recorded in time";
+            std::vector<float> left = recorder.Left();
+            const auto first = std::find_if(left.begin(), left.end(), [](float v) { return v != 0.0f; });
+            left.erase(left.begin(), std::min(left.end(), first + long(kRate / 4)));
+            const std::string failure = SineFailure(left);
+            return failure.empty() ? failure : failure + std::to_string(recorder.Xruns()) + " server xruns";
+        }),
+            "");
+    }
 };
 
 // On JACK the program is a client of the server's own: its outputs go to
@@ -189,25 +239,18 @@ TEST_F(JackRun, TheAsioPortPlaysIntoTheServer)
     Start("sine");
     ASSERT_TRUE(WaitFor([&] { return PortExists("standhost:out_1"); }, 20));
     EXPECT_TRUE(PortExists("standhost:out_2"));
-    JackRecorder recorder(*server, "standhost:out_1", "standhost:out_2");
-    ASSERT_TRUE(recorder.Ready());
-    EXPECT_TRUE(recorder.Connected("standhost:out_1", "system:playback_1"));
-    EXPECT_TRUE(recorder.Connected("standhost:out_2", "system:playback_2"));
-    EXPECT_TRUE(WaitFor([&] { return recorder.Recorded() >= int(kRate * 1.5); }, 20));
+    {
+        JackRecorder probe(*server, "system:capture_1", "system:capture_2");
+        ASSERT_TRUE(probe.Ready());
+        EXPECT_TRUE(probe.Connected("standhost:out_1", "system:playback_1"));
+        EXPECT_TRUE(probe.Connected("standhost:out_2", "system:playback_2"));
+    }
+    ExpectTheSine();
     EXPECT_EQ(StoredInt("JACK default BufferSize"), 0);
     EXPECT_EQ(Close(), 0);
     EXPECT_EQ(StoredInt("JACK default BufferSize"), 256);
-    // From a quarter second after the first sound: the start itself is the
-    // port's two silent buffers and the server settling.
-    std::vector<float> left = recorder.Left();
-    const auto first = std::find_if(left.begin(), left.end(), [](float v) { return v != 0.0f; });
-    left.erase(left.begin(), std::min(left.end(), first + long(kRate / 4)));
-    // Up to the last sound: the recorder goes on hearing silence after the
-    // program has suspended its port to close.
-    const auto last = std::find_if(left.rbegin(), left.rend(), [](float v) { return v != 0.0f; });
-    left.erase(last.base(), left.end());
-    ExpectTheSine(left, recorder.Xruns() == 0);
     EXPECT_EQ(Messages(), Lines {});
+    ExpectNoLateCyclesOfOurs();
 }
 
 // The server's new period reaches the port from JACK's side: the port takes
@@ -217,21 +260,23 @@ TEST_F(JackRun, TheServersNewBufferSizeIsTakenUpWhileRunning)
     Start("sine");
     ASSERT_TRUE(WaitFor([&] { return PortExists("standhost:out_1"); }, 20));
     ASSERT_EQ(server->Tool("jack_bufsize 512"), 0);
-    // The reload comes a tenth of a second after the request; its new ports
-    // are connected again.
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    ASSERT_TRUE(WaitFor([&] { return PortExists("standhost:out_1"); }, 20));
-    JackRecorder recorder(*server, "standhost:out_1", "standhost:out_2");
-    ASSERT_TRUE(recorder.Ready());
-    EXPECT_TRUE(recorder.Connected("standhost:out_1", "system:playback_1"));
-    EXPECT_TRUE(WaitFor([&] { return recorder.Recorded() >= int(kRate); }, 20));
+    // The port reloads the driver a moment after the request: the plug-in is
+    // suspended and resumed a second time, and the new ports are connected.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const Lines trace = Trace();
+            return std::count(trace.begin(), trace.end(), "12 1") >= 2;
+        },
+        20));
+    JackRecorder probe(*server, "system:capture_1", "system:capture_2");
+    ASSERT_TRUE(probe.Ready());
+    EXPECT_TRUE(WaitFor([&] { return probe.Connected("standhost:out_1", "system:playback_1"); }, 20));
+    ExpectTheSine();
     EXPECT_EQ(StoredInt("JACK default BufferSize"), 0);
     EXPECT_EQ(Close(), 0);
-    std::vector<float> left = recorder.Left();
-    left.erase(left.begin(), left.begin() + std::min(left.size(), std::size_t(kRate / 4)));
-    ExpectTheSine(left, false);
     EXPECT_EQ(StoredInt("JACK default BufferSize"), 512);
     EXPECT_EQ(Messages(), Lines {});
+    ExpectNoLateCyclesOfOurs();
 }
 
 // A MIDI client of the server plays the program: a note on a manual's
@@ -280,6 +325,7 @@ TEST_F(JackRun, ANoteFromJackMidiSoundsOnlyOnAManualsChannel)
         }
         EXPECT_EQ(Stored("Midi1"), "seq:out");
         EXPECT_EQ(Messages(), Lines {});
+        ExpectNoLateCyclesOfOurs();
     }
 }
 
@@ -292,50 +338,73 @@ TEST_F(JackServerRun, TheFirstStartFallsBackToJackAndZPlaysNote48)
 {
     InstallOrgan();
     Start("");
+    // Return closes the dialog once it takes the keyboard: it is pressed
+    // until the dialog has gone.
     ASSERT_EQ(std::system("timeout 30 xdotool search --sync --onlyvisible --name '^ASIO Properties$' >/dev/null"), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_EQ(std::system("xdotool key Return"), 0);
+    ASSERT_EQ(std::system("timeout 30 sh -c 'while xdotool search --onlyvisible --name \"^ASIO Properties$\" "
+                          ">/dev/null; do xdotool key Return; sleep 0.2; done'"),
+        0);
     ASSERT_TRUE(WaitFor([&] { return PortExists("standhost:out_1"); }, 20));
     ASSERT_EQ(std::system("timeout 20 sh -c 'w=$(xdotool search --sync --onlyvisible --name \"^Q9$\"); "
                           "until [ \"$(xdotool getwindowfocus)\" = \"$w\" ]; do sleep 0.1; done'"),
         0);
-    JackRecorder recorder(*server, "standhost:out_1", "standhost:out_2");
-    ASSERT_TRUE(recorder.Ready());
-    const auto recordFor = [&](double seconds) {
-        const int until = recorder.Recorded() + int(kRate * seconds);
-        EXPECT_TRUE(WaitFor([&] { return recorder.Recorded() >= until; }, 20));
-        return recorder.Recorded();
-    };
-    const int pressed = recordFor(1.0);
-    ASSERT_EQ(std::system("xdotool keydown z"), 0);
-    const int released = recordFor(2.5);
-    ASSERT_EQ(std::system("xdotool keyup z"), 0);
-    recordFor(1.5);
+    // A take that a loaded server spoilt is played again, as often as the
+    // job allows; a failed one tells what the recording had in it.
+    EXPECT_EQ(Paced([&](int) -> std::string {
+        JackRecorder recorder(*server, "standhost:out_1", "standhost:out_2");
+        if (!recorder.Ready())
+            return "the recorder did not open";
+        const auto recordFor = [&](double seconds) {
+            const int until = recorder.Recorded() + int(kRate * seconds);
+            return WaitFor([&] { return recorder.Recorded() >= until; }, 20) ? recorder.Recorded() : -1;
+        };
+        const int pressed = recordFor(1.0);
+        std::system("xdotool keydown z");
+        const int released = recordFor(2.5);
+        std::system("xdotool keyup z");
+        if (pressed < 0 || released < 0 || recordFor(1.5) < 0)
+            return "not recorded in time";
+        const std::vector<float> left = recorder.Left();
+        const auto part = [&](int from, int to) {
+            return std::span<const float>(left).subspan(std::size_t(from), std::size_t(to - from));
+        };
+        const int settle = int(kRate * 0.3);
+        const std::span<const float> before = part(0, pressed - int(kRate * 0.1));
+        const std::span<const float> held = part(pressed + settle, released);
+        const std::span<const float> after = part(released + 2 * settle, int(left.size()));
+        // The strongest line near the 8' partial over the whole hold, and
+        // the pitch of each half second of it.
+        double partial = 0.0, strongest = 0.0;
+        for (double hz = 127.0; hz < 135.0; hz += 0.02) {
+            const double amplitude = sound::toneAmplitude(held, hz, kRate);
+            if (amplitude > strongest) {
+                strongest = amplitude;
+                partial = hz;
+            }
+        }
+        std::ostringstream failure;
+        if (sound::rms(before) >= 1e-4)
+            failure << "sound before the key, " << sound::rms(before) << " rms; ";
+        if (sound::rms(held) <= 1e-2)
+            failure << "the held key at " << sound::rms(held) << " rms; ";
+        if (std::fabs(partial - 130.81) > 130.81 * 0.005) {
+            failure << "the 8' partial at " << partial << " Hz (by half seconds:";
+            const std::size_t half = std::size_t(kRate / 2);
+            for (std::size_t from = 0; from + half <= held.size(); from += half)
+                failure << " " << sound::peakFrequency(held.subspan(from, half), kRate, 120.0, 140.0);
+            failure << "); ";
+        }
+        if (sound::rms(after) >= 1e-4)
+            failure << "sound after the key, " << sound::rms(after) << " rms; ";
+        if (!failure.str().empty())
+            failure << recorder.Gaps() << " cycles missed, " << recorder.Repeats() << " repeated, " << recorder.Xruns()
+                    << " server xruns";
+        return failure.str();
+    }),
+        "");
     EXPECT_EQ(Close(), 0);
     EXPECT_EQ(Stored("AudioPort"), "ASIO");
-
-    const std::vector<float> left = recorder.Left();
-    const auto part = [&](int from, int to) {
-        return std::span<const float>(left).subspan(std::size_t(from), std::size_t(to - from));
-    };
-    const int settle = int(kRate * 0.3);
-    const std::span<const float> before = part(0, pressed - int(kRate * 0.1));
-    const std::span<const float> held = part(pressed + settle, released);
-    const std::span<const float> after = part(released + 2 * settle, int(left.size()));
-    EXPECT_LT(sound::rms(before), 1e-4);
-    EXPECT_GT(sound::rms(held), 1e-2);
-    // The strongest line near the 8' partial, measured over the whole hold:
-    // a loaded server's dropped cycles smear what a short window sees.
-    double partial = 0.0, strongest = 0.0;
-    for (double hz = 127.0; hz < 135.0; hz += 0.02) {
-        const double amplitude = sound::toneAmplitude(held, hz, kRate);
-        if (amplitude > strongest) {
-            strongest = amplitude;
-            partial = hz;
-        }
-    }
-    EXPECT_NEAR(partial, 130.81, 130.81 * 0.005);
-    EXPECT_LT(sound::rms(after), 1e-4);
+    ExpectNoLateCyclesOfOurs();
     EXPECT_EQ(Messages(), Lines {});
 }
 

@@ -25,3 +25,15 @@ std::string Paced(const std::function<std::string(int attempt)>& measure)
     }
     return failure;
 }
+
+std::string LateCyclesOfOurs(long late)
+{
+    if (late == 0)
+        return "";
+    const std::string text = std::to_string(late) + " late cycles of ours";
+    const char* verdict = std::getenv("Q9_LATE_CYCLES");
+    if (verdict && std::string(verdict) == "fail")
+        return text;
+    std::fprintf(stderr, "%s (counted only)\n", text.c_str());
+    return "";
+}

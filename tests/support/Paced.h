@@ -12,3 +12,10 @@
 // xruns, or an empty text when it passed; each failed attempt is printed.
 // Answers the last attempt's failure, or an empty text.
 std::string Paced(const std::function<std::string(int attempt)>& measure);
+
+// Late cycles of our own (process callbacks that took longer than their
+// period) are our fault, not the machine's, and are never measured again:
+// when Q9_LATE_CYCLES is "fail" (the plain job) any one fails the test;
+// otherwise (the sanitizer jobs, whose code runs many times slower) they are
+// only printed. Answers the failure, or an empty text.
+std::string LateCyclesOfOurs(long late);

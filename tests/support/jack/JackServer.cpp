@@ -1,20 +1,32 @@
 #include "JackServer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
+#include <fstream>
+#include <sstream>
+#include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
-extern char** environ;
+namespace fs = std::filesystem;
 
 namespace {
 
+// The registry's eight entries, less two for servers that are not ours.
+constexpr int kSlots = 6;
+
+void Quiet(const char*) { }
+
 bool ServerAnswers(const std::string& name)
 {
+    jack_set_error_function(Quiet);
+    jack_set_info_function(Quiet);
     jack_status_t status;
     jack_client_t* client =
         jack_client_open("q9-test-probe", jack_options_t(JackNoStartServer | JackServerName), &status, name.c_str());
@@ -24,61 +36,134 @@ bool ServerAnswers(const std::string& name)
     return true;
 }
 
-bool WaitEnded(int pid, int milliseconds)
+bool WaitEnded(int pid, std::chrono::milliseconds limit)
 {
-    for (int waited = 0; waited < milliseconds; waited += 20) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    do {
         int status;
         if (waitpid(pid, &status, WNOHANG) == pid)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    } while (std::chrono::steady_clock::now() < end);
     return false;
+}
+
+// The slots this process holds: it never waits on one of its own.
+std::atomic<unsigned> held {0};
+
+// Locks one of the slots: a free one if there is one, else one that this
+// process does not hold, once it comes free. Answers its number and sets
+// the locked descriptor, or -1.
+int TakeSlot(int& descriptor)
+{
+    const fs::path folder = fs::temp_directory_path() / "q9-jackd-slots";
+    std::error_code error;
+    fs::create_directories(folder, error);
+    const auto take = [&](int slot, int how) {
+        descriptor = open((folder / std::to_string(slot)).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (descriptor >= 0 && flock(descriptor, how) == 0) {
+            held |= 1u << slot;
+            return true;
+        }
+        if (descriptor >= 0)
+            close(descriptor);
+        descriptor = -1;
+        return false;
+    };
+    for (int slot = 0; slot < kSlots; ++slot)
+        if (!(held & (1u << slot)) && take(slot, LOCK_EX | LOCK_NB))
+            return slot;
+    for (int tried = 0, slot = int(getpid() % kSlots); tried < kSlots; ++tried, slot = (slot + 1) % kSlots)
+        if (!(held & (1u << slot)))
+            return take(slot, LOCK_EX) ? slot : -1;
+    return -1;
+}
+
+// Servers running on the machine: each keeps its engine's memory in
+// /dev/shm under its name.
+int RunningServers()
+{
+    int servers = 0;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/dev/shm", error)) {
+        const std::string name = entry.path().filename().string();
+        servers += name.starts_with("jack_") && name.ends_with("_0_0");
+    }
+    return servers;
+}
+
+std::string Program()
+{
+    std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin");
+    for (std::string folder; std::getline(path, folder, ':');)
+        if (access((folder + "/jackd").c_str(), X_OK) == 0)
+            return folder + "/jackd";
+    return "";
 }
 
 }  // namespace
 
 bool JackServer::Installed()
 {
-    return std::system("command -v jackd >/dev/null 2>&1") == 0;
+    return !Program().empty();
 }
 
 JackServer::JackServer(int rate, int period, const std::vector<std::string>& extra)
 {
-    // Servers that several tests start at once now and then fail to come up
-    // on a loaded machine; a fresh name and a second try then succeed.
-    for (int attempt = 0; attempt < 3 && pid_ <= 0; ++attempt)
-        Launch(rate, period, extra);
-}
-
-void JackServer::Launch(int rate, int period, const std::vector<std::string>& extra)
-{
-    static int serial = 0;
+    static std::atomic<int> serial {0};
     name_ = "q9test" + std::to_string(getpid()) + "x" + std::to_string(++serial);
-    const std::string rateText = std::to_string(rate), periodText = std::to_string(period);
-    std::vector<const char*> argv = {
-        "jackd", "--no-realtime", "-n", name_.c_str(), "-d", "dummy", "-r", rateText.c_str(), "-p", periodText.c_str()};
-    for (const std::string& option : extra)
-        argv.push_back(option.c_str());
-    argv.push_back(nullptr);
-    Spawn(argv);
+    log_ = (fs::temp_directory_path() / (name_ + ".log")).string();
+    slot_ = TakeSlot(slotLock_);
+    std::vector<std::string> arguments = {
+        "-n", name_, "-d", "dummy", "-r", std::to_string(rate), "-p", std::to_string(period)};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    Spawn(arguments);
+    // Servers that are not ours (another run's, or one whose test was
+    // killed before it could stop it) may hold the registry's last entries:
+    // this one starts once one of theirs has ended.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!Running() && Log().find("Too many servers already active") != std::string::npos &&
+        std::chrono::steady_clock::now() < end) {
+        for (const int servers = RunningServers();
+             RunningServers() >= servers && std::chrono::steady_clock::now() < end;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::error_code error;
+        fs::remove(log_, error);
+        Spawn(arguments);
+    }
 }
 
 // Starts jackd and waits until the server answers; pid_ stays -1 when it
-// does not come up.
-void JackServer::Spawn(const std::vector<const char*>& argv)
+// does not come up. jackd holds the slot too, for as long as it runs, and
+// ends with the test's process.
+void JackServer::Spawn(const std::vector<std::string>& arguments)
 {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 0, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 0, 0);
-    pid_t pid;
-    const int spawned = posix_spawnp(&pid, "jackd", &actions, nullptr, const_cast<char**>(argv.data()), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    const std::string program = Program();
+    std::vector<const char*> argv = {"jackd"};
+    for (const std::string& argument : arguments)
+        argv.push_back(argument.c_str());
+    argv.push_back(nullptr);
+    const int log = open(log_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(1);
+        dup2(log, 1);
+        dup2(log, 2);
+        fcntl(slotLock_, F_SETFD, 0);
+        execv(program.c_str(), const_cast<char* const*>(argv.data()));
+        _exit(127);
+    }
+    if (log >= 0)
+        close(log);
+    if (pid < 0)
         return;
     pid_ = pid;
     // Generous: a loaded machine may take seconds to bring a server up.
-    for (int tries = 0; tries < 150; ++tries) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < end) {
         if (ServerAnswers(name_))
             return;
         int status;
@@ -86,7 +171,7 @@ void JackServer::Spawn(const std::vector<const char*>& argv)
             pid_ = -1;
             return;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     End(SIGTERM);
 }
@@ -94,6 +179,26 @@ void JackServer::Spawn(const std::vector<const char*>& argv)
 JackServer::~JackServer()
 {
     End(SIGTERM);
+    if (slot_ >= 0) {
+        held &= ~(1u << slot_);
+        close(slotLock_);
+    }
+    std::error_code error;
+    fs::remove(log_, error);
+}
+
+std::string JackServer::Log() const
+{
+    std::ifstream in(log_);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void JackServer::BeTheDefault() const
+{
+    setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
+    setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
 }
 
 void JackServer::End(int signal)
@@ -101,7 +206,7 @@ void JackServer::End(int signal)
     if (pid_ <= 0)
         return;
     kill(pid_, signal);
-    if (signal != SIGKILL && !WaitEnded(pid_, 10000))
+    if (signal != SIGKILL && !WaitEnded(pid_, std::chrono::seconds(10)))
         kill(pid_, SIGKILL);
     int status;
     waitpid(pid_, &status, 0);
@@ -111,18 +216,16 @@ void JackServer::End(int signal)
 void JackServer::Kill()
 {
     End(SIGKILL);
-    // A killed server keeps its entry in JACK's registry of servers, which
-    // holds only a few, until a server of the same name starts again: one
-    // is started and stopped properly, so that no test uses a slot up.
-    std::vector<const char*> argv = {
-        "jackd", "--no-realtime", "-n", name_.c_str(), "-d", "dummy", "-r", "44100", "-p", "256", nullptr};
-    Spawn(argv);
+    // A killed server keeps its entry in JACK's registry of servers until a
+    // server of the same name starts again: one is started and stopped
+    // properly, so that no test uses an entry up.
+    Spawn({"-n", name_, "-d", "dummy", "-r", "44100", "-p", "256"});
     End(SIGTERM);
     // The killed server's clients leave their semaphores behind.
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", error))
+    for (const auto& entry : fs::directory_iterator("/dev/shm", error))
         if (entry.path().filename().string().find("_" + name_ + "_") != std::string::npos)
-            std::filesystem::remove(entry.path(), error);
+            fs::remove(entry.path(), error);
 }
 
 int JackServer::Tool(const std::string& arguments) const
@@ -130,7 +233,6 @@ int JackServer::Tool(const std::string& arguments) const
     const std::string command = "JACK_DEFAULT_SERVER=" + name_ + " timeout 20 " + arguments + " >/dev/null 2>&1";
     return std::system(command.c_str());
 }
-
 JackRecorder::JackRecorder(const JackServer& server, const std::string& left, const std::string& right)
     : left_(kCapacity)
 {
@@ -159,6 +261,14 @@ int JackRecorder::Process(jack_nframes_t frames, void* self)
     auto* recorder = static_cast<JackRecorder*>(self);
     const float* in = static_cast<const float*>(jack_port_get_buffer(recorder->ports_[0], frames));
     int at = recorder->recorded_.load();
+    const jack_nframes_t start = jack_last_frame_time(recorder->client_);
+    if (at > 0 && start != recorder->next_)
+        ++recorder->gaps_;
+    recorder->next_ = start + frames;
+    const bool heard = std::any_of(in, in + frames, [](float v) { return v != 0.0f; });
+    if (heard && at >= int(frames) && at < kCapacity &&
+        std::equal(in, in + frames, recorder->left_.begin() + (at - int(frames))))
+        ++recorder->repeats_;
     for (jack_nframes_t i = 0; i < frames && at < kCapacity; ++i)
         recorder->left_[std::size_t(at++)] = in[i];
     recorder->recorded_.store(at);

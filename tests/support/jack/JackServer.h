@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
-// A JACK server of the test's own: jackd with the dummy driver under a
-// unique name, started in the constructor and stopped (by its pid, waited
-// for) in the destructor, so that no test leaves one running.
+// A JACK server of the test's own: jackd with the dummy driver under a name
+// no other run uses, started in the constructor and stopped (by its pid,
+// waited for) in the destructor, so that no test leaves one running; it
+// also ends when the test's process does. JACK's registry of servers holds
+// eight at once for the whole machine: a server first takes one of a few
+// slots (a counting lock shared by every test process), waiting while all
+// are taken, and keeps it until it has ended.
 class JackServer {
 public:
     static bool Installed();
@@ -20,6 +24,11 @@ public:
 
     bool Running() const { return pid_ > 0; }
     const std::string& Name() const { return name_; }
+    // What jackd said, for a test to show when the server did not come up.
+    std::string Log() const;
+    // Makes this the server that JACK clients of the process open when
+    // they name none.
+    void BeTheDefault() const;
     // Ends the server at once, as a crash would.
     void Kill();
     // Runs a JACK command-line tool against this server; answers its status.
@@ -28,11 +37,13 @@ public:
     int Tool(const std::string& arguments) const;
 
 private:
-    void Launch(int rate, int period, const std::vector<std::string>& extra);
-    void Spawn(const std::vector<const char*>& argv);
+    void Spawn(const std::vector<std::string>& arguments);
     void End(int signal);
 
     std::string name_;
+    std::string log_;
+    int slot_ = -1;
+    int slotLock_ = -1;
     int pid_ = -1;
 };
 
@@ -52,6 +63,10 @@ public:
     int Rate() const;
     // Cycles the server reported late since the recording began.
     int Xruns() const { return xruns_.load(); }
+    // Cycles of the server that the recording missed: a gap in it.
+    int Gaps() const { return gaps_.load(); }
+    // Cycles whose sound was the cycle before's again: a repeat in it.
+    int Repeats() const { return repeats_.load(); }
 
 private:
     static int Process(jack_nframes_t frames, void* self);
@@ -62,4 +77,7 @@ private:
     std::vector<float> left_;
     std::atomic<int> recorded_ {0};
     std::atomic<int> xruns_ {0};
+    std::atomic<int> gaps_ {0};
+    std::atomic<int> repeats_ {0};
+    jack_nframes_t next_ = 0;
 };
