@@ -2,9 +2,10 @@
 
 #include <string>
 
-// The binary that holds this code: the plug-in library when it runs inside a
-// host, the program itself otherwise. Found on first use and kept, so a host
-// that changes its working folder later does not move it.
+// The real file of the binary that holds this code, links resolved: the
+// plug-in library when it runs inside a host, the program itself otherwise.
+// Found on first use and kept, so a host that changes its working folder
+// later does not move it.
 const std::string& ModuleFilePath();
 
 // The folder of that binary, without a trailing separator; files that ship
