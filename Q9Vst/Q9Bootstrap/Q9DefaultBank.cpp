@@ -43,6 +43,11 @@ TStr defaultBankFile()
         : stored;
 }
 
+TStr besideTheLibrary()
+{
+    return TStr(ModuleFolder().c_str()) + "/" + "Q9 Presets";
+}
+
 }  // namespace
 
 void Q9::findPresetFolder()
@@ -50,7 +55,7 @@ void Q9::findPresetFolder()
     presetFolder.Reset(IFileName::FromBase(IFileName::New()));
     TStr folder = ReadRegistryString("PresetDir", "");
     if (folder.IsEmpty())
-        folder = TStr(ModuleFolder().c_str()) + "/" + "Q9 Presets";
+        folder = besideTheLibrary();
     if (presetFolder.Get())
         presetFolder->SetDirectory(folder);
 }
@@ -67,6 +72,13 @@ void Q9::loadDefaultBank()
         return;
     TStr folder;
     name->SetFullPath(JoinPath(presetFolder->GetDirectory(folder), defaultBankFile()));
+    // A folder in the settings that was moved or emptied must not leave the
+    // organ without its bank while ours lies beside the library.
+    if (!name->Exists() && !ReadRegistryString("PresetDir", "").IsEmpty()) {
+        name->SetFullPath(JoinPath(besideTheLibrary(), kDefaultFile));
+        if (name->Exists())
+            presetFolder->SetDirectory(besideTheLibrary());
+    }
     if (name->Exists()) {
         if (!loadBank(*this, name.Get()))
             ShowMessage(LoadDefaultMessage, 0);

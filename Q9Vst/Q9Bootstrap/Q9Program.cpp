@@ -7,8 +7,9 @@ namespace {
 constexpr auto kRelaxed = std::memory_order_relaxed;
 
 // A record no bank has filled still plays, so that an organ started without
-// its bank is not silent: pedal 16' and 8', lower 8', upper 8' and 4', at a
-// plain level in the middle of the stereo field.
+// its bank is not silent: pedal 16' and 8', lower 8', upper 8' and 4', in the
+// middle of the stereo field, as loud as the bank's programs (a chord as
+// loud as theirs, a full two-handed one still short of clipping).
 constexpr struct {
     int index;
     float value;
@@ -18,7 +19,7 @@ constexpr struct {
     {8, 1.0f},  // Lo 8
     {17, 1.0f},  // Up 8
     {18, 1.0f},  // Up 4
-    {39, 0.75f},  // Volume
+    {39, 0.27f},  // Volume
     {50, 0.5f},  // Balance
     {51, 0.5f},  // Pan
 };

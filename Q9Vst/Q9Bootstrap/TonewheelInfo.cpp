@@ -14,7 +14,10 @@ TonewheelInfo::TonewheelInfo(IFileName* from)
         return;  // out of memory, already reported
     const std::vector<uint8_t> bytes = readTonewheelFileBytes(file.Get());
     TonewheelFile::Header header;
-    TonewheelFile::readHeader(bytes, header);
+    // A header cut short tells nothing, not even its magic number: the file
+    // counts as damaged, as one with no bytes at all does.
+    if (!TonewheelFile::readHeader(bytes, header))
+        header = {};
     magic = header.magic;
     secondValue = header.reserved;
     setId = header.id;

@@ -1,6 +1,5 @@
 #include "ChooserProgram.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -11,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "ModulePath.h"
 
 extern char** environ;
 
@@ -98,22 +99,9 @@ std::vector<std::string> ChooserProgram::Arguments(const FileDialogRequest& requ
 
 std::string ChooserProgram::Location()
 {
-    Dl_info info {};
-    if (dladdr(reinterpret_cast<void*>(&ChooserProgram::Location), &info) && info.dli_fname) {
-        std::string own = info.dli_fname;
-        std::size_t slash = own.rfind('/');
-        std::string beside =
-            (slash == std::string::npos ? std::string(".") : own.substr(0, slash)) + "/" + kProgramName;
-        if (IsExecutable(beside)) {
-            return beside;
-        }
-    }
-#ifdef Q9_FILEDIALOG_BUILT_AT
-    if (IsExecutable(Q9_FILEDIALOG_BUILT_AT)) {
-        return Q9_FILEDIALOG_BUILT_AT;
-    }
-#endif
-    return {};
+    const char* named = std::getenv("Q9_FILEDIALOG_PROGRAM");
+    const std::string program = named && *named ? std::string(named) : ModuleFolder() + "/" + kProgramName;
+    return IsExecutable(program) ? program : std::string();
 }
 
 FileDialogAnswer ChooserProgram::Run(const FileDialogRequest& request)

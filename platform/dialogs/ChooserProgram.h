@@ -13,8 +13,10 @@ public:
 
     // The argument vector handed to the program (after its own path).
     static std::vector<std::string> Arguments(const FileDialogRequest& request);
-    // Where the program is: next to the binary that holds this code, else
-    // where the build put it. Empty when neither exists.
+    // Where the program is: beside the real file of the binary that holds
+    // this code (the plug-in library, or standhost), and nowhere else, so an
+    // installed copy never runs another build's; Q9_FILEDIALOG_PROGRAM names
+    // another one (tests). Empty when it is not there.
     static std::string Location();
 
     // A message box shown by the program's message mode (the message sink's

@@ -46,6 +46,9 @@ TEST(MessageBox, AUserAnswersTheDialogOnTheDisplay)
 {
     if (!std::getenv("DISPLAY") || !haveXdotool())
         GTEST_SKIP() << "needs a display and xdotool (the CI runs this under xvfb-run)";
+    // The box's program is looked for beside the binary only; the test's
+    // is elsewhere.
+    setenv("Q9_FILEDIALOG_PROGRAM", Q9_CHOOSER, 1);
     struct Case {
         int kind;
         const char* key;

@@ -106,13 +106,28 @@ TEST(ChooserProgram, PassesTheRequestAsAnArgumentVector)
     EXPECT_EQ(ChooserProgram::Arguments(request),
         (std::vector<std::string> {
             "save", "Save; rm -rf $HOME", "/a b", "x.q9p", "q9p", "Q9 Program (*.q9p)", "*.q9p"}));
-    EXPECT_FALSE(ChooserProgram::Location().empty());
+}
+
+// The program is looked for beside the binary that holds the code, here the
+// test itself, where there is none: never where some build once put it.
+// Tests name the build's own.
+TEST(ChooserProgram, IsFoundBesideItsOwnBinaryOrWhereTheEnvironmentNamesIt)
+{
+    const struct {
+        const char* named;
+        const char* found;
+    } cases[] = {{nullptr, ""}, {"", ""}, {Q9_CHOOSER, Q9_CHOOSER}, {"/nowhere/q9-filedialog", ""}};
+    for (const auto& c : cases) {
+        EnvironmentScope scope("Q9_FILEDIALOG_PROGRAM", c.named);
+        EXPECT_EQ(ChooserProgram::Location(), c.found) << (c.named ? c.named : "unset");
+    }
 }
 
 TEST(ChooserProgram, WithoutADisplayAnswersCancelled)
 {
     FileDialogRequest request;
     request.title = "Open";
+    EnvironmentScope program("Q9_FILEDIALOG_PROGRAM", Q9_CHOOSER);
     // The tests' own switch that keeps every dialog shut is lifted here, so
     // that a display that cannot be opened really starts the program.
     EnvironmentScope allowed("Q9_FILEDIALOG", nullptr);
@@ -127,6 +142,7 @@ TEST(ChooserProgram, WithoutADisplayAnswersCancelled)
 TEST(ChooserProgram, TheProgramItselfAnswersNothingWithoutADisplay)
 {
     EnvironmentScope scope("DISPLAY", nullptr);
+    EnvironmentScope named("Q9_FILEDIALOG_PROGRAM", Q9_CHOOSER);
     std::string program = ChooserProgram::Location();
     ASSERT_FALSE(program.empty());
     int output[2];

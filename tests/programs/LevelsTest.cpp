@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
+#include <string>
 #include <thread>
 
 #include "InProcessOrgan.h"
+#include "ScriptedFileDialogs.h"
+#include "TestFolders.h"
 #include "VstOpcodes.h"
 
 namespace {
@@ -47,10 +51,14 @@ Level struckLevel(VstTestHost& host, const std::vector<std::pair<int, int>>& key
     return {dbOf(peak), dbOf(std::sqrt(sum / double(count)))};
 }
 
-// Holds the keys for a second, the RMS of its steady part, then lets them
+// After a rest of a tenth of a second, holds the keys for a second, long
+// enough for the rotary speaker to turn its loudest side to the listener
+// (the peak depends on it, the RMS of the steady part less), then lets them
 // ring out.
 Level levelOf(VstTestHost& host, const std::vector<std::pair<int, int>>& keys)
 {
+    for (int block = 0; block < 10; ++block)
+        host.render(512);
     const Level level = struckLevel(host, keys, 94, 20);
     for (const auto& [channel, note] : keys)
         host.noteOff(channel, note);
@@ -59,34 +67,53 @@ Level levelOf(VstTestHost& host, const std::vector<std::pair<int, int>>& keys)
     return level;
 }
 
-TEST(Levels, EveryProgramPlaysInsideTheRangeAndEvenlyOnEverySet)
+const std::vector<std::pair<int, int>> kChord = {{0, 60}, {0, 64}, {0, 67}, {0, 72}};
+const std::vector<std::pair<int, int>> kTenNotes = {
+    {0, 60}, {0, 64}, {0, 67}, {0, 72}, {0, 76}, {1, 48}, {1, 52}, {1, 55}, {1, 59}, {1, 62}, {2, 36}};
+
+Q9* organOf(VstTestHost& host)
 {
-    const std::vector<std::pair<int, int>> chord = {{0, 60}, {0, 64}, {0, 67}, {0, 72}};
-    const std::vector<std::pair<int, int>> tenNotes = {
-        {0, 60}, {0, 64}, {0, 67}, {0, 72}, {0, 76}, {1, 48}, {1, 52}, {1, 55}, {1, 59}, {1, 62}, {2, 36}};
-    VstTestHost host;
-    ASSERT_NE(startOrgan(host, kRate), nullptr);
-    // Every position of the set menu that holds a set.
+    return static_cast<Q9*>(static_cast<AudioEffect*>(host.effect()->object));
+}
+
+// Plays `each` on every position of the set menu that holds a set, with
+// that set loaded.
+template <class Each> void onEverySet(VstTestHost& host, Each each)
+{
     for (int position = 0; position < 60; ++position) {
-        const int setId = static_cast<Q9*>(static_cast<AudioEffect*>(host.effect()->object))->tonewheelIdAt(position);
+        const int setId = organOf(host)->tonewheelIdAt(position);
         if (setId == 0)
             continue;
         host.controlChange(0, 100, position);
         host.render(512);
-        for (int tries = 0; tries < 500 &&
-             static_cast<Q9*>(static_cast<AudioEffect*>(host.effect()->object))->getTonewheelSetId() != setId;
-             ++tries)
+        for (int tries = 0; tries < 500 && organOf(host)->getTonewheelSetId() != setId; ++tries)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        each(setId);
+    }
+}
+
+// The bank's range: a four-note chord at velocity 100 peaks between -18 and
+// -3 dBFS, ten notes and a pedal at 0 dBFS at most.
+void expectInsideTheRange(const Level& four, const Level& ten, const std::string& what)
+{
+    EXPECT_GE(four.peakDb, -18.0) << what;
+    EXPECT_LE(four.peakDb, -3.0) << what;
+    EXPECT_LE(ten.peakDb, 0.0) << what;
+}
+
+TEST(Levels, EveryProgramPlaysInsideTheRangeAndEvenlyOnEverySet)
+{
+    VstTestHost host;
+    ASSERT_NE(startOrgan(host, kRate), nullptr);
+    onEverySet(host, [&](int setId) {
         double lowest = 1e9, highest = -1e9, quietest = 1e9, loudest = -1e9, fullest = -1e9;
         for (int p = 0; p < Q9::kProgramCount; ++p) {
             host.dispatch(effSetProgram, 0, p);
-            host.render(512);
             const std::string name = host.text(effGetProgramNameIndexed, p);
-            const Level four = levelOf(host, chord);
-            const Level ten = levelOf(host, tenNotes);
-            EXPECT_GE(four.peakDb, -18.0) << "set " << setId << " program " << p << " " << name;
-            EXPECT_LE(four.peakDb, -3.0) << "set " << setId << " program " << p << " " << name;
-            EXPECT_LE(ten.peakDb, 0.0) << "set " << setId << " program " << p << " " << name;
+            const Level four = levelOf(host, kChord);
+            const Level ten = levelOf(host, kTenNotes);
+            expectInsideTheRange(
+                four, ten, "set " + std::to_string(setId) + " program " + std::to_string(p) + " " + name);
             lowest = std::min(lowest, four.peakDb);
             highest = std::max(highest, four.peakDb);
             quietest = std::min(quietest, four.rmsDb);
@@ -96,7 +123,30 @@ TEST(Levels, EveryProgramPlaysInsideTheRangeAndEvenlyOnEverySet)
         EXPECT_LE(loudest - quietest, 6.5) << "set " << setId;
         std::cout << "set " << setId << ": four-note peaks " << lowest << " to " << highest << " dBFS, RMS " << quietest
                   << " to " << loudest << " dBFS; ten notes and pedal peak at most " << fullest << " dBFS\n";
-    }
+    });
+}
+
+// Without its bank the organ plays the plain registration of the empty
+// records, as loud as the bank's programs are.
+TEST(Levels, WithoutItsBankTheOrganPlaysInsideTheBanksRange)
+{
+    testFolders();
+    const std::filesystem::path empty = testFolders().root / "no bank";
+    std::filesystem::create_directories(empty);
+    usePresetFolder(empty);
+    ScriptedFileDialogs dialogs;
+    dialogs.Cancel();
+    VstTestHost host;
+    ASSERT_NE(startOrgan(host, kRate), nullptr);
+    usePresetFolder();
+    ASSERT_EQ(host.text(effGetProgramNameIndexed, 0), "empty");
+    onEverySet(host, [&](int setId) {
+        const Level four = levelOf(host, kChord);
+        const Level ten = levelOf(host, kTenNotes);
+        expectInsideTheRange(four, ten, "set " + std::to_string(setId));
+        std::cout << "set " << setId << ": four-note peak " << four.peakDb << " dBFS, RMS " << four.rmsDb
+                  << " dBFS; ten notes and pedal peak " << ten.peakDb << " dBFS\n";
+    });
 }
 
 constexpr int kRotaryOn = 30;  // the plug-in's parameter

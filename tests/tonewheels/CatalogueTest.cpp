@@ -65,6 +65,26 @@ TEST(TonewheelCatalogue, FindsSetsInSubFoldersInIdOrderAndLeavesBadFilesOut)
     }
 }
 
+// A set file cut anywhere, even inside its header, is named as damaged.
+TEST(TonewheelCatalogue, ASetCutAtAnyLengthIsNamed)
+{
+    for (const std::size_t length : {std::size_t(0), std::size_t(4), setbytes::kKind + 3, setbytes::kBody}) {
+        SCOPED_TRACE(length);
+        PluginRig rig;
+        rig.put("sets/Whole.tws", PluginRig::set(7, "Whole"));
+        Bytes cut = PluginRig::set(3, "Cut");
+        cut.resize(length);
+        rig.put("sets/Cut.tws", cut);
+        rig.useTonewheelDir("sets");
+        bool failed = true;
+        const auto plugin = rig.start(failed);
+        EXPECT_FALSE(failed);
+        const auto damaged = rig.messages(kDamaged);
+        ASSERT_EQ(damaged.size(), 1u);
+        EXPECT_EQ(damaged[0].text, std::string(kDamaged) + "Cut.tws");
+    }
+}
+
 // A set in "Q9 TonewheelSets" beside the library for as long as it lives.
 struct SetBesideTheLibrary {
     explicit SetBesideTheLibrary(int32_t id)

@@ -11,6 +11,21 @@ namespace {
 // high footages sound louder than their steps, through the body and the
 // speaker.
 constexpr double kDrawbarPower[9] = {11.1, 15.3, 11.0, 6.0, 11.0, 12.1, 26.7, 11.5, 16.7};
+// The rotary speaker's horn throws the three highest drawbars out louder
+// still than the table above has them.
+constexpr int kFirstTrebleDrawbar = 6;
+constexpr double kTrebleThroughTheHorn = 1.4;
+
+// A stroke rises above the registration's steady loudness: the percussion
+// adds its harmonic at full level (the more, the less the drawbars give),
+// and a strong key click, undriven, its burst. The Volume gives up what
+// rises more than kStrokeAllowanceDb, so that a struck chord keeps its
+// peaks under the bank's ceiling.
+constexpr double kPercussionPower = 20.0;
+constexpr double kSoftPercussionPower = 5.0;
+constexpr double kClickDbPerStep = 0.5;
+constexpr int kQuietClick = 4;
+constexpr double kStrokeAllowanceDb = 1.5;
 
 // The overdrive, normalised, compresses: a fuller registration gains less,
 // and more drive loses a little.
@@ -34,23 +49,46 @@ double plainPathDb(const Registration& registration)
     return registration.drive > 0 && registration.rotary == Rotary::off ? -2.0 : 0.0;
 }
 
-double loudnessDb(const Registration& registration)
+double drawbarsPower(const Registration& registration)
 {
     double power = 0.0;
-    for (int d = 0; d < 9; ++d)
-        power += kDrawbarPower[d] * std::pow(stepGain(registration.upper[d]), 2.0);
-    const double drawbarsDb = 10.0 * std::log10(std::max(power, 1e-9));
+    for (int d = 0; d < 9; ++d) {
+        const double horn =
+            d >= kFirstTrebleDrawbar && registration.rotary != Rotary::off ? kTrebleThroughTheHorn : 1.0;
+        power += kDrawbarPower[d] * horn * std::pow(stepGain(registration.upper[d]), 2.0);
+    }
+    return std::max(power, 1e-9);
+}
+
+double loudnessDb(const Registration& registration)
+{
+    const double drawbarsDb = 10.0 * std::log10(drawbarsPower(registration));
     return drawbarsDb + overdriveDb(drawbarsDb, registration.drive) + plainPathDb(registration);
+}
+
+// How much of the stroke's rise the Volume gives up.
+double strokeDb(const Registration& registration)
+{
+    using P = Percussion;
+    const Percussion percussion = registration.percussion;
+    const double added = percussion == P::off                       ? 0.0
+        : percussion == P::secondSoft || percussion == P::thirdSoft ? kSoftPercussionPower
+                                                                    : kPercussionPower;
+    double rise = 10.0 * std::log10(1.0 + added / drawbarsPower(registration));
+    if (registration.drive == 0)
+        rise += kClickDbPerStep * std::max(0, registration.click - kQuietClick);
+    return std::max(0.0, rise - kStrokeAllowanceDb);
 }
 
 }  // namespace
 
-// Every registration as loud as the softest one of the bank at full Volume.
+// Every registration as loud as the softest one of the bank at full Volume,
+// less what its stroke rises too far.
 float volumeFor(const Registration& registration)
 {
     const auto& bank = defaultRegistrations();
     double softest = loudnessDb(bank.front());
     for (const Registration& r : bank)
         softest = std::min(softest, loudnessDb(r));
-    return float(std::pow(10.0, (softest - loudnessDb(registration)) / 20.0));
+    return float(std::pow(10.0, (softest - loudnessDb(registration) - strokeDb(registration)) / 20.0));
 }

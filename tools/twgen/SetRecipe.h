@@ -13,6 +13,7 @@ struct SetRecipe {
     double pickupDistortionDb;  // 2nd and 3rd harmonic of every pickup
     double octaveLeakDb;  // the wheels one octave away on the same shaft
     double twoOctaveLeakDb;  // and two octaves away
+    double trebleCrosstalkDb;  // a wheel of the same shaft at 4 kHz, heard through the wiring
     double shaftWobble;  // amplitude modulation once per shaft turn
     double wheelScatterDb;  // spread of the wheels' output levels
     double contactScatterDb;  // spread of the key contacts' levels
