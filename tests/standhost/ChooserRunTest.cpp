@@ -46,11 +46,10 @@ TEST_F(ChooserRun, TheWindowLivesOnButTakesNoInputWhileTheChooserRuns)
                    "sleep 1\n"
                    "echo answered >>trace.log\n"
                    "printf %s \"$PWD/take.q9s\"\n");
-    EXPECT_EQ(RunDriven("xdotool key alt+f; sleep 0.5; xdotool key e; "
+    EXPECT_EQ(RunDriven("pick e; "
                         "for i in $(seq 100); do [ -e take.q9s ] && break; sleep 0.1; done; sleep 0.3; "
                         "xdotool key F1; sleep 0.3; "
-                        "for i in 1 2 3; do xdotool key alt+f; sleep 0.7; xdotool key x; sleep 1; "
-                        "kill -0 $pid 2>/dev/null || break; done",
+                        "pick x",
                   "idles"),
         0);
     EXPECT_GE(IdlesBetween("chooser", "answered"), 3);
@@ -70,14 +69,13 @@ TEST_F(ChooserRun, ANameTypedIntoTheRealChooserIsWhereTheSessionGoes)
         SCOPED_TRACE(*clear ? "over a cleared field" : "at once");
         fs::remove(folder() / "real.q9s");
         const std::string typing = *clear ? "xdotool key " + std::string(clear) + "; " : "";
-        EXPECT_EQ(RunDriven("xdotool key alt+f; sleep 0.5; xdotool key e; "
+        EXPECT_EQ(RunDriven("pick e; "
                             "c=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save Session As$') && "
                             "sleep 0.5 && xdotool windowfocus --sync $c && " +
                       typing +
                       "xdotool type real && sleep 0.3 && xdotool key Return; "
                       "for i in $(seq 100); do [ -e real.q9s ] && break; sleep 0.1; done; sleep 0.3; "
-                      "for i in 1 2 3; do xdotool key alt+f; sleep 0.7; xdotool key x; sleep 1; "
-                      "kill -0 $pid 2>/dev/null || break; done"),
+                      "pick x"),
             0);
         ASSERT_TRUE(fs::exists(folder() / "real.q9s"));
         EXPECT_EQ(fs::file_size(folder() / "real.q9s"), 56u + 16u);
@@ -103,7 +101,6 @@ TEST_F(ChooserRun, SessionsKeepTheOrgansStateThroughOpenExitAndRestart)
     InstallChooser("answer=$(head -n1 answers.txt); sed -i 1d answers.txt; printf %s \"$PWD/$answer\"\n");
     std::ofstream(folder() / "answers.txt") << "take.q9s\nmoved.q9s\ntake.q9s\nback.q9s\nmoved.q9s\n";
     const std::string driver =
-        "pick() { xdotool key alt+f; sleep 0.7; xdotool key $1; }; "
         "answered() { for i in $(seq 100); do [ $(wc -l <answers.txt) -le $1 ] && break; sleep 0.1; done; "
         "sleep 0.7; }; "
         "pick e; answered 4; "
@@ -113,7 +110,7 @@ TEST_F(ChooserRun, SessionsKeepTheOrgansStateThroughOpenExitAndRestart)
         "xdotool mousemove --window $client 506 134 mousedown 1; sleep 0.2; xdotool mousemove_relative 0 -30; "
         "sleep 0.2; xdotool mouseup 1; sleep 0.5; "
         "pick e; answered 3; pick o; answered 2; pick e; answered 1; pick o; answered 0; "
-        "for i in 1 2 3; do pick x; sleep 1; kill -0 $pid 2>/dev/null || break; done";
+        "pick x";
     EXPECT_EQ(RunDriven(driver), 0);
     EXPECT_TRUE(ReadLines(folder() / "answers.txt").empty()) << "every chooser was asked";
     const std::string take = Bytes(folder() / "take.q9s");
