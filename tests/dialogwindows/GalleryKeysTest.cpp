@@ -69,10 +69,7 @@ public:
         }
         return "";
     }
-    static void Keys(const std::string& keys)
-    {
-        std::system(("xdotool key --delay 100 " + keys).c_str());
-    }
+    static void Keys(const std::string& keys) { std::system(("xdotool key --delay 100 " + keys).c_str()); }
     int Wait()
     {
         int status = 0;
