@@ -47,8 +47,8 @@ TEST_F(ChooserRun, TheWindowLivesOnButTakesNoInputWhileTheChooserRuns)
                    "echo answered >>trace.log\n"
                    "printf %s \"$PWD/take.q9s\"\n");
     EXPECT_EQ(RunDriven("pick e; "
-                        "for i in $(seq 100); do [ -e take.q9s ] && break; sleep 0.1; done; sleep 0.3; "
-                        "xdotool key F1; sleep 0.3; "
+                        "for i in $(seq 100); do [ -e take.q9s ] && break; sleep 0.1; done; "
+                        "xdotool key F1; "
                         "pick x",
                   "idles"),
         0);
@@ -71,10 +71,10 @@ TEST_F(ChooserRun, ANameTypedIntoTheRealChooserIsWhereTheSessionGoes)
         const std::string typing = *clear ? "xdotool key " + std::string(clear) + "; " : "";
         EXPECT_EQ(RunDriven("pick e; "
                             "c=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save Session As$') && "
-                            "sleep 0.5 && xdotool windowfocus --sync $c && " +
+                            "xdotool windowfocus --sync $c && " +
                       typing +
-                      "xdotool type real && sleep 0.3 && xdotool key Return; "
-                      "for i in $(seq 100); do [ -e real.q9s ] && break; sleep 0.1; done; sleep 0.3; "
+                      "xdotool type real && xdotool key Return; "
+                      "for i in $(seq 100); do [ -e real.q9s ] && break; sleep 0.1; done; "
                       "pick x"),
             0);
         ASSERT_TRUE(fs::exists(folder() / "real.q9s"));

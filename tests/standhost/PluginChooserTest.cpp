@@ -32,7 +32,9 @@ TEST_F(PluginChooser, TheMainWindowTakesNoInputWhileTheOrgansChooserRuns)
     // fourth entry.
     const std::string driver =
         "client=$(xwininfo -id $(cat window.txt) -children | awk '/ 786x493\\+0\\+/ {print $1}'); "
-        "xdotool mousemove --window $client 100 10 click 1; sleep 0.7; "
+        "xdotool mousemove --window $client 100 10 click 1; '" +
+        std::string(Q9_XWAIT) +
+        "' popup; "
         "xdotool mousemove --window $client 100 75 click 1; "
         "for i in $(seq 100); do grep -q answered marks.txt 2>/dev/null && break; sleep 0.1; done; sleep 1; "
         "kill -0 $pid 2>/dev/null && echo alive >alive.txt; "

@@ -3,7 +3,7 @@
 // can take it. Exit status 0 when it came, 1 when the time ran out.
 //   popup      a popup (an open menu) is on the screen
 //   nopopup    no popup is on the screen
-//   focus T    the keyboard focus is in the top-level window titled T
+//   focus T    keys typed now reach the top-level window titled T
 #include <X11/Xlib.h>
 
 #include <chrono>
@@ -46,6 +46,15 @@ bool FocusWithin(Display* display, const char* title)
     Window window = 0;
     int revert = 0;
     XGetInputFocus(display, &window, &revert);
+    // With the focus following the pointer, or on the root (where a focused
+    // window that went away leaves it), keys go where the pointer is.
+    if (window == PointerRoot || window == DefaultRootWindow(display)) {
+        Window root, child;
+        int x, y, inX, inY;
+        unsigned mask;
+        window =
+            XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &inX, &inY, &mask) ? child : None;
+    }
     while (window != None && window != PointerRoot && window != DefaultRootWindow(display)) {
         if (Titled(display, window, title))
             return true;
