@@ -8,10 +8,10 @@
 // Audio (1200) alternates its text, Exit (24310) ends the program, Open
 // Session (1001) adds "/tmp/opened.q9s" to the recent files; Save Session
 // (1002) is greyed while Play is checked; Audio Settings (1203) opens a modal
-// window for 200 ticks (ten seconds at most), running its own loop, and prints
-// the ticks counted meanwhile. Every command, key and focus loss is printed;
-// so is the frame's window id once it is shown, and "ticked N" every 100
-// ticks, so that a test can wait for ticks to have passed.
+// window for 200 ticks (twenty seconds at most), running its own loop, and
+// prints the ticks counted meanwhile. Every command, key and focus loss is
+// printed; so is the frame's window id once it is shown, and "ticked N"
+// every 100 ticks, so that a test can wait for ticks to have passed.
 
 #include "Application.h"
 #include "DMenu.h"
