@@ -34,16 +34,20 @@ protected:
 };
 
 // Save Session As picked from the menu by keys: while the chooser takes its
-// second the editor is idled as ever, and the keys and the menu typed at the
+// time the editor is idled as ever, and the keys and the menu typed at the
 // main window meanwhile do nothing (F1 would reach the editor, Alt+F X would
 // end the program). Once it has answered the session is where it said, and
 // the window takes keys again: F1 reaches the editor and Alt+F X exits.
 TEST_F(ChooserRun, TheWindowLivesOnButTakesNoInputWhileTheChooserRuns)
 {
     Install(Q9_TRACE_PLUGIN);
+    // idled N: until the editor has had N more idle calls, each after the
+    // host's loop has handled what the display sent it before.
     InstallChooser("echo chooser >>trace.log\n"
-                   "xdotool key F1; xdotool key alt+f; sleep 0.3; xdotool key x\n"
-                   "sleep 1\n"
+                   "idled() { n=$(grep -c '^19 ' trace.log); for i in $(seq 100); do "
+                   "[ $(grep -c '^19 ' trace.log) -ge $((n + $1)) ] && break; sleep 0.1; done; }\n"
+                   "xdotool key F1; xdotool key alt+f; idled 3; xdotool key x\n"
+                   "idled 20\n"
                    "echo answered >>trace.log\n"
                    "printf %s \"$PWD/take.q9s\"\n");
     EXPECT_EQ(RunDriven("pick e; "
