@@ -8,19 +8,23 @@ packages=(build-essential cmake ninja-build pkg-config
           libcairo2-dev libx11-dev libfltk1.3-dev libasound2-dev libjack-jackd2-dev fonts-urw-base35)
 if [ "${1:-}" != program ]; then
   # planetblupi-music-midi: real MIDI files for the player's tests (with the
-  # small sound font that satisfies its dependency). locales: the locale the
-  # string tests read numbers in.
+  # small sound font that satisfies its dependency). locales: the German
+  # locale, whose decimal comma the number formatting must ignore.
   packages+=(clang-format clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
              libasound2-plugins libsndfile1-dev jackd2 xvfb xauth xdotool imagemagick x11-utils amsynth dpf-plugins-vst
              planetblupi-music-midi timgm6mb-soundfont locales)
 fi
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo=sudo
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# Generated once here, not by the tests: the locale tests only select it.
+if [ "${1:-}" != program ] && ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+  $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi

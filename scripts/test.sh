@@ -16,8 +16,10 @@ tsanJobs=$(( jobs < 4 ? jobs : 4 ))
 # Real MIDI files the player's tests play to their end.
 export Q9_MIDI_FILES=${Q9_MIDI_FILES:-/usr/share/planetblupi/music}
 # The editor's window tests need a display: each suite runs on a virtual one,
-# where no test may wait for someone to answer a real file dialog.
-onDisplay=(xvfb-run -a -s "-screen 0 1280x1024x24")
+# where no test may wait for someone to answer a real file dialog. The
+# window tests have private displays of their own; this one never resets
+# either, or whoever connects as its last client leaves is refused.
+onDisplay=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
 export Q9_FILEDIALOG=cancel
 
 # Only the plain job lets a test that records audio in real time through a

@@ -69,12 +69,7 @@ public:
         }
         return "";
     }
-    static void Keys(const std::string& keys)
-    {
-        // The focused window still lays out its controls for a moment.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        std::system(("xdotool key --delay 100 " + keys).c_str());
-    }
+    static void Keys(const std::string& keys) { std::system(("xdotool key --delay 100 " + keys).c_str()); }
     int Wait()
     {
         int status = 0;

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <future>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -20,24 +19,21 @@ bool haveXdotool()
     return std::system("command -v xdotool >/dev/null 2>&1") == 0;
 }
 
-// Waits for the box titled caption, then presses key in it.
+// Waits for the box titled caption, then presses key in it once it has the
+// keyboard.
 bool pressIn(const std::string& caption, const std::string& key)
 {
-    const std::string search = "xdotool search --onlyvisible --name '" + caption + "' | head -1";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        FILE* found = popen(search.c_str(), "r");
-        char id[64] = {};
-        const bool got = found && std::fgets(id, sizeof id, found);
-        if (found)
-            pclose(found);
-        if (got && std::atol(id) > 0) {
-            const std::string press = "xdotool windowfocus --sync " + std::string(id).substr(0, std::strlen(id) - 1) +
-                " key --clearmodifiers " + key + " >/dev/null 2>&1";
-            return std::system(press.c_str()) == 0;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
+    const std::string search = "timeout 20 xdotool search --sync --onlyvisible --name '" + caption + "' | head -1";
+    FILE* found = popen(search.c_str(), "r");
+    char id[64] = {};
+    const bool got = found && std::fgets(id, sizeof id, found);
+    if (found)
+        pclose(found);
+    if (!got || std::atol(id) <= 0)
+        return false;
+    const std::string press = "xdotool windowfocus --sync " + std::string(id).substr(0, std::strcspn(id, "\n")) +
+        " key --clearmodifiers " + key + " >/dev/null 2>&1";
+    return std::system(press.c_str()) == 0;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -57,6 +58,19 @@ struct Bar {
     }
 };
 
+// Alt+F typed from outside once the frame has the keyboard, while this loop
+// runs (the popup runs a loop of its own), then keys typed into the popup
+// once it is up; Escape closes it should they not.
+void TypeIntoTheFileMenu(const std::string& keys)
+{
+    const std::string wait = XWAIT;
+    const std::string type = keys.empty() ? "" : " && xdotool key " + keys;
+    ASSERT_EQ(std::system(("(" + wait + " focus Q9 && xdotool key alt+f && " + wait + " popup" + type + "; " + wait +
+                  " nopopup || xdotool key Escape) >/dev/null 2>&1 &")
+                              .c_str()),
+        0);
+}
+
 TEST(MenuBar, TheFrameGrowsByTheBarAndTheClientKeepsItsSize)
 {
     Bar bar;
@@ -74,9 +88,7 @@ TEST(MenuBar, APickReachesTheOwnerAndTheModelAloneSaysWhatIsChecked)
 {
     Bar bar;
     ASSERT_TRUE(xtest::PumpUntil([&] { return xtest::Viewable(bar.frame->FrameXid()); }));
-    // Typed from outside while this loop runs; the popup runs a loop of its own.
-    ASSERT_EQ(
-        std::system("(sleep 0.3; xdotool key alt+f; sleep 0.3; xdotool key o; sleep 1; xdotool key Escape) &"), 0);
+    TypeIntoTheFileMenu("o");
     ASSERT_TRUE(xtest::PumpUntil([&] { return !bar.picked.empty(); }));
     EXPECT_EQ(bar.picked, std::vector<int> {1});
     EXPECT_GE(bar.opened, 1);
@@ -107,8 +119,7 @@ TEST(MenuBar, AltMnemonicsReachTheBarFromAnEditorThatTakesKeys)
     ASSERT_TRUE(xtest::PumpUntil([&] { return xtest::Viewable(editor); }));
     XSetInputFocus(plugIn, editor, RevertToParent, CurrentTime);
     XSync(plugIn, False);
-    ASSERT_EQ(
-        std::system("(sleep 0.3; xdotool key alt+f; sleep 0.3; xdotool key o; sleep 1; xdotool key Escape) &"), 0);
+    TypeIntoTheFileMenu("o");
     EXPECT_TRUE(xtest::PumpUntil([&] { return bar.opened > 0 && !bar.picked.empty(); }));
     EXPECT_EQ(bar.picked, std::vector<int> {1});
     XCloseDisplay(plugIn);
@@ -119,7 +130,8 @@ TEST(MenuBar, ChangesWhileAPopupIsOpenShowAfterItCloses)
     Bar bar;
     ASSERT_TRUE(xtest::PumpUntil([&] { return xtest::Viewable(bar.frame->FrameXid()); }));
     // A timer changes the menu while the popup is open, as the host's tick
-    // does; the open popup must not lose the items it shows.
+    // does; the open popup must not lose the items it shows. Once it has,
+    // Escape closes the popup.
     int changes = 0;
     framework::MenuItem extra = framework::MenuItem::Command(3, "&Three");
     bar.frame->SetMenuOpenHook([&](framework::Menu&) {
@@ -128,9 +140,10 @@ TEST(MenuBar, ChangesWhileAPopupIsOpenShowAfterItCloses)
                 bar.file->SetChecked({2, true}, true);
                 bar.file->Append(extra);
                 ++changes;
+                EXPECT_EQ(std::system("xdotool key Escape >/dev/null 2>&1 &"), 0);
             }));
     });
-    ASSERT_EQ(std::system("(sleep 0.3; xdotool key alt+f; sleep 0.6; xdotool key Escape) &"), 0);
+    TypeIntoTheFileMenu("");
     ASSERT_TRUE(xtest::PumpUntil([&] { return changes == 1 && bar.Item(3); }));
     EXPECT_TRUE(bar.Item(2)->value());
 }

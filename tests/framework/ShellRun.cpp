@@ -100,6 +100,12 @@ std::string ShellRun::Settings() const
 
 unsigned long ShellRun::Frame()
 {
+    const unsigned long frame = FrameId();
+    return frame && XWait("focus Q9") ? frame : 0;
+}
+
+unsigned long ShellRun::FrameId()
+{
     if (!WaitFor("frame ")) {
         return 0;
     }
@@ -110,7 +116,11 @@ unsigned long ShellRun::Frame()
 void ShellRun::Xdotool(const std::string& arguments)
 {
     std::system(("xdotool " + arguments).c_str());
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+bool ShellRun::XWait(const std::string& what)
+{
+    return std::system((std::string(XWAIT) + " " + what).c_str()) == 0;
 }
 
 void ShellRun::Close()
@@ -118,7 +128,7 @@ void ShellRun::Close()
     Display* display = XOpenDisplay(nullptr);
     XEvent event {};
     event.xclient.type = ClientMessage;
-    event.xclient.window = Frame();
+    event.xclient.window = FrameId();
     event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
     event.xclient.format = 32;
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));

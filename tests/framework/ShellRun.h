@@ -18,15 +18,23 @@ public:
     int Wait(double seconds = 10);
     std::string Output() const;
     std::string Settings() const;
+    // The frame's window, once it is on the screen and has the keyboard; 0
+    // when it did not come.
     unsigned long Frame();
     // xdotool with these arguments, for instance "key alt+f".
     static void Xdotool(const std::string& arguments);
+    // Waits until the screen shows what the next key is meant for: "popup",
+    // "nopopup" (an open menu, none), "focus TITLE"; false after the time.
+    static bool XWait(const std::string& what);
     // A close request to the frame, as a window manager sends it.
     void Close();
     // Another window takes the keyboard focus.
     void TakeFocusAway();
 
 private:
+    // The frame's window id as the program printed it, at once.
+    unsigned long FrameId();
+
     std::string folder_;
     pid_t pid_ = -1;
 };

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -63,16 +61,22 @@ TEST(Shell, MnemonicsPickItemsEscapeClosesOnlyThePopupAndTheCloseBoxEnds)
 {
     ShellRun shell(kRecentFiles, "");
     ASSERT_NE(shell.Frame(), 0u);
+    // A key typed before its popup is up goes to the frame instead.
     ShellRun::Xdotool("key alt+d");
+    ASSERT_TRUE(ShellRun::XWait("popup"));
     ShellRun::Xdotool("key p");
     EXPECT_TRUE(shell.WaitFor("command 1155\n"));
+    ASSERT_TRUE(ShellRun::XWait("nopopup"));
     ShellRun::Xdotool("key alt+s");
+    ASSERT_TRUE(ShellRun::XWait("popup"));
     ShellRun::Xdotool("key Escape");
+    ASSERT_TRUE(ShellRun::XWait("nopopup"));
     ShellRun::Xdotool("key Escape");
-    EXPECT_EQ(shell.Wait(0.5), -1) << "Escape ended the program";
+    // Still there after the second Escape: the next menu still answers.
     ShellRun::Xdotool("key alt+f");
+    ASSERT_TRUE(ShellRun::XWait("popup"));
     ShellRun::Xdotool("key o");
-    EXPECT_TRUE(shell.WaitFor("command 1001\n"));
+    EXPECT_TRUE(shell.WaitFor("command 1001\n")) << "Escape ended the program";
     shell.Close();
     EXPECT_EQ(shell.Wait(), 0);
     EXPECT_FALSE(Has(shell.Output(), "command 24310"));
@@ -106,7 +110,7 @@ TEST(Shell, TheViewTimerTicksAtTwentyHertz)
 {
     ShellRun shell("", "");
     ASSERT_NE(shell.Frame(), 0u);
-    std::this_thread::sleep_for(std::chrono::seconds(10));
+    ASSERT_TRUE(shell.WaitFor("ticked 200\n", 30)) << shell.Output();
     shell.Close();
     ASSERT_EQ(shell.Wait(), 0);
     long ticks = 0;

@@ -34,23 +34,26 @@ protected:
 };
 
 // Save Session As picked from the menu by keys: while the chooser takes its
-// second the editor is idled as ever, and the keys and the menu typed at the
+// time the editor is idled as ever, and the keys and the menu typed at the
 // main window meanwhile do nothing (F1 would reach the editor, Alt+F X would
 // end the program). Once it has answered the session is where it said, and
 // the window takes keys again: F1 reaches the editor and Alt+F X exits.
 TEST_F(ChooserRun, TheWindowLivesOnButTakesNoInputWhileTheChooserRuns)
 {
     Install(Q9_TRACE_PLUGIN);
+    // idled N: until the editor has had N more idle calls, each after the
+    // host's loop has handled what the display sent it before.
     InstallChooser("echo chooser >>trace.log\n"
-                   "xdotool key F1; xdotool key alt+f; sleep 0.3; xdotool key x\n"
-                   "sleep 1\n"
+                   "idled() { n=$(grep -c '^19 ' trace.log); for i in $(seq 100); do "
+                   "[ $(grep -c '^19 ' trace.log) -ge $((n + $1)) ] && break; sleep 0.1; done; }\n"
+                   "xdotool key F1; xdotool key alt+f; idled 3; xdotool key x\n"
+                   "idled 20\n"
                    "echo answered >>trace.log\n"
                    "printf %s \"$PWD/take.q9s\"\n");
-    EXPECT_EQ(RunDriven("xdotool key alt+f; sleep 0.5; xdotool key e; "
-                        "for i in $(seq 100); do [ -e take.q9s ] && break; sleep 0.1; done; sleep 0.3; "
-                        "xdotool key F1; sleep 0.3; "
-                        "for i in 1 2 3; do xdotool key alt+f; sleep 0.7; xdotool key x; sleep 1; "
-                        "kill -0 $pid 2>/dev/null || break; done",
+    EXPECT_EQ(RunDriven("pick e; "
+                        "for i in $(seq 100); do [ -e take.q9s ] && break; sleep 0.1; done; "
+                        "xdotool key F1; "
+                        "pick x",
                   "idles"),
         0);
     EXPECT_GE(IdlesBetween("chooser", "answered"), 3);
@@ -95,16 +98,15 @@ TEST_F(ChooserRun, ANameTypedIntoTheRealChooserIsWhereTheSessionGoes)
             environment = chooser;
             fs::remove(folder() / c.saved);
             const std::string typing = *c.clear ? "xdotool key " + std::string(c.clear) + "; " : "";
-            EXPECT_EQ(RunDriven("xdotool key alt+f; sleep 0.5; xdotool key e; "
+            EXPECT_EQ(RunDriven("pick e; "
                                 "c=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save Session As$') && "
-                                "sleep 0.5 && xdotool windowfocus --sync $c && " +
+                                "xdotool windowfocus --sync $c && " +
                           typing + "xdotool type --delay 2 \"" + c.typed +
-                          "\" && sleep 0.3 && xdotool key Return; "
+                          "\" && xdotool key Return; "
                           "for i in $(seq 100); do [ -e '" +
                           c.saved.string() +
-                          "' ] && break; sleep 0.1; done; sleep 0.3; "
-                          "for i in 1 2 3; do xdotool key alt+f; sleep 0.7; xdotool key x; sleep 1; "
-                          "kill -0 $pid 2>/dev/null || break; done"),
+                          "' ] && break; sleep 0.1; done; "
+                          "pick x"),
                 0);
             ASSERT_TRUE(fs::exists(folder() / c.saved));
             EXPECT_EQ(fs::file_size(folder() / c.saved), 56u + 16u);
@@ -126,22 +128,21 @@ TEST_F(ChooserRun, SaveAsAgainReplacesTheNameAndAsksBeforeReplacing)
         environment = chooser;
         fs::remove(folder() / "first.q9s");
         std::ofstream(folder() / "kept.q9s") << "old";
-        const std::string saveAs = "xdotool key alt+f; sleep 0.5; xdotool key e; "
+        const std::string saveAs = "pick e; "
                                    "c=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save Session As$') && "
-                                   "sleep 0.5 && xdotool windowfocus --sync $c && ";
+                                   "xdotool windowfocus --sync $c && ";
         EXPECT_EQ(RunDriven(saveAs +
-                      "xdotool type first && sleep 0.3 && xdotool key Return; "
-                      "for i in $(seq 100); do [ -e first.q9s ] && break; sleep 0.1; done; sleep 0.3; " +
+                      "xdotool type first && xdotool key Return; "
+                      "for i in $(seq 100); do [ -e first.q9s ] && break; sleep 0.1; done; " +
                       saveAs +
-                      "xdotool type kept && sleep 0.3 && xdotool key Return; "
+                      "xdotool type kept && xdotool key Return; "
                       "for i in $(seq 100); do q=$(xdotool search --onlyvisible --name '^Save Session As$' | grep -vx "
                       "\"$c\" | "
                       "head -1); [ -n \"$q\" ] && break; sleep 0.1; done; "
                       "for i in $(seq 50); do [ \"$(xdotool getwindowfocus)\" = \"$q\" ] && break; sleep 0.1; done; "
                       "xdotool getwindowfocus >focus.txt; echo $q >question.txt; xdotool key Return; "
-                      "for i in $(seq 100); do [ $(stat -c %s kept.q9s) != 3 ] && break; sleep 0.1; done; sleep 0.3; "
-                      "for i in 1 2 3; do xdotool key alt+f; sleep 0.7; xdotool key x; sleep 1; "
-                      "kill -0 $pid 2>/dev/null || break; done"),
+                      "for i in $(seq 100); do [ $(stat -c %s kept.q9s) != 3 ] && break; sleep 0.1; done; "
+                      "pick x"),
             0);
         EXPECT_TRUE(fs::exists(folder() / "first.q9s"));
         EXPECT_EQ(fs::file_size(folder() / "kept.q9s"), 56u + 16u) << "Return answered the question Yes";
@@ -164,7 +165,6 @@ TEST_F(ChooserRun, SessionsKeepTheOrgansStateThroughOpenExitAndRestart)
     InstallChooser("answer=$(head -n1 answers.txt); sed -i 1d answers.txt; printf %s \"$PWD/$answer\"\n");
     std::ofstream(folder() / "answers.txt") << "take.q9s\nmoved.q9s\ntake.q9s\nback.q9s\nmoved.q9s\n";
     const std::string driver =
-        "pick() { xdotool key alt+f; sleep 0.7; xdotool key $1; }; "
         "answered() { for i in $(seq 100); do [ $(wc -l <answers.txt) -le $1 ] && break; sleep 0.1; done; "
         "sleep 0.7; }; "
         "pick e; answered 4; "
@@ -174,7 +174,7 @@ TEST_F(ChooserRun, SessionsKeepTheOrgansStateThroughOpenExitAndRestart)
         "xdotool mousemove --window $client 506 134 mousedown 1; sleep 0.2; xdotool mousemove_relative 0 -30; "
         "sleep 0.2; xdotool mouseup 1; sleep 0.5; "
         "pick e; answered 3; pick o; answered 2; pick e; answered 1; pick o; answered 0; "
-        "for i in 1 2 3; do pick x; sleep 1; kill -0 $pid 2>/dev/null || break; done";
+        "pick x";
     EXPECT_EQ(RunDriven(driver), 0);
     EXPECT_TRUE(ReadLines(folder() / "answers.txt").empty()) << "every chooser was asked";
     const std::string take = Bytes(folder() / "take.q9s");

@@ -5,21 +5,26 @@
 
 namespace {
 
+// Two seconds' worth at 20 Hz.
+constexpr long kEnoughIdleCalls = 40;
+
 // The driver's part while the modal window is up: the plug-in's idle calls
-// counted when the window is on the screen and 2 s later, and whether it is
-// still up then; then the key that ends it.
+// counted when the window is on the screen and once enough more have come
+// (20 s at most), and whether it is still up then; then the key that ends it.
 std::string CountIdleUnder(const std::string& title, const std::string& endKey)
 {
     const std::string window = "--onlyvisible --name '^" + title + "$'";
     return "timeout 20 xdotool search --sync " + window +
-        " >/dev/null; grep -c '^19 ' trace.log >idle-open.txt; sleep 2; grep -c '^19 ' trace.log >idle-later.txt; "
-        "xdotool search " +
-        window + " >still-up.txt; xdotool key " + endKey;
+        " >/dev/null; n=$(grep -c '^19 ' trace.log); echo $n >idle-open.txt; "
+        "for i in $(seq 200); do [ $(grep -c '^19 ' trace.log) -ge $((n + " +
+        std::to_string(kEnoughIdleCalls) +
+        ")) ] && break; sleep 0.1; done; grep -c '^19 ' trace.log >idle-later.txt; xdotool search " + window +
+        " >still-up.txt; xdotool key " + endKey;
 }
 
 class ModalIdle : public StandHost {
 protected:
-    // Idle calls the plug-in got in the 2 s the window was up.
+    // Idle calls the plug-in got while the driver watched the window.
     long IdleCalls()
     {
         const Lines open = ReadLines(folder() / "idle-open.txt"), later = ReadLines(folder() / "idle-later.txt");
@@ -29,9 +34,6 @@ protected:
     }
     bool StayedUp() { return !ReadLines(folder() / "still-up.txt").empty(); }
 };
-
-// 40 calls are due at 20 Hz; a loaded machine may lose some.
-constexpr long kEnoughIdleCalls = 20;
 
 TEST_F(ModalIdle, TheEditorIdlesWhileADialogIsOpen)
 {

@@ -30,14 +30,20 @@ TEST_F(PluginChooser, TheMainWindowTakesNoInputWhileTheOrgansChooserRuns)
     fs::permissions(chooser, fs::perms::owner_all, fs::perm_options::add);
     // The File menu at the top of the editor's keyboard page, then its
     // fourth entry.
+    const std::string xwait = std::string("'") + Q9_XWAIT + "'";
     const std::string driver =
         "client=$(xwininfo -id $(cat window.txt) -children | awk '/ 786x493\\+0\\+/ {print $1}'); "
-        "xdotool mousemove --window $client 100 10 click 1; sleep 0.7; "
+        "xdotool mousemove --window $client 100 10 click 1; " +
+        xwait +
+        " popup; "
         "xdotool mousemove --window $client 100 75 click 1; "
-        "for i in $(seq 100); do grep -q answered marks.txt 2>/dev/null && break; sleep 0.1; done; sleep 1; "
+        "for i in $(seq 100); do grep -q answered marks.txt 2>/dev/null && break; sleep 0.1; done; "
+        // Once the menu opens and closes again, every key before it is handled.
+        "pick Escape; " +
+        xwait +
+        " nopopup; "
         "kill -0 $pid 2>/dev/null && echo alive >alive.txt; "
-        "for i in 1 2 3; do xdotool key alt+f; sleep 0.7; xdotool key x; sleep 1; "
-        "kill -0 $pid 2>/dev/null || break; done";
+        "pick x";
     EXPECT_EQ(RunDriven(driver), 0);
     EXPECT_EQ(ReadLines(folder() / "marks.txt"), (Lines {"chooser", "answered"})) << "the organ asked its chooser";
     EXPECT_EQ(ReadLines(folder() / "alive.txt"), Lines {"alive"}) << "the keys typed under the chooser did nothing";

@@ -112,16 +112,18 @@ protected:
     }
 
     // Runs the program and, once its window is on the screen and has the
-    // keyboard, the shell commands of driver against it (xdotool); the
-    // driver must end it. With a script the driver starts at once: what the
-    // script opens may hold the keyboard, or the window.
+    // keyboard, the shell commands of driver against it (xdotool, and pick
+    // KEY for an item of the File menu); the driver must end it. With a
+    // script the driver starts at once: what the script opens may hold the
+    // keyboard, or the window.
     int RunDriven(const std::string& driver, const std::string& setup = "", const std::string& script = "")
     {
+        const std::string xwait = std::string("'") + Q9_XWAIT + "'";
         const std::string waitForWindow =
-            "timeout 20 xdotool search --sync --onlyvisible --name '^Q9$' >window.txt && "
-            "for i in $(seq 100); do [ \"$(xdotool getwindowfocus)\" = \"$(cat window.txt)\" ] && break; sleep 0.1; "
-            "done; sleep 0.3; ";
-        const std::string command = Launch(setup, script) + " ./standhost >stdout.txt 2>stderr.txt & pid=$!; " +
+            "timeout 20 xdotool search --sync --onlyvisible --name '^Q9$' >window.txt && " + xwait + " focus Q9; ";
+        // pick KEY: the File menu by Alt+F, then its item by KEY once it is up.
+        const std::string pick = "pick() { xdotool key alt+f && " + xwait + " popup && xdotool key $1; }; ";
+        const std::string command = Launch(setup, script) + " ./standhost >stdout.txt 2>stderr.txt & pid=$!; " + pick +
             (script.empty() ? waitForWindow : "") + "{ " + driver +
             "; }; for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done; "
             "kill $pid 2>/dev/null; wait $pid; echo $? >status.txt";

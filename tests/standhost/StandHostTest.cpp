@@ -206,8 +206,7 @@ TEST_F(StandHost, KeysReachTheEditorAndAltFXExits)
     EXPECT_EQ(RunDriven("xwininfo -name Q9 -children >geometry.txt; xprop -name Q9 _NET_WM_ICON >icon.txt; "
                         "xdotool keydown shift+1; sleep 1; xdotool keyup shift+1; xdotool key F1; "
                         "xdotool key ctrl+Up; xdotool key F9; "
-                        "for i in 1 2 3; do sleep 0.5; xdotool key alt+f; sleep 0.7; xdotool key x; sleep 1; "
-                        "kill -0 $pid 2>/dev/null || break; done"),
+                        "pick x"),
         0);
     EXPECT_EQ(Calls(59), (Lines {"49 0 1", "113 0 1", "0 12 8"}));
     bool client = false;
@@ -231,11 +230,13 @@ TEST_F(StandHost, AThirdPartyEditorFillsTheFrameUnderTheMenu)
     Install(Q9_AMSYNTH);
     leavesCachesBehind = true;
     Start("");
-    const std::string look = "cd '" + folder().string() +
-        "' && w=$(timeout 30 xdotool search --sync --onlyvisible --name '^Q9$') && sleep 1 && "
-        "xwininfo -id $w >frame.txt && xwininfo -id $w -tree >tree.txt && "
-        "printf '0x%x\\n' $(xdotool getwindowfocus) >focus.txt && "
-        "xdotool key alt+f && sleep 0.7 && xdotool key x";
+    const std::string xwait = std::string("'") + Q9_XWAIT + "'";
+    std::string look =
+        "cd '" + folder().string() + "' && timeout 30 xdotool search --sync --onlyvisible --name '^Q9$' >/dev/null";
+    look += " && " + xwait + " focus Q9 && w=$(xdotool search --onlyvisible --name '^Q9$') && ";
+    look += "xwininfo -id $w >frame.txt && xwininfo -id $w -tree >tree.txt && "
+            "printf '0x%x\\n' $(xdotool getwindowfocus) >focus.txt && xdotool key alt+f && ";
+    look += xwait + " popup && xdotool key x";
     ASSERT_EQ(std::system(look.c_str()), 0);
     EXPECT_EQ(Ended(), 0);
 

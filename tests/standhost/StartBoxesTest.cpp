@@ -8,12 +8,14 @@ TEST_F(StandHost, WithoutThePlugInTwoBoxesComeOneAfterTheOtherAndReturnEndsWithO
 {
     Install(nullptr);
     environment = "Q9_MSGBOX=dialog";
-    // Each box: wait until it is up, note its window, answer it, wait until
-    // it has gone.
+    // Each box: wait until it is up, note its window, answer it once it has
+    // the keyboard, wait until it has gone.
     const std::string answerBox = "timeout 20 xdotool search --sync --onlyvisible --name '^Orvex Q9$' >>boxes.txt; "
-                                  "sleep 0.3; xdotool key Return; "
-                                  "for i in $(seq 50); do xdotool search --onlyvisible --name '^Orvex Q9$' | "
-                                  "grep -qx \"$(tail -1 boxes.txt)\" || break; sleep 0.1; done";
+                                  "'" +
+        std::string(Q9_XWAIT) +
+        "' focus 'Orvex Q9'; xdotool key Return; "
+        "for i in $(seq 50); do xdotool search --onlyvisible --name '^Orvex Q9$' | "
+        "grep -qx \"$(tail -1 boxes.txt)\" || break; sleep 0.1; done";
     // The script never runs: no window comes up; it only keeps the driver
     // from waiting for one.
     EXPECT_EQ(RunDriven(answerBox + "; " + answerBox, "", "24310"), 1);

@@ -8,9 +8,10 @@
 // Audio (1200) alternates its text, Exit (24310) ends the program, Open
 // Session (1001) adds "/tmp/opened.q9s" to the recent files; Save Session
 // (1002) is greyed while Play is checked; Audio Settings (1203) opens a modal
-// window for ten seconds, running its own loop, and prints the ticks counted
-// meanwhile. Every command, key and focus loss is printed; so is the frame's
-// window id once it is shown.
+// window for 200 ticks (twenty seconds at most), running its own loop, and
+// prints the ticks counted meanwhile. Every command, key and focus loss is
+// printed; so is the frame's window id once it is shown, and "ticked N"
+// every 100 ticks, so that a test can wait for ticks to have passed.
 
 #include "Application.h"
 #include "DMenu.h"
@@ -52,7 +53,14 @@ public:
         std::printf("command %d\n", id);
         std::fflush(stdout);
     }
-    int TimerTick() override { return ++ticks, 1; }
+    int TimerTick() override
+    {
+        if (++ticks % 100 == 0) {
+            std::printf("ticked %ld\n", ticks);
+            std::fflush(stdout);
+        }
+        return 1;
+    }
     void OnKey(int modifier, int scanCode, int down) override
     {
         std::printf("key %d %d %d\n", modifier, scanCode, down);
@@ -105,7 +113,7 @@ private:
         dialog.show();
         long before = ticks;
         auto start = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+        while (ticks - before < 200 && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
             Fl::wait(0.1);
         }
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
