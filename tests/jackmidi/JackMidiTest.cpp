@@ -4,6 +4,7 @@
 #include "MidiFixture.h"
 #include "TMultiMediaMidi.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -34,6 +35,19 @@ protected:
         driver = CreateMidiDriver(&document);
         return dynamic_cast<IMultiMediaMidi*>(driver);
     }
+    // The clients "q9keys" (a player) and "q9sink" (a receiver), stored as
+    // the driver's input and output; null unless both were opened.
+    IMultiMediaMidi* KeysToSink()
+    {
+        keys = std::make_unique<JackMidiClient>("q9keys", false, true);
+        sink = std::make_unique<JackMidiClient>("q9sink", true, false);
+        if (!keys->Opened() || !sink->Opened())
+            return nullptr;
+        WriteRegistryString("Midi1", "q9keys:out");
+        WriteRegistryString("MidiOut1", "q9sink:in");
+        IMultiMediaMidi* midi = Make();
+        return midi && midi->GetOpenInDeviceCount() == 1 && midi->GetOpenOutDeviceCount() == 1 ? midi : nullptr;
+    }
     void Close()
     {
         if (driver)
@@ -42,32 +56,26 @@ protected:
     }
 
     std::unique_ptr<JackServer> server;
+    std::unique_ptr<JackMidiClient> keys, sink;
     DispatchRecorder document;
     IMidiInOut* driver = nullptr;
 };
 
 TEST_F(JackMidi, PlayedNotesArriveEchoAndLeaveThroughTheOutputFilter)
 {
-    JackMidiClient keys("q9keys", false, true);
-    JackMidiClient sink("q9sink", true, false);
-    ASSERT_TRUE(keys.Opened() && sink.Opened());
-    WriteRegistryString("Midi1", "q9keys:out");
-    WriteRegistryString("MidiOut1", "q9sink:in");
-    IMultiMediaMidi* midi = Make();
+    IMultiMediaMidi* midi = KeysToSink();
     ASSERT_NE(midi, nullptr);
-    ASSERT_EQ(midi->GetOpenInDeviceCount(), 1);
-    ASSERT_EQ(midi->GetOpenOutDeviceCount(), 1);
     EXPECT_TRUE(msgbox::Recorded().empty());
     midi->SetThrough(1);
     midi->SetInputFilter(3, 1);
     midi->SetOutputFilter(3, 1);
 
-    keys.Play({0x90, 0x3C, 0x64});
-    keys.Play({0xB0, 0x07, 0x40});
+    keys->Play({0x90, 0x3C, 0x64});
+    keys->Play({0xB0, 0x07, 0x40});
     ASSERT_TRUE(document.WaitCalls(2));
     EXPECT_EQ(document.Calls()[0], (DispatchRecorder::Call {1, 0, 0x3C, 0x64}));
     EXPECT_EQ(document.Calls()[1], (DispatchRecorder::Call {3, 0, 0x07, 0x40})) << "the document's dispatch filters";
-    auto echoed = sink.Received(2, 20);
+    auto echoed = sink->Received(2, 20);
     ASSERT_EQ(echoed.size(), 2u);
     EXPECT_EQ(echoed[0], (Bytes {0x90, 0x3C, 0x64}));
     EXPECT_EQ(echoed[1], (Bytes {0xB0, 0x07, 0x40})) << "Through echoes unfiltered";
@@ -77,8 +85,8 @@ TEST_F(JackMidi, PlayedNotesArriveEchoAndLeaveThroughTheOutputFilter)
     Bytes sysEx(600, 0x11);
     sysEx.front() = 0xF0;
     sysEx.back() = 0xF7;
-    keys.Play(sysEx);
-    echoed = sink.Received(3, 20);
+    keys->Play(sysEx);
+    echoed = sink->Received(3, 20);
     ASSERT_EQ(echoed.size(), 3u);
     EXPECT_EQ(echoed[2], sysEx);
     EXPECT_EQ(midi->GetSysExLength(), 599);
@@ -86,10 +94,10 @@ TEST_F(JackMidi, PlayedNotesArriveEchoAndLeaveThroughTheOutputFilter)
     midi->SetThrough(0);
     midi->Send(0, 0x7F07B0);
     midi->Send(1, 0x403C80);
-    sink.Received(4, 20);
+    sink->Received(4, 20);
     // Time for a controller that should not have gone out to arrive.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    auto sent = sink.Received(5, 0);
+    auto sent = sink->Received(5, 0);
     ASSERT_EQ(sent.size(), 4u) << "the controller is dropped, the note is not";
     EXPECT_EQ(sent[3], (Bytes {0x80, 0x3C, 0x40}));
 
@@ -126,6 +134,40 @@ TEST_F(JackMidi, ALoopThroughForwardingClientsStaysBounded)
     EXPECT_LE(double(forwarded),
         32 * (seconds / 0.5 + 1) + TMultiMediaMidi::kEchoBurst + TMultiMediaMidi::kEchoesPerSecond * (seconds + 1));
     EXPECT_GT(document.Calls().size(), 32u);
+    Close();
+}
+
+// A player's flood: 10,000 messages a second, every note played and
+// ended. Through echoes each one, so no note is left on downstream.
+TEST_F(JackMidi, ThroughEchoesEveryMessageOfAFlood)
+{
+    IMultiMediaMidi* midi = KeysToSink();
+    ASSERT_NE(midi, nullptr);
+    midi->SetThrough(1);
+    // The flood begins once the connections carry a first note.
+    keys->Play({0x90, 0x3C, 0x64});
+    keys->Play({0x80, 0x3C, 0x00});
+    ASSERT_EQ(sink->Received(2, 20).size(), 2u);
+    constexpr int kSlices = 200;
+    constexpr int kPairsPerSlice = 50;  // 100 messages each 10 ms
+    auto started = std::chrono::steady_clock::now();
+    for (int slice = 0; slice < kSlices; ++slice) {
+        for (int i = 0; i < kPairsPerSlice; ++i) {
+            std::uint8_t note = std::uint8_t((slice * kPairsPerSlice + i) % 128);
+            keys->Play({0x90, note, 0x64});
+            keys->Play({0x80, note, 0x00});
+        }
+        std::this_thread::sleep_until(started + std::chrono::milliseconds(10 * (slice + 1)));
+    }
+    const std::size_t sent = 2 * kSlices * kPairsPerSlice + 2;
+    auto echoed = sink->Received(sent, 30);
+    EXPECT_EQ(echoed.size(), sent);
+    std::vector<int> sounding(128, 0);
+    for (const Bytes& message : echoed)
+        if (message.size() == 3)
+            sounding[message[1]] += message[0] == 0x90 ? 1 : -1;
+    EXPECT_EQ(std::count(sounding.begin(), sounding.end(), 0), 128) << "no note is left on at the receiver";
+    EXPECT_TRUE(document.WaitCalls(sent));
     Close();
 }
 
