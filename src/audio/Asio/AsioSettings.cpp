@@ -64,7 +64,7 @@ void TASIO::SetBufferSize(int frames)
     initMessagePending_ = 0;
     StopAndClose();
     const int largest = data_.Get(asio::DriverData::kMaximumSize);
-    bufferSize_ = LimitBufferSize(frames < largest ? frames : largest);
+    bufferSize_ = frames < largest ? frames : largest;
     if (ensemble_ && !ensemble_->IsSuspended())
         OpenAndStart();
 }

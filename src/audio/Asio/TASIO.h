@@ -86,7 +86,6 @@ private:
     void Reload();
     void ApplyClockRate(int rate);
     // Buffer sizes that the engine's buffers can hold at the rate factor.
-    int LimitBufferSize(int frames);
     float RateFactor();
     TStr DriverKey(const char* suffix);
     int PaddingChannel(int channels, int used0, int used1) const;
