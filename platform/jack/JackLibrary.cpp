@@ -1,5 +1,6 @@
 #include "JackLibrary.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -107,7 +108,8 @@ int JackLibrary::Load(const char* name, ChannelInfo* infos, DriverData* data)
         Describe(infos[inputs + i], i, 0, playback_[i]);
     period_ = jack_get_buffer_size(client_);
     rate_ = jack_get_sample_rate(client_);
-    data->Set(DriverData::kMinimumSize, 32);
+    // A period below 32 frames is the smallest size too.
+    data->Set(DriverData::kMinimumSize, std::min(32, int(period_)));
     data->Set(DriverData::kMaximumSize, int(period_));
     data->Set(DriverData::kPreferredSize, int(period_));
     data->Set(DriverData::kGranularity, 32);
