@@ -205,12 +205,35 @@ int JackLibrary::Start()
     active_ = true;
     for (std::size_t i = 0; i < ports_.size(); ++i) {
         const char* ours = jack_port_name(ports_[i]);
-        if (infos_[i].isInput)
+        const bool input = infos_[i].isInput;
+        if (input)
             jack_connect(client_, capture_[std::size_t(infos_[i].channelNum)].c_str(), ours);
         else
             jack_connect(client_, ours, playback_[std::size_t(infos_[i].channelNum)].c_str());
+        if (keptServer_ == server_)
+            for (const std::string& other : kept_[jack_port_short_name(ports_[i])])
+                jack_connect(client_, input ? other.c_str() : ours, input ? ours : other.c_str());
     }
     return kOk;
+}
+
+// What the user connected our ports to besides the machine's ports (a
+// recorder, a mixer), read while they are active: a reset or a new buffer
+// size makes new ports, which get these connections again. The machine's
+// ports follow the routing instead.
+void JackLibrary::KeepConnections()
+{
+    kept_.clear();
+    keptServer_ = server_;
+    for (jack_port_t* port : ports_) {
+        const char** names = jack_port_get_connections(port);
+        for (const char** name = names; name && *name; ++name)
+            if (std::find(capture_.begin(), capture_.end(), *name) == capture_.end() &&
+                std::find(playback_.begin(), playback_.end(), *name) == playback_.end())
+                kept_[jack_port_short_name(port)].emplace_back(*name);
+        if (names)
+            jack_free(names);
+    }
 }
 
 void JackLibrary::Stop()
@@ -220,8 +243,10 @@ void JackLibrary::Stop()
 
 void JackLibrary::Deactivate()
 {
-    if (client_ && active_ && !gone_.load())
+    if (client_ && active_ && !gone_.load()) {
+        KeepConnections();
         jack_deactivate(client_);
+    }
     active_ = false;
 }
 

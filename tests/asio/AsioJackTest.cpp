@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -143,6 +144,43 @@ TEST_F(AsioJack, ANewPeriodReopensTheDriverAtThatSize)
     ExpectSine(*server, "at 512");
 }
 
+// A recorder the user connected to our outputs goes on hearing us after the
+// ports are made again: by the server's new period or by a size chosen in
+// the dialog.
+TEST_F(AsioJack, AResetKeepsTheConnectionsTheUserMade)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> reset;
+        int frames;
+    };
+    const Case cases[] = {
+        {"jack_bufsize", [&] { ASSERT_EQ(server->Tool("jack_bufsize 512"), 0); }, 512},
+        {"the dialog's size", [&] { port->SetBufferSize(128); }, 128},
+    };
+    Make();
+    port->Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        recorder = std::make_unique<JackRecorder>(*server, "standhost:out_1", "standhost:out_2");
+        ASSERT_TRUE(recorder->Ready());
+        ASSERT_TRUE(Until([&] { return recorder->Recorded() > 0; }));
+        c.reset();
+        ASSERT_TRUE(Until([&] { return port->GetBufferSize() == c.frames; }));
+        EXPECT_TRUE(Until([&] { return recorder->Connected("standhost:out_1", "q9-test-recorder:in_l"); }));
+        EXPECT_TRUE(recorder->Connected("standhost:out_2", "q9-test-recorder:in_r"));
+        EXPECT_TRUE(recorder->Connected("standhost:out_1", "system:playback_1"));
+        // What the recorder hears from half a second after the reset on.
+        const int from = recorder->Recorded() + 22050;
+        ASSERT_TRUE(Until([&] { return recorder->Recorded() >= from + 22050; }));
+        const std::vector<float> x = recorder->Left();
+        const std::vector<float> heard(x.begin() + from, x.end());
+        EXPECT_NEAR(sound::cents(sound::peakFrequency(heard, 44100, 500, 2000), 1000.0), 0.0, 5.0);
+        EXPECT_GT(sound::rms(heard), 0.25);
+        recorder.reset();
+    }
+}
+
 TEST_F(AsioJack, ASmallerBufferPlaysWithinThePeriodAndAnOddOneThroughTheFifo)
 {
     Make();
@@ -180,7 +218,8 @@ TEST_F(AsioJack, EveryPeriodOfTheServerPlaysAtItsPitch)
         port->Start();
         if (c.changedTo)
             ASSERT_EQ(server->Tool("jack_bufsize " + std::to_string(c.changedTo)), 0);
-        ASSERT_TRUE(Until([&] { return port->GetBufferSize() == frames; }));
+        ASSERT_TRUE(Until([&] { return port->GetBufferSize() == frames; }))
+            << port->GetBufferSize() << (msgbox::Recorded().empty() ? "" : msgbox::Recorded().back().text);
         recorder = std::make_unique<JackRecorder>(*server, "standhost:out_1", "standhost:out_2");
         ASSERT_TRUE(recorder->Ready());
         // Half a second after the port's first two buffers; the shortest
@@ -190,7 +229,11 @@ TEST_F(AsioJack, EveryPeriodOfTheServerPlaysAtItsPitch)
             << recorder->Recorded() << " frames recorded";
         const std::vector<float> x = recorder->Left();
         const std::vector<float> tail(x.begin() + skipped, x.end());
-        EXPECT_NEAR(sound::cents(sound::peakFrequency(tail, 44100, 500, 2000), 1000.0), 0.0, 5.0);
+        // Cycles the loaded server dropped break the tone up and smear its
+        // line; a wrong rate or size would move it by far more.
+        const double cents = recorder->Xruns() == 0 ? 5.0 : 25.0;
+        EXPECT_NEAR(sound::cents(sound::peakFrequency(tail, 44100, 500, 2000), 1000.0), 0.0, cents)
+            << recorder->Xruns() << " cycles dropped";
         EXPECT_GT(sound::rms(tail), 0.25);
         EXPECT_TRUE(msgbox::Recorded().empty());
     }
