@@ -7,6 +7,7 @@
 #include "MidiSettingsRunner.h"
 #include "Registry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <poll.h>
 
@@ -60,8 +61,10 @@ private:
 TMultiMediaMidi::TMultiMediaMidi(IMidiDispatch* document, std::unique_ptr<midiport::Backend> backend)
     : TMidiInOut(document), backend_(std::move(backend))
 {
+    // A system whose ports deliver everything as input 0 (JACK's one input
+    // port, whatever is connected to it later) always has that parser.
     if (backend_)
-        parsers_.resize(backend_->Inputs().size());
+        parsers_.resize(std::max<std::size_t>(backend_->Inputs().size(), 1));
     Start();
 }
 

@@ -20,7 +20,8 @@ namespace {
 
 constexpr const char* kClientName = "standhost-midi";
 constexpr std::size_t kRingBytes = 1 << 16;
-constexpr std::uint16_t kLargestEvent = 4096;
+// A system-exclusive message as long as a MIDI input buffer holds.
+constexpr std::uint16_t kLargestEvent = 10000;
 
 void Quiet(const char*) { }
 

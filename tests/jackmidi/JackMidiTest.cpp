@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -47,6 +48,15 @@ protected:
         WriteRegistryString("MidiOut1", "q9sink:in");
         IMultiMediaMidi* midi = Make();
         return midi && midi->GetOpenInDeviceCount() == 1 && midi->GetOpenOutDeviceCount() == 1 ? midi : nullptr;
+    }
+    // Once the connections carry a first note (on and off) from the keys
+    // to the sink, with Through on.
+    bool ThroughCarries(IMultiMediaMidi* midi)
+    {
+        midi->SetThrough(1);
+        keys->Play({0x90, 0x3C, 0x64});
+        keys->Play({0x80, 0x3C, 0x00});
+        return sink->Received(2, 20).size() == 2;
     }
     void Close()
     {
@@ -137,17 +147,50 @@ TEST_F(JackMidi, ALoopThroughForwardingClientsStaysBounded)
     Close();
 }
 
+// A system-exclusive message longer than the driver's chunks, as long as
+// a MIDI input buffer holds: stored whole and echoed whole, in chunks.
+TEST_F(JackMidi, ALongSysExIsStoredAndEchoedWhole)
+{
+    IMultiMediaMidi* midi = KeysToSink();
+    ASSERT_NE(midi, nullptr);
+    ASSERT_TRUE(ThroughCarries(midi));
+    Bytes sysEx(10000, 0x22);
+    sysEx.front() = 0xF0;
+    sysEx.back() = 0xF7;
+    keys->Play(sysEx);
+    const auto received = sink->Received(5, 20);
+    ASSERT_GE(received.size(), 5u);
+    Bytes echoed;
+    for (auto part = received.begin() + 2; part != received.end(); ++part)
+        echoed.insert(echoed.end(), part->begin(), part->end());
+    EXPECT_EQ(echoed, sysEx);
+    EXPECT_EQ(midi->GetSysExLength(), 9999);
+    Close();
+}
+
+// A player connected to the driver's input after the start, when none was
+// there at the start, is heard all the same.
+TEST_F(JackMidi, AnInputConnectedAfterTheStartIsDispatched)
+{
+    IMultiMediaMidi* midi = Make();
+    ASSERT_NE(midi, nullptr);
+    ASSERT_EQ(midi->GetInDeviceCount(), 0);
+    JackMidiClient late("q9late", false, true);
+    ASSERT_TRUE(late.Opened());
+    ASSERT_EQ(std::system("timeout 20 jack_connect q9late:out standhost-midi:midi_in"), 0);
+    late.Play({0x90, 0x3C, 0x64});
+    ASSERT_TRUE(document.WaitCalls(1));
+    EXPECT_EQ(document.Calls()[0], (DispatchRecorder::Call {1, 0, 0x3C, 0x64}));
+    Close();
+}
+
 // A player's flood: 10,000 messages a second, every note played and
 // ended. Through echoes each one, so no note is left on downstream.
 TEST_F(JackMidi, ThroughEchoesEveryMessageOfAFlood)
 {
     IMultiMediaMidi* midi = KeysToSink();
     ASSERT_NE(midi, nullptr);
-    midi->SetThrough(1);
-    // The flood begins once the connections carry a first note.
-    keys->Play({0x90, 0x3C, 0x64});
-    keys->Play({0x80, 0x3C, 0x00});
-    ASSERT_EQ(sink->Received(2, 20).size(), 2u);
+    ASSERT_TRUE(ThroughCarries(midi));
     constexpr int kSlices = 200;
     constexpr int kPairsPerSlice = 50;  // 100 messages each 10 ms
     auto started = std::chrono::steady_clock::now();
