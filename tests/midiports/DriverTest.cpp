@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -270,6 +273,36 @@ TEST_F(Driver, ThroughEchoesWhatAPlayerSendsAndEveryEndOfANote)
         ASSERT_FALSE(writes.empty());
         EXPECT_EQ(writes.back().bytes, (Bytes {0xB0, 0x7B, 0x00})) << "all notes off is echoed";
     }
+}
+
+// The highest real-time priority among this process's threads (0 when none
+// runs in real time), as the system reports it.
+int HighestRealTimePriority()
+{
+    int highest = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream stat(task.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        std::istringstream fields(line.substr(line.rfind(')') + 2));
+        std::string field;
+        // From the state (the third field) on to the real-time priority (the 40th).
+        for (int n = 3; n <= 40 && fields >> field; ++n)
+            if (n == 40)
+                highest = std::max(highest, std::stoi(field));
+    }
+    return highest;
+}
+
+// A busy MIDI input must never outrank the sound: the MIDI thread runs at
+// most at the priority of JACK's client process threads on a server of the
+// default priority (10, its clients 5).
+TEST_F(Driver, TheMidiThreadNeverOutranksTheAudioThreads)
+{
+    constexpr int kJackClients = 5;
+    ASSERT_EQ(HighestRealTimePriority(), 0);
+    Make();
+    EXPECT_LE(HighestRealTimePriority(), kJackClients);
 }
 
 TEST_F(Driver, CloseAllKeepsTheOpenListsAndEndsTheWork)
