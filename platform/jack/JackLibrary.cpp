@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace asio {
@@ -263,7 +264,10 @@ std::string JackLibrary::ControlPanel()
     if (!client_)
         return "No JACK server is in use.";
     std::ostringstream text;
-    text << "JACK server \"" << server_ << "\": " << jack_get_sample_rate(client_) << " Hz, "
+    // "default" is the server JACK itself takes for it, named here.
+    const char* named = std::getenv("JACK_DEFAULT_SERVER");
+    const std::string server = server_ == "default" && named && *named ? named : server_;
+    text << "JACK server \"" << server << "\": " << jack_get_sample_rate(client_) << " Hz, "
          << jack_get_buffer_size(client_) << " frames per period.";
     return text.str();
 }

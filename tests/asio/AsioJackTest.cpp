@@ -1,3 +1,4 @@
+#include "AsioDriver.h"
 #include "AsioRoutingModel.h"
 #include "IASIO.h"
 #include "JackServer.h"
@@ -128,6 +129,9 @@ TEST_F(AsioJack, PlaysTheEngineOnThePlaybackPortsAndKeepsSettingsUntilExit)
     EXPECT_TRUE(Until([&] { return recorder->Connected("standhost:out_1", "system:playback_1"); }));
     EXPECT_TRUE(Until([&] { return recorder->Connected("standhost:out_2", "system:playback_2"); }));
     EXPECT_TRUE(Until([&] { return recorder->Connected("system:capture_1", "standhost:in_1"); }));
+    EXPECT_EQ(
+        asio::Library().ControlPanel(), "JACK server \"" + server->Name() + "\": 44100 Hz, 256 frames per period.")
+        << "the control panel names the server that \"default\" is";
     recorder.reset();
     port->Destroy();
     port = nullptr;
