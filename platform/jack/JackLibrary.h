@@ -36,6 +36,7 @@ public:
     void OutputReady() override { }
     int SetClockSource(DriverData* data, int index) override;
     std::string ControlPanel() override;
+    bool ServerGone() const override { return gone_.load(); }
 
 private:
     static int Process(jack_nframes_t frames, void* self);

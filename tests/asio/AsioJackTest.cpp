@@ -213,6 +213,8 @@ TEST_F(AsioJack, EveryPeriodOfTheServerPlaysAtItsPitch)
             port->Destroy();
         port = nullptr;
         recorder.reset();
+        // One server at a time: JACK's registry holds only a few.
+        server.reset();
         server = std::make_unique<JackServer>(44100, c.period);
         ASSERT_TRUE(server->Running());
         setenv("JACK_DEFAULT_SERVER", server->Name().c_str(), 1);
@@ -271,6 +273,23 @@ TEST_F(AsioJack, AKilledServerIsReportedAtTheReload)
     EXPECT_EQ(msgbox::Recorded().front().text, "Hardware not present or available.");
     port->Destroy();
     port = nullptr;
+}
+
+// A server that comes back under its name is taken up again by itself: the
+// reset's reload is tried until the server answers, and its absence was
+// told once.
+TEST_F(AsioJack, AServerStartedAgainPlaysAgain)
+{
+    Make();
+    port->Start();
+    ASSERT_TRUE(Until([&] { return port->GetBufferSize() == 256; }));
+    server->Kill();
+    ASSERT_TRUE(Until([&] { return !msgbox::Recorded().empty(); }));
+    server->StartAgain(44100, 256);
+    ASSERT_TRUE(server->Running());
+    ASSERT_TRUE(Until([&] { return server->Tool("sh -c 'jack_lsp | grep -qx standhost:out_1'") == 0; }, 20000));
+    ExpectSine(*server, "after the server started again");
+    EXPECT_EQ(msgbox::Recorded().size(), 1u);
 }
 
 TEST_F(AsioJack, RoutingMovesOurPortsToOtherPlaybackPortsAndCancelMovesThemBack)

@@ -242,6 +242,24 @@ TEST_F(AsioFixture, EveryFrameOfALargeBufferPlaysAtEachRateFactor)
     }
 }
 
+// Choosing the driver in use again does nothing, unless its server went
+// away: then it is loaded again.
+TEST_F(AsioFixture, TheDriverInUseIsChosenAgainOnlyAfterItsServerWentAway)
+{
+    for (bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "server gone" : "server there");
+        library.calls.clear();
+        library.serverGone = false;
+        Make();
+        port->Start();
+        library.serverGone = gone;
+        port->SetDriver(0);
+        EXPECT_EQ(library.Count("Load Card A"), gone ? 2 : 1);
+        EXPECT_TRUE(library.running);
+        Destroy();
+    }
+}
+
 TEST_F(AsioFixture, DriverMessagesAnswerAsTheProtocolSays)
 {
     Make();

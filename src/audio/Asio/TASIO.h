@@ -15,6 +15,8 @@ class TASIO : public TAudioInOut, public virtual IASIO {
 public:
     static constexpr int kHostChannels = 2;
     static constexpr int kMaxBuffers = 4;
+    // How often a reload is tried again while the driver's server is gone.
+    static constexpr int kReloadRetryMs = 500;
 
     explicit TASIO(IAudioEnsemble* ensemble);
     ~TASIO() noexcept(false) override;
@@ -132,5 +134,6 @@ private:
     std::atomic<int> pendingReset_ {0};
     bool reloadDue_ = false;
     bool restartAfterReload_ = false;
+    bool retryingReload_ = false;
     std::chrono::steady_clock::time_point reloadAt_ {};
 };

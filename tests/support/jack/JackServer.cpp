@@ -50,10 +50,11 @@ JackServer::JackServer(int rate, int period, const std::vector<std::string>& ext
         Launch(rate, period, extra);
 }
 
-void JackServer::Launch(int rate, int period, const std::vector<std::string>& extra)
+void JackServer::Launch(int rate, int period, const std::vector<std::string>& extra, bool newName)
 {
     static int serial = 0;
-    name_ = "q9test" + std::to_string(getpid()) + "x" + std::to_string(++serial);
+    if (newName)
+        name_ = "q9test" + std::to_string(getpid()) + "x" + std::to_string(++serial);
     const std::string rateText = std::to_string(rate), periodText = std::to_string(period);
     std::vector<const char*> argv = {
         "jackd", "--no-realtime", "-n", name_.c_str(), "-d", "dummy", "-r", rateText.c_str(), "-p", periodText.c_str()};

@@ -22,13 +22,15 @@ public:
     const std::string& Name() const { return name_; }
     // Ends the server at once, as a crash would.
     void Kill();
+    // Starts a server of the same name again, after Kill.
+    void StartAgain(int rate, int period) { Launch(rate, period, {}, false); }
     // Runs a JACK command-line tool against this server; answers its status.
     // A tool that hangs while it connects (seen on a loaded machine) is
     // killed, with what it started, after 20 s and answers non-zero.
     int Tool(const std::string& arguments) const;
 
 private:
-    void Launch(int rate, int period, const std::vector<std::string>& extra);
+    void Launch(int rate, int period, const std::vector<std::string>& extra, bool newName = true);
     void Spawn(const std::vector<const char*>& argv);
     void End(int signal);
 
