@@ -100,10 +100,12 @@ int TThread::SetPriority(int priority)
         return 0;
     const pthread_t handle = thread_.native_handle();
     if (priority == kTimeCritical) {
-        // Above the usual priorities of sound servers' clients, below their
-        // own watchdogs.
+        // Above every thread of normal priority, below the audio threads:
+        // JACK's clients process at 5 on a server of the default priority
+        // (10), so work a time-critical thread is flooded with never
+        // outranks the sound.
         sched_param realtime {};
-        realtime.sched_priority = std::min(70, sched_get_priority_max(SCHED_FIFO));
+        realtime.sched_priority = std::min(4, sched_get_priority_max(SCHED_FIFO));
         if (pthread_setschedparam(handle, SCHED_FIFO, &realtime) == 0)
             return 1;
     }

@@ -7,6 +7,8 @@
 #include "MidiSettingsRunner.h"
 #include "Registry.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <poll.h>
 
 namespace {
@@ -59,8 +61,10 @@ private:
 TMultiMediaMidi::TMultiMediaMidi(IMidiDispatch* document, std::unique_ptr<midiport::Backend> backend)
     : TMidiInOut(document), backend_(std::move(backend))
 {
+    // A system whose ports deliver everything as input 0 (JACK's one input
+    // port, whatever is connected to it later) always has that parser.
     if (backend_)
-        parsers_.resize(backend_->Inputs().size());
+        parsers_.resize(std::max<std::size_t>(backend_->Inputs().size(), 1));
     Start();
 }
 
@@ -234,7 +238,7 @@ void TMultiMediaMidi::Send(int port, std::uint32_t message)
         NoteMidiOutActivity();
 }
 
-bool TMultiMediaMidi::EchoAllowed()
+bool TMultiMediaMidi::EchoAllowed(const std::uint8_t* bytes, int count)
 {
     auto now = std::chrono::steady_clock::now();
     double seconds = std::chrono::duration<double>(now - echoRefilled_).count();
@@ -242,15 +246,23 @@ bool TMultiMediaMidi::EchoAllowed()
     echoTokens_ += seconds * kEchoesPerSecond;
     if (echoTokens_ > kEchoBurst)
         echoTokens_ = kEchoBurst;
-    if (echoTokens_ < 1)
-        return false;
-    echoTokens_ -= 1;
-    return true;
+    if (echoTokens_ >= 1) {
+        echoTokens_ -= 1;
+        return true;
+    }
+    if (EndsNotes(bytes, count))
+        return true;
+    if (!echoDropSaid_)
+        std::fputs("MIDI Through is echoing more than any player sends, as a loop would: it drops echoes "
+                   "until the flood ends, never one that ends notes.\n",
+            stderr);
+    echoDropSaid_ = true;
+    return false;
 }
 
 void TMultiMediaMidi::Echo(const std::uint8_t* bytes, int count)
 {
-    if (!GetThrough() || !EchoAllowed())
+    if (!GetThrough() || !EchoAllowed(bytes, count))
         return;
     TOpenPortsCell::Reader open(open_);
     for (int i = 0; i < open->outputs.count; ++i)

@@ -19,10 +19,12 @@
 class TMultiMediaMidi : public TMidiInOut, public virtual IMultiMediaMidi {
 public:
     static constexpr int kStopWaitMs = 500;
-    // MIDI Through echoes at most this many messages a second (a MIDI cable
-    // carries about 3125), so a loop nobody could see costs bounded time.
-    static constexpr int kEchoesPerSecond = 4000;
-    static constexpr int kEchoBurst = 512;
+    // MIDI Through echoes every message a player could send (a MIDI cable
+    // carries about 3125 a second, a flood of several ports some 10,000, a
+    // long period delivers thousands at once). Beyond that a loop nobody
+    // could see is bounded, but a message that ends notes always passes.
+    static constexpr int kEchoesPerSecond = 32768;
+    static constexpr int kEchoBurst = 16384;
 
     TMultiMediaMidi(IMidiDispatch* document, std::unique_ptr<midiport::Backend> backend);
     ~TMultiMediaMidi() noexcept(false) override;
@@ -76,7 +78,7 @@ private:
     int CloseDevice(bool inputs, int id);
     void PublishWith(TOpenPorts next);
     void Echo(const std::uint8_t* bytes, int count);
-    bool EchoAllowed();
+    bool EchoAllowed(const std::uint8_t* bytes, int count);
 
     std::unique_ptr<midiport::Backend> backend_;
     TMidiThread thread_ {*this};
@@ -86,4 +88,5 @@ private:
     std::atomic<int> closed_ {0};
     double echoTokens_ = kEchoBurst;
     std::chrono::steady_clock::time_point echoRefilled_ {};
+    bool echoDropSaid_ = false;
 };

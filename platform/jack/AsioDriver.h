@@ -154,6 +154,9 @@ public:
     virtual int SetClockSource(DriverData* data, int index) = 0;
     // What the driver's own panel shows, for the caller to present.
     virtual std::string ControlPanel() = 0;
+    // Whether the driver's server went away since the last successful load:
+    // loading again is then worth trying until the server answers.
+    virtual bool ServerGone() const { return false; }
 };
 
 // The library in use: JACK unless a test has set its own.

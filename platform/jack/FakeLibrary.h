@@ -41,6 +41,7 @@ public:
     int enumerateResult = 1;
     int createResult = kOk;
     int startResult = kOk;
+    bool serverGone = false;
     std::vector<std::string> calls;
     // With a driver thread, Start runs a switch about every millisecond on
     // a thread of its own until Stop, which waits for it as a driver does;
@@ -66,6 +67,7 @@ public:
     void OutputReady() override { calls.push_back("OutputReady"); }
     int SetClockSource(DriverData* data, int index) override;
     std::string ControlPanel() override;
+    bool ServerGone() const override { return serverGone; }
 
     // The driver's side: one switch of the given half, if buffers exist.
     void Switch(int half);

@@ -6,7 +6,7 @@ namespace asio {
 
 bool JackCycle::Prepare(BufferInfo* infos, int count, int frames)
 {
-    if (frames < 32 || frames % 32 != 0 || count < 0)
+    if (frames < 1 || count < 0)
         return false;
     Release();
     frames_ = frames;

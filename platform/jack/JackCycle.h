@@ -8,14 +8,15 @@
 namespace asio {
 
 // Turns JACK's cycles of one period into the driver's buffer switches of a
-// fixed size. A size that divides the period switches inside the cycle and
-// adds no latency; any other multiple of 32 passes a one-buffer FIFO: the
-// samples of a cycle fill the current half while the half switched before
-// goes out. Runs on JACK's process thread: no allocation, no lock.
+// fixed size. A size that divides the period (the period itself, whatever
+// it is) switches inside the cycle and adds no latency; any other size
+// passes a one-buffer FIFO: the samples of a cycle fill the current half
+// while the half switched before goes out. Runs on JACK's process thread:
+// no allocation, no lock.
 class JackCycle {
 public:
     // Makes both halves of every buffer (float samples) and points the
-    // infos at them; answers false when the size is not a multiple of 32.
+    // infos at them; answers false for a size below one frame.
     bool Prepare(BufferInfo* infos, int count, int frames);
     void Release();
     void Connect(const Callbacks* callbacks) { callbacks_.store(callbacks, std::memory_order_release); }

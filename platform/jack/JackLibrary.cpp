@@ -2,7 +2,9 @@
 
 #include "LateCycles.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace asio {
@@ -109,7 +111,8 @@ int JackLibrary::Load(const char* name, ChannelInfo* infos, DriverData* data)
         Describe(infos[inputs + i], i, 0, playback_[i]);
     period_ = jack_get_buffer_size(client_);
     rate_ = jack_get_sample_rate(client_);
-    data->Set(DriverData::kMinimumSize, 32);
+    // A period below 32 frames is the smallest size too.
+    data->Set(DriverData::kMinimumSize, std::min(32, int(period_)));
     data->Set(DriverData::kMaximumSize, int(period_));
     data->Set(DriverData::kPreferredSize, int(period_));
     data->Set(DriverData::kGranularity, 32);
@@ -205,12 +208,35 @@ int JackLibrary::Start()
     active_ = true;
     for (std::size_t i = 0; i < ports_.size(); ++i) {
         const char* ours = jack_port_name(ports_[i]);
-        if (infos_[i].isInput)
+        const bool input = infos_[i].isInput;
+        if (input)
             jack_connect(client_, capture_[std::size_t(infos_[i].channelNum)].c_str(), ours);
         else
             jack_connect(client_, ours, playback_[std::size_t(infos_[i].channelNum)].c_str());
+        if (keptServer_ == server_)
+            for (const std::string& other : kept_[jack_port_short_name(ports_[i])])
+                jack_connect(client_, input ? other.c_str() : ours, input ? ours : other.c_str());
     }
     return kOk;
+}
+
+// What the user connected our ports to besides the machine's ports (a
+// recorder, a mixer), read while they are active: a reset or a new buffer
+// size makes new ports, which get these connections again. The machine's
+// ports follow the routing instead.
+void JackLibrary::KeepConnections()
+{
+    kept_.clear();
+    keptServer_ = server_;
+    for (jack_port_t* port : ports_) {
+        const char** names = jack_port_get_connections(port);
+        for (const char** name = names; name && *name; ++name)
+            if (std::find(capture_.begin(), capture_.end(), *name) == capture_.end() &&
+                std::find(playback_.begin(), playback_.end(), *name) == playback_.end())
+                kept_[jack_port_short_name(port)].emplace_back(*name);
+        if (names)
+            jack_free(names);
+    }
 }
 
 void JackLibrary::Stop()
@@ -220,8 +246,10 @@ void JackLibrary::Stop()
 
 void JackLibrary::Deactivate()
 {
-    if (client_ && active_ && !gone_.load())
+    if (client_ && active_ && !gone_.load()) {
+        KeepConnections();
         jack_deactivate(client_);
+    }
     active_ = false;
 }
 
@@ -238,7 +266,10 @@ std::string JackLibrary::ControlPanel()
     if (!client_)
         return "No JACK server is in use.";
     std::ostringstream text;
-    text << "JACK server \"" << server_ << "\": " << jack_get_sample_rate(client_) << " Hz, "
+    // "default" is the server JACK itself takes for it, named here.
+    const char* named = std::getenv("JACK_DEFAULT_SERVER");
+    const std::string server = server_ == "default" && named && *named ? named : server_;
+    text << "JACK server \"" << server << "\": " << jack_get_sample_rate(client_) << " Hz, "
          << jack_get_buffer_size(client_) << " frames per period.";
     return text.str();
 }

@@ -6,6 +6,7 @@
 
 #include <jack/jack.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ public:
     void OutputReady() override { }
     int SetClockSource(DriverData* data, int index) override;
     std::string ControlPanel() override;
+    bool ServerGone() const override { return gone_.load(); }
 
 private:
     static int Process(jack_nframes_t frames, void* self);
@@ -42,6 +44,7 @@ private:
     static int RateChanged(jack_nframes_t rate, void* self);
     static void ShutDown(void* self);
     void Deactivate();
+    void KeepConnections();
 
     std::vector<std::string> servers_;
     std::string server_;
@@ -50,6 +53,10 @@ private:
     std::vector<std::string> capture_;
     std::vector<std::string> playback_;
     std::vector<jack_port_t*> ports_;
+    // By our port's short name: the other clients' ports it was connected
+    // to on the server keptServer_ when it was last active.
+    std::map<std::string, std::vector<std::string>> kept_;
+    std::string keptServer_;
     std::vector<BufferInfo> infos_;
     std::vector<float*> cyclePorts_;
     JackCycle cycle_;

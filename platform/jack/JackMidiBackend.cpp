@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -21,7 +22,8 @@ namespace {
 
 constexpr const char* kClientName = "standhost-midi";
 constexpr std::size_t kRingBytes = 1 << 16;
-constexpr std::uint16_t kLargestEvent = 4096;
+// A system-exclusive message as long as a MIDI input buffer holds.
+constexpr std::uint16_t kLargestEvent = 10000;
 
 void Quiet(const char*) { }
 
@@ -68,13 +70,19 @@ public:
                 if (!(lane = jack_ringbuffer_create(kRingBytes)))
                     return false;
         jack_set_process_callback(client_, &JackMidiBackend::ProcessEntry, this);
+        jack_on_shutdown(client_, &JackMidiBackend::ShutDown, this);
         return jack_activate(client_) == 0;
     }
 
     ~JackMidiBackend() override
     {
-        jack_deactivate(client_);
-        jack_client_close(client_);
+        // A client whose server has gone is left as it is: deactivating or
+        // closing it would touch the old server's memory and crash, the
+        // more so once a server of the same name has started again.
+        if (!gone_.load()) {
+            jack_deactivate(client_);
+            jack_client_close(client_);
+        }
         if (slots_)
             for (std::size_t i = 0; i < outputs_.size(); ++i)
                 for (auto* lane : slots_[i].lanes)
@@ -91,14 +99,22 @@ public:
 
     int OpenInput(int index) override
     {
+        if (gone_.load())
+            return 1;
         int answer = jack_connect(client_, inputs_[index].c_str(), jack_port_name(in_));
         return answer == 0 || answer == EEXIST ? 0 : 1;
     }
 
-    int CloseInput(int index) override { return jack_disconnect(client_, inputs_[index].c_str(), jack_port_name(in_)); }
+    // With the server gone there is no connection left to undo.
+    int CloseInput(int index) override
+    {
+        return gone_.load() ? 0 : jack_disconnect(client_, inputs_[index].c_str(), jack_port_name(in_));
+    }
 
     int OpenOutput(int index) override
     {
+        if (gone_.load())
+            return 1;
         std::string name = "midi_out_" + std::to_string(index + 1);
         jack_port_t* port = jack_port_register(client_, name.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
         if (!port)
@@ -114,7 +130,7 @@ public:
     int CloseOutput(int index) override
     {
         jack_port_t* port = slots_[index].port.exchange(nullptr);
-        if (!port)
+        if (!port || gone_.load())
             return 0;
         // The process callback may still hold the port for this cycle.
         WaitCycles(2);
@@ -175,6 +191,13 @@ private:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
+    static void ShutDown(void* self)
+    {
+        auto* backend = static_cast<JackMidiBackend*>(self);
+        if (!backend->gone_.exchange(true))
+            std::fputs("The JACK server has gone away: the JACK MIDI ports are closed.\n", stderr);
+    }
+
     static int ProcessEntry(jack_nframes_t frames, void* self)
     {
         static_cast<JackMidiBackend*>(self)->Process(frames);
@@ -226,6 +249,7 @@ private:
     std::vector<std::string> outputs_;
     std::unique_ptr<OutputSlot[]> slots_;
     std::atomic<unsigned> cycle_ {0};
+    std::atomic<bool> gone_ {false};
     int remaining_ = 0;
 };
 

@@ -20,7 +20,8 @@ public:
     static constexpr int kEnded = 0;
     static constexpr int kTimedOut = 258;
     static constexpr int kNotRunning = -1;
-    // SetPriority's codes: time-critical, above the GUI and the rest.
+    // SetPriority's codes: time-critical, above the GUI and the rest, below
+    // the audio threads.
     static constexpr int kTimeCritical = 15;
     static constexpr int kNormal = 0;
 

@@ -29,3 +29,14 @@ constexpr int MidiMessageLength(std::uint8_t status)
         return 0;
     }
 }
+
+// Whether a message ends sounding notes: a note-off, a note-on of velocity
+// 0, or a channel mode message (all sound off, all notes off and the modes
+// that imply it).
+constexpr bool EndsNotes(const std::uint8_t* bytes, int count)
+{
+    const int kind = bytes[0] & 0xF0;
+    if (count < 3 || bytes[0] >= 0xF0)
+        return false;
+    return kind == 0x80 || (kind == 0x90 && bytes[2] == 0) || (kind == 0xB0 && bytes[1] >= 120);
+}

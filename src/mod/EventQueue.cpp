@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-TEventQueue::TEventQueue() : records_(new VstMidiEvent[2 * kCapacity]()), current_(&banks_[0])
+TEventQueue::TEventQueue()
+    : records_(new VstMidiEvent[2 * kCapacity]()), current_(&banks_[0]), waiting_(new Bytes[kCarried]())
 {
     for (int i = 0; i < 2 * kCapacity; ++i) {
         VstMidiEvent& record = records_[i];
@@ -22,17 +23,24 @@ TEventQueue::TEventQueue() : records_(new VstMidiEvent[2 * kCapacity]()), curren
 
 void TEventQueue::Add(int status, int data1, int data2)
 {
+    const Bytes bytes {static_cast<char>(status), static_cast<char>(data1), static_cast<char>(data2)};
     TLockHold hold(lock_);
-    const int n = current_->numEvents;
-    auto* event = reinterpret_cast<VstMidiEvent*>(current_->events[n < kCapacity ? n : kCapacity - 1]);
-    if (n < kCapacity)
-        current_->numEvents = n + 1;
+    if (waitingCount_ > 0 || current_->numEvents == kCapacity) {
+        if (waitingCount_ < kCarried)
+            waiting_[(waitingFirst_ + waitingCount_++) % kCarried] = bytes;
+        return;
+    }
+    Store(bytes);
+}
+
+// Appends to the current bank, which has room.
+void TEventQueue::Store(const Bytes& bytes)
+{
+    auto* event = reinterpret_cast<VstMidiEvent*>(current_->events[current_->numEvents++]);
     const int frame = std::max(counter_, floor_.load(std::memory_order_acquire));
     event->deltaFrames = frame;
     counter_ = frame + 1;
-    event->midiData[0] = static_cast<char>(status);
-    event->midiData[1] = static_cast<char>(data1);
-    event->midiData[2] = static_cast<char>(data2);
+    std::copy(bytes.begin(), bytes.end(), event->midiData);
 }
 
 void TEventQueue::SetFrame(int frame)
@@ -49,5 +57,10 @@ VstEvents* TEventQueue::Swap()
     floor_.store(0, std::memory_order_relaxed);
     current_ = filled == &banks_[0] ? &banks_[1] : &banks_[0];
     current_->numEvents = 0;
+    // What waited comes first, from frame 0 on.
+    for (; waitingCount_ > 0 && current_->numEvents < kCapacity; --waitingCount_) {
+        Store(waiting_[waitingFirst_]);
+        waitingFirst_ = (waitingFirst_ + 1) % kCarried;
+    }
     return filled->asVstEvents();
 }

@@ -3,6 +3,7 @@
 #include "TLock.h"
 #include "VstRecords.h"
 
+#include <array>
 #include <atomic>
 #include <memory>
 
@@ -17,9 +18,11 @@
 // held for a few instructions. Nothing here allocates after construction.
 class TEventQueue {
 public:
-    // Events per bank. A full bank keeps its 1000 events: each further
-    // event of the block replaces the last one.
+    // Events per bank. Events beyond a full bank wait, in order, for the
+    // following blocks: a dropped note-off would hang its note.
     static constexpr int kCapacity = 1000;
+    // Events that can wait; a flood beyond them is dropped.
+    static constexpr int kCarried = 64 * kCapacity;
 
     TEventQueue();
     TEventQueue(const TEventQueue&) = delete;
@@ -40,11 +43,17 @@ public:
 
 private:
     using Bank = VstEventsBlock<kCapacity>;
+    using Bytes = std::array<char, 3>;
+
+    void Store(const Bytes& bytes);
 
     Bank banks_[2];
     std::unique_ptr<VstMidiEvent[]> records_;  // kCapacity per bank
     Bank* current_;
     int counter_ = 0;
+    std::unique_ptr<Bytes[]> waiting_;  // a ring of kCarried
+    int waitingFirst_ = 0;
+    int waitingCount_ = 0;
     std::atomic<int> floor_ {0};  // the frame set since the last swap
     // Re-entrant and priority-inheriting: the audio context, waiting for a
     // MIDI or GUI thread that holds it, lends that thread its priority.

@@ -30,6 +30,21 @@ TEST_F(AsioFixture, PropertiesShowTheSizesAndApplyTheSliderAtOnce)
     dialog.Accept();
 }
 
+// Buffers the driver refused leave the port without a clock in use; the
+// list still shows the driver's clocks, its default one chosen.
+TEST_F(AsioFixture, PropertiesShowTheClocksAfterRefusedBuffers)
+{
+    library.drivers[0].clocks = {"Internal", "Word clock"};
+    library.drivers[0].defaultClock = 1;
+    library.createResult = asio::kInvalidMode;
+    Make();
+    port->Start();
+    ASSERT_EQ(port->GetClockSource(), -1);
+    TAsioPropertiesModel dialog(*port);
+    EXPECT_EQ(dialog.clocks, (std::vector<TStr> {"Internal", "Word clock"}));
+    EXPECT_EQ(dialog.clockSelected, 1);
+}
+
 TEST_F(AsioFixture, CancellingPropertiesRestoresDriverClockAndSizeInThatOrder)
 {
     Make();

@@ -1,3 +1,4 @@
+#include "AsioDriver.h"
 #include "AsioGuiUntil.h"
 #include "AsioRoutingModel.h"
 #include "IASIO.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -146,6 +148,9 @@ TEST_F(AsioJack, PlaysTheEngineOnThePlaybackPortsAndKeepsSettingsUntilExit)
     EXPECT_TRUE(Until([&] { return recorder->Connected("standhost:out_1", "system:playback_1"); }));
     EXPECT_TRUE(Until([&] { return recorder->Connected("standhost:out_2", "system:playback_2"); }));
     EXPECT_TRUE(Until([&] { return recorder->Connected("system:capture_1", "standhost:in_1"); }));
+    EXPECT_EQ(
+        asio::Library().ControlPanel(), "JACK server \"" + server->Name() + "\": 44100 Hz, 256 frames per period.")
+        << "the control panel names the server that \"default\" is";
     recorder.reset();
     port->Destroy();
     port = nullptr;
@@ -176,6 +181,43 @@ TEST_F(AsioJack, ANewPeriodReopensTheDriverAtThatSize)
     ExpectSine(*server, "at 512");
 }
 
+// A recorder the user connected to our outputs goes on hearing us after the
+// ports are made again: by the server's new period or by a size chosen in
+// the dialog.
+TEST_F(AsioJack, AResetKeepsTheConnectionsTheUserMade)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> reset;
+        int frames;
+    };
+    const Case cases[] = {
+        {"jack_bufsize", [&] { ASSERT_EQ(server->Tool("jack_bufsize 512"), 0); }, 512},
+        {"the dialog's size", [&] { port->SetBufferSize(128); }, 128},
+    };
+    Make();
+    port->Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        recorder = std::make_unique<JackRecorder>(*server, "standhost:out_1", "standhost:out_2");
+        ASSERT_TRUE(recorder->Ready());
+        ASSERT_TRUE(Until([&] { return recorder->Recorded() > 0; }));
+        c.reset();
+        ASSERT_TRUE(Until([&] { return port->GetBufferSize() == c.frames; }));
+        EXPECT_TRUE(Until([&] { return recorder->Connected("standhost:out_1", "q9-test-recorder:in_l"); }));
+        EXPECT_TRUE(recorder->Connected("standhost:out_2", "q9-test-recorder:in_r"));
+        EXPECT_TRUE(recorder->Connected("standhost:out_1", "system:playback_1"));
+        // What the recorder hears from half a second after the reset on.
+        const int from = recorder->Recorded() + 22050;
+        ASSERT_TRUE(Until([&] { return recorder->Recorded() >= from + 22050; }));
+        const std::vector<float> x = recorder->Left();
+        const std::vector<float> heard(x.begin() + from, x.end());
+        EXPECT_NEAR(sound::cents(sound::peakFrequency(heard, 44100, 500, 2000), 1000.0), 0.0, 5.0);
+        EXPECT_GT(sound::rms(heard), 0.25);
+        recorder.reset();
+    }
+}
+
 TEST_F(AsioJack, ASmallerBufferPlaysWithinThePeriodAndAnOddOneThroughTheFifo)
 {
     Make();
@@ -184,6 +226,56 @@ TEST_F(AsioJack, ASmallerBufferPlaysWithinThePeriodAndAnOddOneThroughTheFifo)
         port->SetBufferSize(frames);
         ExpectSine(*server, frames == 64 ? "64 of 256" : "96 of 256");
         recorder.reset();
+    }
+}
+
+// Whatever period the server runs at, from its start or changed while
+// playing, is the buffer size the port plays at: the tone comes out at its
+// pitch and level. A loaded machine drops cycles at the shortest periods,
+// so gaps are not asked about here.
+TEST_F(AsioJack, EveryPeriodOfTheServerPlaysAtItsPitch)
+{
+    struct Case {
+        int period;
+        int changedTo;  // by jack_bufsize while playing, or 0
+    };
+    for (Case c : {Case {16, 0}, Case {64, 0}, Case {1000, 0}, Case {8192, 0}, Case {256, 1000}}) {
+        const int frames = c.changedTo ? c.changedTo : c.period;
+        SCOPED_TRACE(testing::Message() << "period " << c.period << " then " << c.changedTo);
+        if (port)
+            port->Destroy();
+        port = nullptr;
+        recorder.reset();
+        // One server at a time: JACK's registry holds only a few.
+        server.reset();
+        server = std::make_unique<JackServer>(44100, c.period);
+        if (!server->Running())
+            GTEST_SKIP() << "jackd did not come up at period " << c.period;
+        setenv("JACK_DEFAULT_SERVER", server->Name().c_str(), 1);
+        // Each server's period is the preferred size, not the last one kept.
+        WriteRegistryInt("JACK default BufferSize", 0);
+        Make();
+        port->Start();
+        if (c.changedTo)
+            ASSERT_EQ(server->Tool("jack_bufsize " + std::to_string(c.changedTo)), 0);
+        ASSERT_TRUE(Until([&] { return port->GetBufferSize() == frames; }))
+            << port->GetBufferSize() << (msgbox::Recorded().empty() ? "" : msgbox::Recorded().back().text);
+        recorder = std::make_unique<JackRecorder>(*server, "standhost:out_1", "standhost:out_2");
+        ASSERT_TRUE(recorder->Ready());
+        // Half a second after the port's first two buffers; the shortest
+        // periods run slower than real time on a loaded machine.
+        const int skipped = 11025 + 2 * frames;
+        ASSERT_TRUE(Until([&] { return recorder->Recorded() >= skipped + 22050; }, 60000))
+            << recorder->Recorded() << " frames recorded";
+        const std::vector<float> x = recorder->Left();
+        const std::vector<float> tail(x.begin() + skipped, x.end());
+        // Cycles the loaded server dropped break the tone up and smear its
+        // line; a wrong rate or size would move it by far more.
+        const double cents = recorder->Xruns() == 0 ? 5.0 : 25.0;
+        EXPECT_NEAR(sound::cents(sound::peakFrequency(tail, 44100, 500, 2000), 1000.0), 0.0, cents)
+            << recorder->Xruns() << " cycles dropped";
+        EXPECT_GT(sound::rms(tail), 0.25);
+        EXPECT_TRUE(msgbox::Recorded().empty());
     }
 }
 
@@ -214,6 +306,23 @@ TEST_F(AsioJack, AKilledServerIsReportedAtTheReload)
     EXPECT_EQ(msgbox::Recorded().front().text, "Hardware not present or available.");
     port->Destroy();
     port = nullptr;
+}
+
+// A server that comes back under its name is taken up again by itself: the
+// reset's reload is tried until the server answers, and its absence was
+// told once.
+TEST_F(AsioJack, AServerStartedAgainPlaysAgain)
+{
+    Make();
+    port->Start();
+    ASSERT_TRUE(Until([&] { return port->GetBufferSize() == 256; }));
+    server->Kill();
+    ASSERT_TRUE(Until([&] { return !msgbox::Recorded().empty(); }));
+    server->StartAgain(44100, 256);
+    ASSERT_TRUE(server->Running());
+    ASSERT_TRUE(Until([&] { return server->Tool("sh -c 'jack_lsp | grep -qx standhost:out_1'") == 0; }, 20000));
+    ExpectSine(*server, "after the server started again");
+    EXPECT_EQ(msgbox::Recorded().size(), 1u);
 }
 
 TEST_F(AsioJack, RoutingMovesOurPortsToOtherPlaybackPortsAndCancelMovesThemBack)

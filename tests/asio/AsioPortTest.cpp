@@ -1,8 +1,10 @@
 #include "AsioFixture.h"
 #include "AudioPortFactory.h"
 #include "Registry.h"
+#include "TAudioInOut.h"
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 using Driver = asio::FakeLibrary::Driver;
@@ -201,17 +203,61 @@ TEST_F(AsioFixture, ANewDriverPassesItsRateOnEvenWithTheSameClockIndex)
     EXPECT_EQ(ensemble.sampleRate, 44100.0f);
 }
 
-TEST_F(AsioFixture, BlockFramesStayWithinTheEngineBuffersAtFactorThree)
+// A device buffer whose engine block is larger than the engine's buffers
+// plays whole: the block is rendered in slices, whether the factor was set
+// before the start or changed while playing.
+TEST_F(AsioFixture, EveryFrameOfALargeBufferPlaysAtEachRateFactor)
 {
-    library.drivers[0].maximum = 8192;
-    WriteRegistryInt("Card A BufferSize", 8192);
-    ensemble.rateFactor = 3.0f;
-    Make();
-    port->Start();
-    EXPECT_LE(port->GetBufferSize() * 3, 10000);
-    for (int s = 0; s < 4; ++s)
-        library.Switch(s & 1);
-    EXPECT_EQ(plugIn.processedFrames.load(), 2 * 3 * port->GetBufferSize());
+    struct Case {
+        float factor;
+        bool whilePlaying;
+    };
+    constexpr int kFrames = 8192;
+    library.drivers[0].maximum = kFrames;
+    for (Case c : {Case {3.0f, false}, Case {2.0f, true}}) {
+        SCOPED_TRACE(testing::Message() << "factor " << c.factor << (c.whilePlaying ? " set while playing" : ""));
+        WriteRegistryInt("Card A BufferSize", kFrames);
+        ensemble.rateFactor = c.whilePlaying ? 1.0f : c.factor;
+        // Followed as the port factory makes it follow the factor.
+        ensemble.ConnectRateFactor(Make());
+        port->Start();
+        if (c.whilePlaying)
+            ensemble.SetRateFactor(c.factor);
+        ASSERT_EQ(port->GetBufferSize(), kFrames);
+        for (int s = 0; s < 4; ++s)
+            library.Switch(s & 1);
+        const int framesBefore = plugIn.processedFrames.load();
+        const int callsBefore = plugIn.processCalls.load();
+        library.Switch(0);
+        const int frames = plugIn.processedFrames.load() - framesBefore;
+        const int calls = plugIn.processCalls.load() - callsBefore;
+        EXPECT_EQ(frames, int(c.factor * kFrames));
+        EXPECT_LE(frames, calls * TAudioInOut::kMaxBlockFrames) << "each slice fits the engine's buffers";
+        int silent = 0;
+        for (int out = 2; out < 4; ++out)
+            for (int f = 0; f < kFrames; ++f)
+                silent += std::fabs(OutputSample(out, 0, f)) < TTracePlugIn::kLevel / 2;
+        EXPECT_EQ(silent, 0);
+        Destroy();
+    }
+}
+
+// Choosing the driver in use again does nothing, unless its server went
+// away: then it is loaded again.
+TEST_F(AsioFixture, TheDriverInUseIsChosenAgainOnlyAfterItsServerWentAway)
+{
+    for (bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "server gone" : "server there");
+        library.calls.clear();
+        library.serverGone = false;
+        Make();
+        port->Start();
+        library.serverGone = gone;
+        port->SetDriver(0);
+        EXPECT_EQ(library.Count("Load Card A"), gone ? 2 : 1);
+        EXPECT_TRUE(library.running);
+        Destroy();
+    }
 }
 
 TEST_F(AsioFixture, DriverMessagesAnswerAsTheProtocolSays)

@@ -47,7 +47,12 @@ TEST(DocumentThreads, LiveInputReachesOnlyTheFinishedDocument)
         EXPECT_GT(rig.plugIn->flushed, 0);
 
         document.GetMidiDriver()->Suspend();
-        rig.plugIn->FlushEvents();
+        // What was received before the suspend may fill more than a block:
+        // it comes out in the next blocks, until a block brings nothing.
+        for (int before = -1; before != rig.plugIn->flushed;) {
+            before = rig.plugIn->flushed;
+            rig.plugIn->FlushEvents();
+        }
         const int heard = rig.plugIn->flushed;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         rig.plugIn->FlushEvents();

@@ -82,17 +82,13 @@ const QueueCase kCases[] = {
                 q.Add(0x90, i % 128, 100);
         },
         notes(1000)},
-    {"FurtherEventsReplaceTheLast",
+    {"FurtherEventsWaitForTheNextBlock",
         [](TEventQueue& q) {
             for (int i = 0; i < 1000; ++i)
                 q.Add(0x90, i % 128, 100);
             q.Add(0x80, 1, 2);
         },
-        [] {
-            auto events = notes(999);
-            events.push_back({0x80, 1, 2, 1000});
-            return events;
-        }()},
+        notes(1000)},
 };
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,6 +113,44 @@ TEST(EventQueue, BanksAlternateAndTheFilledOneStaysUntouched)
     EXPECT_EQ(third, first);
     EXPECT_EQ(received(third), (std::vector<Received> {{0x90, 67, 1, 3}}));
     EXPECT_EQ(queue.Swap()->numEvents, 0);
+}
+
+// A block that receives more than a bank holds: what does not fit goes into
+// the following blocks, in order, each from frame 0, and nothing is lost:
+// a lost note-off would hang its note.
+TEST(EventQueue, WhatDoesNotFitIsCarriedIntoTheNextBlocksInOrder)
+{
+    TEventQueue queue;
+    const int count = 2 * TEventQueue::kCapacity + 500;
+    for (int i = 0; i < count; ++i)
+        queue.Add(i % 2 ? 0x80 : 0x90, (i / 2) % 128, i % 2 ? 0 : 100);
+    std::vector<Received> all;
+    std::vector<int> sizes;
+    for (int block = 0; block < 4; ++block) {
+        std::vector<Received> events = received(queue.Swap());
+        sizes.push_back(int(events.size()));
+        for (std::size_t i = 0; i < events.size(); ++i)
+            EXPECT_EQ(events[i].frame, int(i)) << "block " << block;
+        all.insert(all.end(), events.begin(), events.end());
+        if (block == 2)
+            queue.Add(0xB0, 123, 0);
+    }
+    EXPECT_EQ(sizes, (std::vector<int> {1000, 1000, 500, 1}));
+    ASSERT_EQ(int(all.size()), count + 1);
+    for (int i = 0; i < count; ++i)
+        ASSERT_EQ(all[std::size_t(i)].status, i % 2 ? 0x80 : 0x90) << "event " << i;
+    EXPECT_EQ(all.back(), (Received {0xB0, 123, 0, 0}));
+}
+
+// While earlier events wait, a new one queues behind them, never before.
+TEST(EventQueue, ANewEventWaitsBehindTheCarriedOnes)
+{
+    TEventQueue queue;
+    for (int i = 0; i < TEventQueue::kCapacity + 1; ++i)
+        queue.Add(0x90, 60, 100);
+    EXPECT_EQ(queue.Swap()->numEvents, TEventQueue::kCapacity);
+    queue.Add(0x80, 60, 0);
+    EXPECT_EQ(received(queue.Swap()), (std::vector<Received> {{0x90, 60, 100, 0}, {0x80, 60, 0, 1}}));
 }
 
 }  // namespace

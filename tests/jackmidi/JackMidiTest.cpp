@@ -6,7 +6,9 @@
 #include "Paced.h"
 #include "TMultiMediaMidi.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -40,6 +42,28 @@ protected:
         driver = CreateMidiDriver(&document);
         return dynamic_cast<IMultiMediaMidi*>(driver);
     }
+    // The clients "q9keys" (a player) and "q9sink" (a receiver), stored as
+    // the driver's input and output; null unless both were opened.
+    IMultiMediaMidi* KeysToSink()
+    {
+        keys = std::make_unique<JackMidiClient>("q9keys", false, true);
+        sink = std::make_unique<JackMidiClient>("q9sink", true, false);
+        if (!keys->Opened() || !sink->Opened())
+            return nullptr;
+        WriteRegistryString("Midi1", "q9keys:out");
+        WriteRegistryString("MidiOut1", "q9sink:in");
+        IMultiMediaMidi* midi = Make();
+        return midi && midi->GetOpenInDeviceCount() == 1 && midi->GetOpenOutDeviceCount() == 1 ? midi : nullptr;
+    }
+    // Once the connections carry a first note (on and off) from the keys
+    // to the sink, with Through on.
+    bool ThroughCarries(IMultiMediaMidi* midi)
+    {
+        midi->SetThrough(1);
+        keys->Play({0x90, 0x3C, 0x64});
+        keys->Play({0x80, 0x3C, 0x00});
+        return sink->Received(2, 20).size() == 2;
+    }
     void Close()
     {
         if (driver)
@@ -48,6 +72,7 @@ protected:
     }
 
     std::unique_ptr<JackServer> server;
+    std::unique_ptr<JackMidiClient> keys, sink;
     DispatchRecorder document;
     IMidiInOut* driver = nullptr;
     long lateBefore = 0;
@@ -55,27 +80,20 @@ protected:
 
 TEST_F(JackMidi, PlayedNotesArriveEchoAndLeaveThroughTheOutputFilter)
 {
-    JackMidiClient keys("q9keys", false, true);
-    JackMidiClient sink("q9sink", true, false);
-    ASSERT_TRUE(keys.Opened() && sink.Opened()) << "JACK status " << keys.Status() << ", " << sink.Status();
-    WriteRegistryString("Midi1", "q9keys:out");
-    WriteRegistryString("MidiOut1", "q9sink:in");
-    IMultiMediaMidi* midi = Make();
-    ASSERT_NE(midi, nullptr);
-    ASSERT_EQ(midi->GetOpenInDeviceCount(), 1);
-    ASSERT_EQ(midi->GetOpenOutDeviceCount(), 1);
+    IMultiMediaMidi* midi = KeysToSink();
+    ASSERT_NE(midi, nullptr) << "JACK status " << keys->Status() << ", " << sink->Status();
     EXPECT_TRUE(msgbox::Recorded().empty());
     midi->SetThrough(1);
     midi->SetInputFilter(3, 1);
     midi->SetOutputFilter(3, 1);
 
-    keys.Play({0x90, 0x3C, 0x64});
-    keys.Play({0xB0, 0x07, 0x40});
-    ASSERT_TRUE(document.WaitCalls(2)) << keys.Xruns() << " server xruns";
+    keys->Play({0x90, 0x3C, 0x64});
+    keys->Play({0xB0, 0x07, 0x40});
+    ASSERT_TRUE(document.WaitCalls(2)) << keys->Xruns() << " server xruns";
     EXPECT_EQ(document.Calls()[0], (DispatchRecorder::Call {1, 0, 0x3C, 0x64}));
     EXPECT_EQ(document.Calls()[1], (DispatchRecorder::Call {3, 0, 0x07, 0x40})) << "the document's dispatch filters";
-    auto echoed = sink.Received(2, 20);
-    ASSERT_EQ(echoed.size(), 2u) << keys.Xruns() << " server xruns";
+    auto echoed = sink->Received(2, 20);
+    ASSERT_EQ(echoed.size(), 2u) << keys->Xruns() << " server xruns";
     EXPECT_EQ(echoed[0], (Bytes {0x90, 0x3C, 0x64}));
     EXPECT_EQ(echoed[1], (Bytes {0xB0, 0x07, 0x40})) << "Through echoes unfiltered";
 
@@ -84,9 +102,9 @@ TEST_F(JackMidi, PlayedNotesArriveEchoAndLeaveThroughTheOutputFilter)
     Bytes sysEx(600, 0x11);
     sysEx.front() = 0xF0;
     sysEx.back() = 0xF7;
-    keys.Play(sysEx);
-    echoed = sink.Received(3, 20);
-    ASSERT_EQ(echoed.size(), 3u) << keys.Xruns() << " server xruns";
+    keys->Play(sysEx);
+    echoed = sink->Received(3, 20);
+    ASSERT_EQ(echoed.size(), 3u) << keys->Xruns() << " server xruns";
     EXPECT_EQ(echoed[2], sysEx);
     EXPECT_EQ(midi->GetSysExLength(), 599);
 
@@ -96,7 +114,7 @@ TEST_F(JackMidi, PlayedNotesArriveEchoAndLeaveThroughTheOutputFilter)
     // A note sent last goes out after anything sent before it: once it has
     // arrived, a controller that should not have gone out would have too.
     midi->Send(0, 0x403D80);
-    auto sent = sink.Received(5, 20);
+    auto sent = sink->Received(5, 20);
     ASSERT_EQ(sent.size(), 5u) << "the controller is dropped, the notes are not";
     EXPECT_EQ(sent[3], (Bytes {0x80, 0x3C, 0x40}));
     EXPECT_EQ(sent[4], (Bytes {0x80, 0x3D, 0x40}));
@@ -142,6 +160,80 @@ TEST_F(JackMidi, ALoopThroughForwardingClientsStaysBounded)
     EXPECT_LE(double(forwarded),
         32 * (seconds / 0.5 + 1) + TMultiMediaMidi::kEchoBurst + TMultiMediaMidi::kEchoesPerSecond * (seconds + 1));
     EXPECT_GT(document.Calls().size(), 32u);
+    Close();
+}
+
+// A system-exclusive message longer than the driver's chunks, as long as
+// a MIDI input buffer holds: stored whole and echoed whole, in chunks.
+TEST_F(JackMidi, ALongSysExIsStoredAndEchoedWhole)
+{
+    IMultiMediaMidi* midi = KeysToSink();
+    ASSERT_NE(midi, nullptr);
+    ASSERT_TRUE(ThroughCarries(midi));
+    Bytes sysEx(10000, 0x22);
+    sysEx.front() = 0xF0;
+    sysEx.back() = 0xF7;
+    keys->Play(sysEx);
+    const auto received = sink->Received(5, 20);
+    ASSERT_GE(received.size(), 5u);
+    Bytes echoed;
+    for (auto part = received.begin() + 2; part != received.end(); ++part)
+        echoed.insert(echoed.end(), part->begin(), part->end());
+    EXPECT_EQ(echoed, sysEx);
+    EXPECT_EQ(midi->GetSysExLength(), 9999);
+    Close();
+}
+
+// A player connected to the driver's input after the start, when none was
+// there at the start, is heard all the same.
+TEST_F(JackMidi, AnInputConnectedAfterTheStartIsDispatched)
+{
+    IMultiMediaMidi* midi = Make();
+    ASSERT_NE(midi, nullptr);
+    ASSERT_EQ(midi->GetInDeviceCount(), 0);
+    JackMidiClient late("q9late", false, true);
+    ASSERT_TRUE(late.Opened());
+    ASSERT_EQ(std::system("timeout 20 jack_connect q9late:out standhost-midi:midi_in"), 0);
+    late.Play({0x90, 0x3C, 0x64});
+    ASSERT_TRUE(document.WaitCalls(1));
+    EXPECT_EQ(document.Calls()[0], (DispatchRecorder::Call {1, 0, 0x3C, 0x64}));
+    Close();
+}
+
+// A player's flood: 10,000 messages a second, every note played and
+// ended. Through echoes each one, so no note is left on downstream.
+TEST_F(JackMidi, ThroughEchoesEveryMessageOfAFlood)
+{
+    IMultiMediaMidi* midi = KeysToSink();
+    ASSERT_NE(midi, nullptr);
+    ASSERT_TRUE(ThroughCarries(midi));
+    constexpr int kSlices = 200;
+    constexpr int kPairsPerSlice = 50;  // 100 messages each 10 ms
+    auto started = std::chrono::steady_clock::now();
+    for (int slice = 0; slice < kSlices; ++slice) {
+        for (int i = 0; i < kPairsPerSlice; ++i) {
+            std::uint8_t note = std::uint8_t((slice * kPairsPerSlice + i) % 128);
+            keys->Play({0x90, note, 0x64});
+            keys->Play({0x80, note, 0x00});
+        }
+        std::this_thread::sleep_until(started + std::chrono::milliseconds(10 * (slice + 1)));
+    }
+    // A loaded server may drop a cycle, and what was played in it, before
+    // the driver hears it: every message the driver heard is echoed.
+    const std::size_t sent = 2 * kSlices * kPairsPerSlice + 2;
+    document.WaitCalls(sent);
+    const std::size_t heard = document.Calls().size();
+    EXPECT_GT(heard, sent * 9 / 10);
+    auto echoed = sink->Received(heard, 30);
+    EXPECT_EQ(echoed.size(), heard);
+    std::vector<int> sounding(128, 0);
+    for (const Bytes& message : echoed)
+        if (message.size() == 3)
+            sounding[message[1]] += message[0] == 0x90 ? 1 : -1;
+    std::vector<int> played(128, 0);
+    for (const DispatchRecorder::Call& call : document.Calls())
+        played[call.data1] += call.type == 1 ? 1 : -1;
+    EXPECT_EQ(sounding, played) << "the receiver is left with the notes the driver heard";
     Close();
 }
 

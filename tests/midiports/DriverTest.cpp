@@ -4,8 +4,12 @@
 #include "MidiOutActivity.h"
 #include "TMultiMediaMidi.h"
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -220,6 +224,85 @@ TEST_F(Driver, ThroughEchoIsRateBounded)
     double bound = TMultiMediaMidi::kEchoBurst + TMultiMediaMidi::kEchoesPerSecond * seconds + 10;
     EXPECT_LE(double(ports->Writes().size()), bound) << "every message is dispatched, not every one echoed";
     EXPECT_GT(ports->Writes().size(), 0u);
+}
+
+// How many notes a receiver of these writes is left sounding.
+int Sounding(const std::vector<FakeMidiBackend::Written>& writes)
+{
+    std::vector<bool> on(128, false);
+    for (const auto& write : writes)
+        if (write.bytes.size() == 3 && (write.bytes[0] & 0xE0) == 0x80)
+            on[write.bytes[1]] = write.bytes[0] == 0x90 && write.bytes[2] > 0;
+    return int(std::count(on.begin(), on.end(), true));
+}
+
+// A burst as a long period delivers it, and a flood as a loop makes it:
+// what a player sends is echoed whole; a flood is bounded but every message
+// that ends a note still goes out.
+TEST_F(Driver, ThroughEchoesWhatAPlayerSendsAndEveryEndOfANote)
+{
+    struct Case {
+        int pairs;
+        bool whole;
+    };
+    for (Case c : {Case {1001, true}, Case {2 * TMultiMediaMidi::kEchoBurst, false}}) {
+        auto backend = std::make_unique<FakeMidiBackend>(
+            std::vector<std::string> {"keys:out"}, std::vector<std::string> {"synth:in"});
+        FakeMidiBackend* synth = backend.get();
+        DispatchRecorder played;
+        TMultiMediaMidi echoing(&played, std::move(backend));
+        echoing.OpenInDevice(0);
+        echoing.OpenOutDevice(0);
+        echoing.SetThrough(1);
+        Bytes burst;
+        for (int i = 0; i < c.pairs; ++i) {
+            const std::uint8_t note = std::uint8_t(i & 0x7F);
+            burst.insert(burst.end(), {0x90, note, 0x40, 0x90, note, 0x00});
+        }
+        burst.insert(burst.end(), {0xB0, 0x7B, 0x00});
+        const std::size_t sent = 2 * std::size_t(c.pairs) + 1;
+        synth->Play(0, burst);
+        ASSERT_TRUE(played.WaitCalls(sent));
+        echoing.CloseAll();
+        auto writes = synth->Writes();
+        if (c.whole)
+            EXPECT_EQ(writes.size(), sent) << c.pairs << " pairs";
+        else
+            EXPECT_LT(writes.size(), sent) << "a flood is bounded";
+        EXPECT_EQ(Sounding(writes), 0) << c.pairs << " pairs";
+        ASSERT_FALSE(writes.empty());
+        EXPECT_EQ(writes.back().bytes, (Bytes {0xB0, 0x7B, 0x00})) << "all notes off is echoed";
+    }
+}
+
+// The highest real-time priority among this process's threads (0 when none
+// runs in real time), as the system reports it.
+int HighestRealTimePriority()
+{
+    int highest = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream stat(task.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        std::istringstream fields(line.substr(line.rfind(')') + 2));
+        std::string field;
+        // From the state (the third field) on to the real-time priority (the 40th).
+        for (int n = 3; n <= 40 && fields >> field; ++n)
+            if (n == 40)
+                highest = std::max(highest, std::stoi(field));
+    }
+    return highest;
+}
+
+// A busy MIDI input must never outrank the sound: the MIDI thread runs at
+// most at the priority of JACK's client process threads on a server of the
+// default priority (10, its clients 5).
+TEST_F(Driver, TheMidiThreadNeverOutranksTheAudioThreads)
+{
+    constexpr int kJackClients = 5;
+    ASSERT_EQ(HighestRealTimePriority(), 0);
+    Make();
+    EXPECT_LE(HighestRealTimePriority(), kJackClients);
 }
 
 TEST_F(Driver, CloseAllKeepsTheOpenListsAndEndsTheWork)

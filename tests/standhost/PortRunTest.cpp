@@ -279,6 +279,24 @@ TEST_F(JackRun, TheServersNewBufferSizeIsTakenUpWhileRunning)
     ExpectNoLateCyclesOfOurs();
 }
 
+// The server goes away under the playing program, killed as a crash ends
+// it: the program says once that its MIDI ports are gone, exits cleanly
+// and keeps the MIDI settings it writes at exit.
+TEST_F(JackRun, AServerThatWentAwayLeavesACleanExitAndTheMidiSettings)
+{
+    environment += " Q9_MIDI_BACKEND=jack";
+    Start("sine");
+    ASSERT_TRUE(WaitFor([&] { return PortExists("standhost-midi:midi_in"); }, 20));
+    ASSERT_TRUE(WaitFor([&] { return PortExists("standhost:out_1"); }, 20));
+    server->Kill();
+    const std::string gone = "The JACK server has gone away: the JACK MIDI ports are closed.";
+    EXPECT_TRUE(WaitFor([&] { return Contains(Messages(), gone); }, 20));
+    EXPECT_EQ(Close(), 0);
+    const Lines said = Messages();
+    EXPECT_EQ(std::count(said.begin(), said.end(), gone), 1);
+    EXPECT_EQ(StoredInt("MIDI Through"), 0) << "written at exit";
+}
+
 // A MIDI client of the server plays the program: a note on a manual's
 // channel sounds at its pitch, the same note on another channel is not
 // heard; the port it came from is kept for the next start.

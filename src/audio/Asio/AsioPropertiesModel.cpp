@@ -39,7 +39,11 @@ void TAsioPropertiesModel::FillClocks()
     const int count = std::clamp(data.Get(asio::DriverData::kClockCount), 0, asio::kMaxClocks);
     for (int i = 0; i < count; ++i)
         clocks.emplace_back(data.ClockName(i));
+    // Without buffers no clock is in use yet; the one a start would take
+    // is the driver's default.
     clockSelected = port_.GetClockSource();
+    if (clockSelected < 0 && count > 0)
+        clockSelected = std::clamp(data.Get(asio::DriverData::kDefaultClock), 0, count - 1);
 }
 
 void TAsioPropertiesModel::Refresh(int full)

@@ -37,8 +37,11 @@ void AsioGuiPoll()
 
 void TASIO::SetDriver(int index)
 {
-    if (noDriverList_ || index == driverIndex_ || index < 0 || index >= driverCount_)
+    // The current driver loads again only when its server went away.
+    const bool again = index == driverIndex_ && asio::Library().ServerGone();
+    if (noDriverList_ || (index == driverIndex_ && !again) || index < 0 || index >= driverCount_)
         return;
+    reloadDue_ = retryingReload_ = false;
     Suspend();
     initMessagePending_ = 0;
     StopAndClose();
@@ -64,7 +67,7 @@ void TASIO::SetBufferSize(int frames)
     initMessagePending_ = 0;
     StopAndClose();
     const int largest = data_.Get(asio::DriverData::kMaximumSize);
-    bufferSize_ = LimitBufferSize(frames < largest ? frames : largest);
+    bufferSize_ = frames < largest ? frames : largest;
     if (ensemble_ && !ensemble_->IsSuspended())
         OpenAndStart();
 }
@@ -175,7 +178,18 @@ void TASIO::Reload()
         WriteRegistryInt(DriverKey(" BufferSize"), 0);
     }
     clockSource_ = -1;
+    const bool retry = retryingReload_;
     LoadDriver();
+    // A server that went away is tried again until it answers; its absence
+    // is told once, at the first reload.
+    retryingReload_ = loadFailed_ && asio::Library().ServerGone();
+    if (retryingReload_) {
+        reloadDue_ = true;
+        reloadAt_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReloadRetryMs);
+        Post(kReloadRetryMs);
+        if (retry)
+            loadMessagePending_ = 0;
+    }
     if (restartAfterReload_)
         OpenAndStart();
     if (settingsDialog_)

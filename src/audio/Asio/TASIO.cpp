@@ -157,7 +157,6 @@ void TASIO::LoadDriver()
     bufferSize_ = ReadRegistryInt(DriverKey(" BufferSize"), GetPreferredBufferSize());
     if (bufferSize_ < 16)
         bufferSize_ = GetPreferredBufferSize();
-    bufferSize_ = LimitBufferSize(bufferSize_);
     WriteRegistryInt(DriverKey(" BufferSize"), 0);
     const int defaultClock = data_.Get(asio::DriverData::kDefaultClock);
     int c = ReadRegistryInt(DriverKey(" ClockIndex"), defaultClock);
@@ -177,15 +176,11 @@ void TASIO::LoadDriver()
     }
 }
 
-int TASIO::LimitBufferSize(int frames)
-{
-    const int largest = int(float(kMaxBlockFrames) / RateFactor());
-    return std::min(frames, largest);
-}
-
+// The engine's frames for one device buffer; the block routine renders
+// them in slices that its buffers hold.
 void TASIO::UpdateBlockSize()
 {
-    blockFrames_.store(std::min(int(RateFactor() * float(bufferSize_)), kMaxBlockFrames), std::memory_order_relaxed);
+    blockFrames_.store(int(RateFactor() * float(bufferSize_)), std::memory_order_relaxed);
 }
 
 void TASIO::SaveDriverSettings(int full)

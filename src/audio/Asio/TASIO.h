@@ -15,6 +15,8 @@ class TASIO : public TAudioInOut, public virtual IASIO {
 public:
     static constexpr int kHostChannels = 2;
     static constexpr int kMaxBuffers = 4;
+    // How often a reload is tried again while the driver's server is gone.
+    static constexpr int kReloadRetryMs = 500;
 
     explicit TASIO(IAudioEnsemble* ensemble);
     ~TASIO() noexcept(false) override;
@@ -86,7 +88,6 @@ private:
     void Reload();
     void ApplyClockRate(int rate);
     // Buffer sizes that the engine's buffers can hold at the rate factor.
-    int LimitBufferSize(int frames);
     float RateFactor();
     TStr DriverKey(const char* suffix);
     int PaddingChannel(int channels, int used0, int used1) const;
@@ -133,5 +134,6 @@ private:
     std::atomic<int> pendingReset_ {0};
     bool reloadDue_ = false;
     bool restartAfterReload_ = false;
+    bool retryingReload_ = false;
     std::chrono::steady_clock::time_point reloadAt_ {};
 };

@@ -228,6 +228,11 @@ void JackServer::Kill()
             fs::remove(entry.path(), error);
 }
 
+void JackServer::StartAgain(int rate, int period)
+{
+    Spawn({"-n", name_, "-d", "dummy", "-r", std::to_string(rate), "-p", std::to_string(period)});
+}
+
 int JackServer::Tool(const std::string& arguments) const
 {
     const std::string command = "JACK_DEFAULT_SERVER=" + name_ + " timeout 20 " + arguments + " >/dev/null 2>&1";

@@ -31,6 +31,8 @@ public:
     void BeTheDefault() const;
     // Ends the server at once, as a crash would.
     void Kill();
+    // Starts a server of the same name again, after Kill.
+    void StartAgain(int rate, int period);
     // Runs a JACK command-line tool against this server; answers its status.
     // A tool that hangs while it connects (seen on a loaded machine) is
     // killed, with what it started, after 20 s and answers non-zero.
