@@ -320,12 +320,18 @@ bool FrameWindow::XEventSeen(const void* raw)
     case KeyRelease: {
         const XKeyEvent& key = event->xkey;
         bool press = event->type == KeyPress;
+        bool wasDown = keyDown_[key.keycode & 0xFF];
         // Under another program's modal dialog a key starts nothing here;
         // one held from before is still let go.
-        if (ForeignModalRunning() && (press || !keyDown_[key.keycode & 0xFF])) {
+        if (ForeignModalRunning() && (press || !wasDown)) {
             return true;
         }
-        bool wasDown = keyDown_[key.keycode & 0xFF];
+        // An open menu grabs the keyboard and its keys arrive here: they
+        // belong to the menu alone, never to the notes or the editor. A key
+        // held from before the menu opened is still let go.
+        if (Fl::grab() && (press || !wasDown)) {
+            return false;
+        }
         keyDown_[key.keycode & 0xFF] = press;
         KeySym keysym = XkbKeycodeToKeysym(fl_display, key.keycode, 0, 0);
         if (onKey_) {
