@@ -84,8 +84,11 @@ unsigned long FrameWindow::FrameXid() const
 
 void FrameWindow::SetClientSize(int width, int height)
 {
-    clientWidth_ = width;
-    clientHeight_ = height;
+    // A client larger than the screen is cut to it, with room for the bar.
+    int x = 0, y = 0, screenWidth = 0, screenHeight = 0;
+    Fl::screen_work_area(x, y, screenWidth, screenHeight);
+    clientWidth_ = std::min(width, screenWidth);
+    clientHeight_ = std::min(height, screenHeight - kMenuBarHeight);
     Layout();
 }
 
@@ -98,10 +101,13 @@ void FrameWindow::Layout()
 {
     int top = MenuHeight();
     int height = clientHeight_ + top;
-    shell_->size_range(clientWidth_, height, clientWidth_, height);
-    shell_->size(clientWidth_, height);
+    // A narrow editor would clip the menu bar: the frame is at least as wide
+    // as the bar, the client area keeps its size and the rest is background.
+    int width = menuBar_ ? std::max(clientWidth_, menuBar_->NaturalWidth()) : clientWidth_;
+    shell_->size_range(width, height, width, height);
+    shell_->size(width, height);
     if (menuBar_) {
-        menuBar_->resize(0, 0, clientWidth_, top);
+        menuBar_->resize(0, 0, width, top);
     }
     if (shell_->shown()) {
         XMoveResizeWindow(fl_display, client_, 0, top, clientWidth_, clientHeight_);
