@@ -50,6 +50,14 @@ bool HasDisplay()
     return displayOpen;
 }
 
+void SyncDisplay()
+{
+    if (displayOpen) {
+        Fl::flush();
+        XSync(fl_display, False);
+    }
+}
+
 int Run()
 {
     while (!quitRequested.load()) {

@@ -96,6 +96,11 @@ int DApp::Run()
 int DApp::ExitInstance(int exitCode)
 {
     if (application_) {
+        // A message of the shutdown (a session that cannot be saved) comes
+        // up over the frame: the editor first draws what a closed menu
+        // uncovered, which it does only when it is given time.
+        framework::SyncDisplay();
+        application_->TimerTick();
         application_->ReleaseKeyNotes();
         if (KEnsemble* document = application_->GetEnsemble())
             if (IEnsembleMidi* midi = document->GetMidiDriver())

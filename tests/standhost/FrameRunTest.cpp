@@ -26,4 +26,31 @@ TEST_F(StandHost, TheFrameFitsTheScreenAndNamesItsProgram)
     EXPECT_FALSE(Contains(Messages(), "Orvex Q9:")) << Messages()[0];
 }
 
+// A message of the shutdown (here the last session cannot be written: a
+// folder has its name) comes up over a frame that is drawn whole: the area
+// the closed File menu covered shows the editor again, not black.
+TEST_F(StandHost, TheShutdownMessageComesUpOverADrawnFrame)
+{
+    Install(nullptr);
+    InstallOrgan();
+    Seed("AudioPort", "Bogus");
+    environment = "Q9_MSGBOX=dialog";
+    RunDriven("mkdir LastSession.q9s; xwininfo -name Q9 >frame.txt; xdotool key alt+f; sleep 0.7; xdotool key x; "
+              "timeout 30 xdotool search --sync --onlyvisible --name '^Orvex Q9$' >/dev/null; sleep 1; "
+              "import -window root shot.png; xdotool key Return");
+    int x = -1, y = -1;
+    for (const std::string& line : ReadLines(folder() / "frame.txt")) {
+        std::sscanf(line.c_str(), "  Absolute upper-left X: %d", &x);
+        std::sscanf(line.c_str(), "  Absolute upper-left Y: %d", &y);
+    }
+    ASSERT_GE(x, 0);
+    // Under the bar, where the popup hung.
+    const std::string measure = "cd '" + folder().string() + "' && convert shot.png -crop 120x60+" +
+        std::to_string(x + 5) + "+" + std::to_string(y + 35) + " -colorspace Gray -format '%[fx:mean]' info: >mean.txt";
+    ASSERT_EQ(std::system(measure.c_str()), 0);
+    const Lines mean = ReadLines(folder() / "mean.txt");
+    ASSERT_EQ(mean.size(), 1u);
+    EXPECT_GT(std::stod(mean[0]), 0.02) << "the area of the closed menu is black";
+}
+
 }  // namespace
