@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <X11/XKBlib.h>
 
@@ -35,6 +36,8 @@ bool OpenDisplay()
     // key tells an auto-repeat.
     XkbSetDetectableAutoRepeat(display, True, nullptr);
     fl_open_display(display);
+    // Window managers and docks tell the program's windows by their class.
+    Fl_Window::default_xclass("standhost");
     // Lets Quit wake the loop from another thread.
     Fl::lock();
     guiThread = std::this_thread::get_id();
@@ -45,6 +48,14 @@ bool OpenDisplay()
 bool HasDisplay()
 {
     return displayOpen;
+}
+
+void SyncDisplay()
+{
+    if (displayOpen) {
+        Fl::flush();
+        XSync(fl_display, False);
+    }
 }
 
 int Run()

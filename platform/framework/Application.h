@@ -17,6 +17,10 @@ namespace framework {
 bool OpenDisplay();
 bool HasDisplay();
 
+// Sends what is pending to the X server and waits until it has handled it,
+// so that the windows it uncovered have been told to draw.
+void SyncDisplay();
+
 // Runs the message loop until a quit request; answers the exit code.
 int Run();
 

@@ -84,8 +84,11 @@ unsigned long FrameWindow::FrameXid() const
 
 void FrameWindow::SetClientSize(int width, int height)
 {
-    clientWidth_ = width;
-    clientHeight_ = height;
+    // A client larger than the screen is cut to it, with room for the bar.
+    int x = 0, y = 0, screenWidth = 0, screenHeight = 0;
+    Fl::screen_work_area(x, y, screenWidth, screenHeight);
+    clientWidth_ = std::min(width, screenWidth);
+    clientHeight_ = std::min(height, screenHeight - kMenuBarHeight);
     Layout();
 }
 
@@ -98,10 +101,13 @@ void FrameWindow::Layout()
 {
     int top = MenuHeight();
     int height = clientHeight_ + top;
-    shell_->size_range(clientWidth_, height, clientWidth_, height);
-    shell_->size(clientWidth_, height);
+    // A narrow editor would clip the menu bar: the frame is at least as wide
+    // as the bar, the client area keeps its size and the rest is background.
+    int width = menuBar_ ? std::max(clientWidth_, menuBar_->NaturalWidth()) : clientWidth_;
+    shell_->size_range(width, height, width, height);
+    shell_->size(width, height);
     if (menuBar_) {
-        menuBar_->resize(0, 0, clientWidth_, top);
+        menuBar_->resize(0, 0, width, top);
     }
     if (shell_->shown()) {
         XMoveResizeWindow(fl_display, client_, 0, top, clientWidth_, clientHeight_);
@@ -320,12 +326,18 @@ bool FrameWindow::XEventSeen(const void* raw)
     case KeyRelease: {
         const XKeyEvent& key = event->xkey;
         bool press = event->type == KeyPress;
+        bool wasDown = keyDown_[key.keycode & 0xFF];
         // Under another program's modal dialog a key starts nothing here;
         // one held from before is still let go.
-        if (ForeignModalRunning() && (press || !keyDown_[key.keycode & 0xFF])) {
+        if (ForeignModalRunning() && (press || !wasDown)) {
             return true;
         }
-        bool wasDown = keyDown_[key.keycode & 0xFF];
+        // An open menu grabs the keyboard and its keys arrive here: they
+        // belong to the menu alone, never to the notes or the editor. A key
+        // held from before the menu opened is still let go.
+        if (Fl::grab() && (press || !wasDown)) {
+            return false;
+        }
         keyDown_[key.keycode & 0xFF] = press;
         KeySym keysym = XkbKeycodeToKeysym(fl_display, key.keycode, 0, 0);
         if (onKey_) {

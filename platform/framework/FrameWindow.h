@@ -53,7 +53,8 @@ public:
     // The XID of the frame itself; 0 until it is shown.
     unsigned long FrameXid() const;
 
-    // Sizes the frame so that the client area has exactly this size.
+    // Sizes the frame so that the client area has exactly this size, cut
+    // to the screen's where it is larger.
     void SetClientSize(int width, int height);
     int ClientWidth() const { return clientWidth_; }
     int ClientHeight() const { return clientHeight_; }

@@ -47,6 +47,17 @@ void MenuBar::Rebuild()
     redraw();
 }
 
+int MenuBar::NaturalWidth() const
+{
+    // The bar lays its titles out from 6 pixels in, each 16 wider than its
+    // text; the same margin again at the right.
+    int width = 12;
+    for (const Fl_Menu_Item* item = menu(); item && item->text; item = item->next()) {
+        width += item->measure(nullptr, this) + 16;
+    }
+    return width;
+}
+
 void MenuBar::AddItems(const Menu& menu)
 {
     auto& items = items_;

@@ -35,6 +35,8 @@ public:
 
     // Makes the toolkit's items again from the model.
     void Rebuild();
+    // The width that shows every popup's title whole.
+    int NaturalWidth() const;
     int handle(int event) override;
 
 private:

@@ -129,6 +129,9 @@ public:
 
     int CloseOutput(int index) override
     {
+        // What is still queued goes out first (the note-offs of a shutdown),
+        // in a cycle that has ended before the port goes.
+        WaitUntilSent(slots_[index]);
         jack_port_t* port = slots_[index].port.exchange(nullptr);
         if (!port || gone_.load())
             return 0;
@@ -196,6 +199,23 @@ private:
         auto* backend = static_cast<JackMidiBackend*>(self);
         if (!backend->gone_.exchange(true))
             std::fputs("The JACK server has gone away: the JACK MIDI ports are closed.\n", stderr);
+    }
+
+    // A server that has gone sends nothing more: nothing is waited for.
+    void WaitUntilSent(const OutputSlot& slot)
+    {
+        if (!slot.port.load() || gone_.load())
+            return;
+        const auto queued = [&] {
+            for (const auto* lane : slot.lanes)
+                if (lane && jack_ringbuffer_read_space(lane) > 0)
+                    return true;
+            return false;
+        };
+        auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        while (queued() && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        WaitCycles(1);
     }
 
     static int ProcessEntry(jack_nframes_t frames, void* self)

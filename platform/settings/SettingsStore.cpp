@@ -4,8 +4,12 @@
 #include "SettingsFormat.h"
 #include "SettingsLocation.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
+
+#include <sys/stat.h>
 
 namespace settings {
 
@@ -46,6 +50,12 @@ Loaded LoadForChange(const std::string& path)
     return {Found::Values, {}};
 }
 
+// Equal as stored: the same type and the same value of that type.
+bool Same(const Value& a, const Value& b)
+{
+    return a.type == b.type && (a.type == Type::Int32 ? a.number == b.number : a.text == b.text);
+}
+
 }  // namespace
 
 // Once per store, so that a file read at every start-up does not fill the
@@ -56,7 +66,25 @@ void Store::ReportOnce(std::atomic<bool>& told, const std::string& text)
         std::fprintf(stderr, "Q9: %s\n", text.c_str());
 }
 
+// The document last read or written, with the version of the file it came
+// from.
+struct Store::Cache {
+    Stamp stamp;
+    Document document;
+};
+
 Store::Store(std::string path) : path_(std::move(path)) { }
+
+Store::~Store() = default;
+
+std::optional<Store::Stamp> Store::StampOf(const std::string& path)
+{
+    struct stat status { };
+    if (stat(path.c_str(), &status) != 0)
+        return errno == ENOENT ? std::optional<Stamp>(Stamp {}) : std::nullopt;
+    return Stamp {true, status.st_dev, status.st_ino, static_cast<unsigned long long>(status.st_size),
+        status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+}
 
 std::unique_ptr<Store> Store::Open(const std::string& keyPath)
 {
@@ -72,16 +100,31 @@ std::unique_ptr<Store> Store::Open(const std::string& keyPath)
 
 std::optional<Value> Store::Read(const std::string& name) const
 {
-    Loaded loaded;
-    {
-        FileLock lock(path_, LockMode::Shared);
-        loaded = Load(path_);
+    std::lock_guard guard(cacheLock_);
+    const std::optional<Stamp> now = StampOf(path_);
+    if (!cache_ || !now || !(cache_->stamp == *now)) {
+        Loaded loaded;
+        std::optional<Stamp> stamp;
+        {
+            FileLock lock(path_, LockMode::Shared);
+            stamp = StampOf(path_);
+            loaded = Load(path_);
+        }
+        // A read never moves the file: the next change keeps it aside.
+        if (loaded.found == Found::Damaged)
+            ReportOnce(toldUnreadable_, "the settings file " + path_ + " cannot be read; the defaults are used.");
+        // A file changed in place (by hand) within one step of the clock that
+        // stamps it may keep its size and time: one that fresh is read again.
+        const bool fresh = stamp && std::time(nullptr) - stamp->seconds < 2;
+        if (loaded.found != Found::Values || !stamp || fresh) {
+            cache_.reset();
+            const auto found = loaded.document.values.find(name);
+            return found == loaded.document.values.end() ? std::nullopt : std::optional<Value>(found->second);
+        }
+        cache_ = std::make_unique<Cache>(Cache {*stamp, std::move(loaded.document)});
     }
-    // A read never moves the file: the next change keeps it aside.
-    if (loaded.found == Found::Damaged)
-        ReportOnce(toldUnreadable_, "the settings file " + path_ + " cannot be read; the defaults are used.");
-    const auto found = loaded.document.values.find(name);
-    if (found == loaded.document.values.end())
+    const auto found = cache_->document.values.find(name);
+    if (found == cache_->document.values.end())
         return std::nullopt;
     return found->second;
 }
@@ -111,18 +154,34 @@ bool Store::Change(const std::string& name, const std::optional<Value>& value)
 
 bool Store::Apply(const std::string& name, const std::optional<Value>& value)
 {
+    std::lock_guard guard(cacheLock_);
     FileLock lock(path_, LockMode::Exclusive);
     if (!lock.Held())
         return false;
-    Loaded loaded = LoadForChange(path_);
+    const std::optional<Stamp> stamp = StampOf(path_);
+    Loaded loaded;
+    if (cache_ && stamp && cache_->stamp == *stamp) {
+        loaded = {Found::Values, cache_->document};
+    } else {
+        cache_.reset();
+        loaded = LoadForChange(path_);
+    }
     if (loaded.found != Found::Values)
         return false;
     Values& values = loaded.document.values;
-    if (values.erase(name) == 0 && !value)
+    const auto old = values.find(name);
+    if (old == values.end() ? !value : value && Same(old->second, *value))
         return true;
+    if (old != values.end())
+        values.erase(old);
     if (value)
         values.emplace(name, *value);
-    return ReplaceDurably(path_, Serialise(loaded.document));
+    const std::string text = Serialise(loaded.document);
+    if (!ReplaceDurably(path_, text))
+        return false;
+    if (const std::optional<Stamp> written = StampOf(path_))
+        cache_ = std::make_unique<Cache>(Cache {*written, std::move(loaded.document)});
+    return true;
 }
 
 }  // namespace settings

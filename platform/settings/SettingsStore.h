@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -12,11 +13,15 @@
 //
 // The file lives in $Q9_CONFIG_DIR when that is set, else in
 // $XDG_CONFIG_HOME (default ~/.config), in the folder named by the key path
-// without its leading "Software" (Orvex/Q9/settings). Every write is durable
-// when it returns and safe against other processes writing at the same time:
-// it re-reads the file under an exclusive lock, applies the change, writes a
-// new file beside it, syncs it and renames it over the old one (over the file
-// a symbolic link there leads to, keeping the link and the file's mode). A
+// without its leading "Software" (Orvex/Q9/settings). The store keeps what
+// it last read and reads the file again only when it changed on disk (another
+// file in its place, or another size or time of change). Every write is
+// durable when it returns and safe against other processes writing at the
+// same time: under an exclusive lock it takes the file as it is on disk,
+// applies the change, writes a new file beside it, syncs it and renames it
+// over the old one (over the file a symbolic link there leads to, keeping the
+// link and the file's mode); a write of the value already stored leaves the
+// file alone. A
 // file that cannot be read at all gives no values; the next write keeps it
 // aside as "settings.damaged-<time>" and says so on standard error. A failed
 // write is said there once.
@@ -35,6 +40,7 @@ public:
     // Null when the key path names no usable folder or the folder cannot be
     // made.
     static std::unique_ptr<Store> Open(const std::string& keyPath);
+    ~Store();
 
     std::optional<Value> Read(const std::string& name) const;
     // A write replaces the old value and its type. All three answer false
@@ -46,12 +52,25 @@ public:
     const std::string& Path() const { return path_; }
 
 private:
+    // What identifies the file's version on disk.
+    struct Stamp {
+        bool exists = false;
+        unsigned long long device = 0, inode = 0, size = 0;
+        long long seconds = 0, nanoseconds = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    struct Cache;
+
     explicit Store(std::string path);
     bool Change(const std::string& name, const std::optional<Value>& value);
     bool Apply(const std::string& name, const std::optional<Value>& value);
     static void ReportOnce(std::atomic<bool>& told, const std::string& text);
 
+    static std::optional<Stamp> StampOf(const std::string& path);
+
     std::string path_;
+    mutable std::mutex cacheLock_;
+    mutable std::unique_ptr<Cache> cache_;
     mutable std::atomic<bool> toldUnreadable_ {false};
     std::atomic<bool> toldUnwritten_ {false};
 };

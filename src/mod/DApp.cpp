@@ -5,6 +5,7 @@
 #include "AudioPortFactory.h"
 #include "DMenu.h"
 #include "DialogInstall.h"
+#include "ExitRequests.h"
 #include "HostMessages.h"
 #include "MessageBox.h"
 #include "THost.h"
@@ -35,6 +36,8 @@ bool DApp::InitInstance()
     // Without a display the toolkit would abort; the message is on stderr.
     if (!framework::OpenDisplay())
         return Fail(1);
+    // A signal or a lost display ends the loop as File, Exit does.
+    framework::QuitOnExitRequests();
     if (xqUseCount == 0)
         Init_XQ();
     ++xqUseCount;
@@ -92,10 +95,17 @@ int DApp::Run()
 
 int DApp::ExitInstance(int exitCode)
 {
-    if (application_)
+    if (application_) {
+        // A message of the shutdown (a session that cannot be saved) comes
+        // up over the frame: the editor first draws what a closed menu
+        // uncovered, which it does only when it is given time.
+        framework::SyncDisplay();
+        application_->TimerTick();
+        application_->ReleaseKeyNotes();
         if (KEnsemble* document = application_->GetEnsemble())
             if (IEnsembleMidi* midi = document->GetMidiDriver())
                 midi->CloseAll();
+    }
     THost* application = application_;
     application_ = nullptr;
     frame_ = nullptr;

@@ -4,3 +4,7 @@
 
 // "Couldn't initialize the Q9 !": the start-up could not bring the plug-in up.
 extern TMessage InitFailedMessage;
+// "Q9.001 crashed while loading last time. ...": the question at a start
+// after the plug-in took the program down as it loaded; Yes restores the
+// last session.
+extern TMessage CrashedLoadingMessage;

@@ -2,11 +2,14 @@
 
 #include "AudioPortFactory.h"
 #include "DestructorBracket.h"
+#include "HostMessages.h"
 #include "HostParts.h"
 #include "LastSession.h"
+#include "MessageBox.h"
 #include "OutOfMemory.h"
 #include "Registry.h"
 #include "TFileMenu.h"
+#include "TVSTPlug.h"
 #include "WorkingFolder.h"
 
 #include <algorithm>
@@ -28,6 +31,8 @@ THost::THost(KEnsembleParts parts)
 {
     std::fill(std::begin(keyNotes_), std::end(keyNotes_), -1);
     SetKeyReceiver(&keyEntry_);
+    // Asked before the document loads the plug-in, which sets the mark anew.
+    const bool crashedLoading = PlugInCrashedLoading();
     document_ = new (std::nothrow) KEnsemble(this, std::move(parts));
     if (!document_) {
         ReportOutOfMemory();
@@ -46,8 +51,13 @@ THost::THost(KEnsembleParts parts)
         WorkingFolder()->GetDirectory(startWorkDir_);
     EPtr<IFileName> last;
     NameLastSession(*last.Get());
-    if (last->Exists())
-        lastSessionUnread_ = !LoadSession(last.Get());
+    if (last->Exists()) {
+        // The session may be what brought the plug-in down; without it the
+        // start is a clean one, and the session is set aside at exit, not
+        // written over.
+        const bool restore = !crashedLoading || ShowMessage(CrashedLoadingMessage, 2) == 2;
+        lastSessionUnread_ = !restore || !LoadSession(last.Get());
+    }
 }
 
 THost::~THost() noexcept(false)

@@ -52,6 +52,9 @@ public:
     // The name Save Session writes to; it has no folder until Save As.
     IFileName* SessionName() { return session_.Get(); }
     void LoadMidiFile(IFileName* name);
+    // Lets go every note the computer keyboard holds; on the way out this
+    // comes before the MIDI ports close, or their note-offs never go out.
+    void ReleaseKeyNotes();
 
 private:
     struct Command;
@@ -101,7 +104,6 @@ private:
     void AdoptEditorFrame();
 
     void PlayKeyNote(int scanCode, int offset, bool down);
-    void ReleaseKeyNotes();
 
     // Keys the plug-in's editor hands on: modifier bit 0 Shift, bit 1 Ctrl.
     class KeyEntry : public IKeyReceiver {

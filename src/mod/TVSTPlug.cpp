@@ -1,6 +1,7 @@
 #include "TVSTPlug.h"
 
 #include "AppEntries.h"
+#include "CrashMark.h"
 #include "Factory.h"
 #include "MessageBox.h"
 #include "ModuleLoader.h"
@@ -11,8 +12,12 @@
 namespace {
 
 TMessage NotFoundMessage("$1 not found !");
+TMessage BadEditorSizeMessage("The editor of Q9.001 asks for a size of $1 x $2, which cannot be shown.");
 
 constexpr VstInt32 kKeyCallbackIndex = 0xFFFF;
+
+// The settings value that is set while the library loads.
+const char* const kLoadMark = "PlugInInit";
 
 }  // namespace
 
@@ -21,6 +26,11 @@ thread_local bool TVSTPlug::insideEntry_ = false;
 std::string PlugInLibraryPath()
 {
     return loader::ProgramDir() + "/Q9.001";
+}
+
+bool PlugInCrashedLoading()
+{
+    return CrashMark(kLoadMark).Crashed();
 }
 
 IVSTPlug* TVSTPlug::Create(IVSTPlugOwner* owner, const std::string& path, EditorFrameFactory makeFrame)
@@ -44,8 +54,16 @@ void TVSTPlug::Start(const std::string& path)
         return;
     Dispatch(effOpen);
     ERect* rect = nullptr;
-    if (EditGetRect(&rect) && makeFrame_)
-        editorWindow_ = makeFrame_(this);
+    if (EditGetRect(&rect) && makeFrame_) {
+        // A size that cannot be shown is refused as a missing editor is.
+        if (rect->right - rect->left > 0 && rect->bottom - rect->top > 0) {
+            editorWindow_ = makeFrame_(this);
+        } else {
+            BadEditorSizeMessage.SetArg(1, TStr::Format("%d", rect->right - rect->left));
+            BadEditorSizeMessage.SetArg(2, TStr::Format("%d", rect->bottom - rect->top));
+            ShowMessage(BadEditorSizeMessage, 0);
+        }
+    }
     if (editorWindow_) {
         const TPoint position(100, 100);
         const TRect client(rect->left, rect->top, rect->right, rect->bottom);
@@ -57,6 +75,17 @@ void TVSTPlug::Start(const std::string& path)
 }
 
 AEffect* TVSTPlug::Load(const std::string& path)
+{
+    // A library that crashes while it loads or in its entry takes the whole
+    // program down; the mark left set tells the next start.
+    CrashMark mark(kLoadMark);
+    mark.Set();
+    AEffect* effect = Enter(path);
+    mark.Clear();
+    return effect;
+}
+
+AEffect* TVSTPlug::Enter(const std::string& path)
 {
     std::string error;
     module_ = loader::Open(path, error);

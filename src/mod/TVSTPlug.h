@@ -68,7 +68,10 @@ public:
 
 private:
     void Start(const std::string& path);
+    // Load marks the load in the settings around Enter, which opens the
+    // library and calls its entry.
     AEffect* Load(const std::string& path);
+    AEffect* Enter(const std::string& path);
     void Unload();
     VstIntPtr Dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f);
     VstIntPtr AudioMaster(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr);
@@ -94,3 +97,6 @@ private:
 
 // "Q9.001" in the program's own folder.
 std::string PlugInLibraryPath();
+// The plug-in took the program down while it was being loaded the last time
+// (and no other instance is loading it now).
+bool PlugInCrashedLoading();

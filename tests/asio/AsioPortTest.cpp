@@ -1,11 +1,16 @@
 #include "AsioFixture.h"
 #include "AudioPortFactory.h"
+#include "CrashMark.h"
 #include "Registry.h"
 #include "TAudioInOut.h"
 
 #include <chrono>
 #include <cmath>
 #include <thread>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using Driver = asio::FakeLibrary::Driver;
 
@@ -47,6 +52,51 @@ TEST_F(AsioFixture, ProbeRunsOncePerRunGuardedByTheInitMarker)
     library.drivers = {{.name = "ASIO DirectX Driver"}, {.name = "ASIO Multimedia Driver"},
         {.name = "ASIO DirectX Full Duplex Driver"}};
     EXPECT_EQ(IsAsioAvailable(), 0) << "only the generic drivers";
+}
+
+// Instances started together: another one's mark, set while it probes, is
+// no crash; once that process is gone without clearing it, it is.
+TEST_F(AsioFixture, AnotherInstancesRunningProbeIsNoCrash)
+{
+    struct Case {
+        const char* what;
+        bool ends;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"still probing", false, false},
+        {"crashed", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ForgetAsioProbe();
+        msgbox::ClearRecorded();
+        WriteRegistryInt("ASIOInit", 0);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t other = fork();
+        ASSERT_GE(other, 0);
+        if (other == 0) {
+            CrashMark("ASIOInit").Set();
+            [[maybe_unused]] const ssize_t told = write(ready[1], "x", 1);
+            if (!c.ends)
+                pause();
+            _exit(0);
+        }
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        close(ready[0]);
+        close(ready[1]);
+        if (c.ends)
+            waitpid(other, nullptr, 0);
+        msgbox::QueueAnswer(msgbox::kAnswerYes);
+        EXPECT_EQ(IsAsioAvailable(), 1);
+        EXPECT_EQ(Messages().size(), c.asked ? 1u : 0u);
+        if (!c.ends) {
+            kill(other, SIGKILL);
+            waitpid(other, nullptr, 0);
+        }
+    }
 }
 
 TEST_F(AsioFixture, StartPlaysAfterTwoSilentSwitchesAndKeepsTheRealSettingsUntilExit)

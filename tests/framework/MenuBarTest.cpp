@@ -84,6 +84,53 @@ TEST(MenuBar, TheFrameGrowsByTheBarAndTheClientKeepsItsSize)
     EXPECT_GT(bar.frame->MenuHeight(), 0);
 }
 
+// The rightmost column of the bar with text in it: near-black pixels, away
+// from the bar's own edges.
+int LastInkColumn(Window frame, int width, int height)
+{
+    XImage* image = XGetImage(fl_display, frame, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (!image) {
+        return -1;
+    }
+    int last = -1;
+    for (int x = 3; x < width - 3; ++x) {
+        for (int y = 3; y < height - 3; ++y) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            if ((pixel & 0xFF) < 0x40 && ((pixel >> 8) & 0xFF) < 0x40 && ((pixel >> 16) & 0xFF) < 0x40) {
+                last = x;
+            }
+        }
+    }
+    XDestroyImage(image);
+    return last;
+}
+
+// An editor narrower than the menu: the frame is as wide as the bar, whose
+// last title is drawn whole with background after it; the client area
+// keeps its size.
+TEST(MenuBar, ANarrowEditorLeavesEveryTitleWhole)
+{
+    auto frame = framework::FrameWindow::Create("Q9");
+    auto model = std::make_shared<framework::Menu>();
+    for (const char* title : {"&File", "&System", "&Demo Song"}) {
+        model->Append(framework::MenuItem::Popup(title, std::make_shared<framework::Menu>()));
+    }
+    frame->MoveTo(100, 100);
+    frame->SetClientSize(200, 100);
+    frame->SetMenu(model);
+    frame->Show();
+    ASSERT_TRUE(xtest::PumpUntil([&] { return xtest::Viewable(frame->ClientWindow()); }));
+    const auto outer = xtest::GeometryOf(frame->FrameXid());
+    EXPECT_EQ(xtest::GeometryOf(frame->ClientWindow()).width, 200);
+    EXPECT_GT(outer.width, 200);
+    int last = -1;
+    EXPECT_TRUE(xtest::PumpUntil([&] {
+        last = LastInkColumn(frame->FrameXid(), outer.width, frame->MenuHeight());
+        return last > 150;
+    })) << "the last title is drawn";
+    EXPECT_LT(last, outer.width - 8) << "the last title ends before the frame does";
+}
+
 TEST(MenuBar, APickReachesTheOwnerAndTheModelAloneSaysWhatIsChecked)
 {
     Bar bar;

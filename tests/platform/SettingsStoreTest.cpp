@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -219,6 +220,54 @@ TEST_F(Settings, AFifoInThePlaceOfTheFileBlocksNothing)
     EXPECT_FALSE(store_->Read("Port").has_value());
     EXPECT_FALSE(store_->WriteInt("Port", 1));
     testing::internal::GetCapturedStderr();
+}
+
+// The store reads the file once and again only when it changed on disk, and
+// replaces it only for a change: counted in the folder's own notices of the
+// file opened and of files renamed into its place.
+TEST_F(Settings, TheFileIsReadOnceAndReplacedOncePerChange)
+{
+    const std::vector<std::string> names = {"AudioPort", "WorkDir", "MIDI Through", "MaxUsage", "Midi1"};
+    for (const std::string& name : names) {
+        ASSERT_TRUE(store_->WriteString(name, "first"));
+    }
+    const int notices = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(notices, 0);
+    ASSERT_GE(inotify_add_watch(notices, fs::path(store_->Path()).parent_path().c_str(), IN_OPEN | IN_MOVED_TO), 0);
+    const auto count = [&] {
+        std::pair<int, int> opensAndReplaces {0, 0};
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = read(notices, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + got;) {
+                const auto* notice = reinterpret_cast<const inotify_event*>(at);
+                if (notice->len && std::string(notice->name) == "settings") {
+                    opensAndReplaces.first += notice->mask & IN_OPEN ? 1 : 0;
+                    opensAndReplaces.second += notice->mask & IN_MOVED_TO ? 1 : 0;
+                }
+                at += sizeof(inotify_event) + notice->len;
+            }
+        }
+        return opensAndReplaces;
+    };
+    for (int round = 0; round < 10; ++round) {
+        for (const std::string& name : names) {
+            ASSERT_TRUE(store_->Read(name));
+            ASSERT_TRUE(store_->WriteString(name, "first"));
+        }
+    }
+    EXPECT_EQ(count(), std::make_pair(0, 0)) << "reads and unchanged writes";
+    for (const std::string& name : names) {
+        ASSERT_TRUE(store_->WriteString(name, "second"));
+        EXPECT_EQ(store_->Read(name)->text, "second");
+    }
+    EXPECT_EQ(count(), std::make_pair(0, int(names.size()))) << "one replacement per change";
+
+    // Another process's change is seen at the next read.
+    ASSERT_TRUE(settings::Store::Open(kKey)->WriteInt("MaxUsage", 70));
+    count();
+    EXPECT_EQ(store_->Read("MaxUsage")->number, 70);
+    EXPECT_EQ(count().first, 1);
+    close(notices);
 }
 
 TEST(SettingsFormat, OnlyAMissingHeaderMakesAFileUnreadable)

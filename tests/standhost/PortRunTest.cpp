@@ -91,16 +91,6 @@ std::vector<float> CapturedLeft(const fs::path& file)
     return left;
 }
 
-bool WaitFor(const std::function<bool()>& done, int seconds)
-{
-    for (int waited = 0; waited < seconds * 10; ++waited) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return done();
-}
-
 class PortRun : public StandHost {
 protected:
     void SetUp() override { Install(Q9_TRACE_PLUGIN); }

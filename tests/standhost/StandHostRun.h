@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -42,6 +43,17 @@ inline bool Contains(const Lines& lines, const std::string& text)
         if (line.find(text) != std::string::npos)
             return true;
     return false;
+}
+
+// Polls done ten times a second until it holds; answers whether it did.
+inline bool WaitFor(const std::function<bool()>& done, int seconds)
+{
+    for (int waited = 0; waited < seconds * 10; ++waited) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return done();
 }
 
 // The program copied alone into a folder of its own, with the library the

@@ -12,21 +12,30 @@ TEST_F(StandHost, AStartThatFailsSaysWhyAndEndsWithStatusOne)
         const char* library;
         const char* setup;
         bool notFound;
+        const char* said = nullptr;  // before the last message
     };
     const Case cases[] = {
         {"no Q9.001", nullptr, "", true},
         {"no entry", Q9_NO_ENTRY_LIBRARY, "", false},
         {"entry answers no effect", Q9_TRACE_PLUGIN, "null-entry", false},
         {"no editor rectangle", Q9_TRACE_PLUGIN, "no-rect", false},
+        {"a 0 x 0 editor", Q9_TRACE_PLUGIN, "rect=0x0", false,
+            "Orvex Q9: The editor of Q9.001 asks for a size of 0 x 0, which cannot be shown."},
+        {"a negative editor", Q9_TRACE_PLUGIN, "rect=-20x300", false,
+            "Orvex Q9: The editor of Q9.001 asks for a size of -20 x 300, which cannot be shown."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(folder());
         fs::create_directories(folder());
         Install(c.library);
-        EXPECT_EQ(Run(c.setup), 1);
+        // Exit, should the start wrongly go on to show the frame.
+        EXPECT_EQ(Run(c.setup, "24310"), 1);
         const Lines messages = Messages();
         EXPECT_EQ(Contains(messages, "Orvex Q9: Q9.001 not found !"), c.notFound);
+        if (c.said) {
+            EXPECT_TRUE(Contains(messages, c.said)) << messages[0];
+        }
         ASSERT_FALSE(messages.empty());
         EXPECT_EQ(messages.back(), "Orvex Q9: Couldn't initialize the Q9 !");
         // No editor was ever opened in a window.

@@ -2,6 +2,7 @@
 
 #include "AsioDriver.h"
 #include "AudioPortFactory.h"
+#include "CrashMark.h"
 #include "IASIO.h"
 #include "JackLibrary.h"
 #include "MessageBox.h"
@@ -67,14 +68,14 @@ int IsAsioAvailable()
     if (probed)
         return probedCount > 0;
     probed = true;
-    const int init = ReadRegistryInt("ASIOInit", 0);
-    if (init == 1 && ShowMessage(RetryMessage, 2) != 2)
+    CrashMark mark("ASIOInit");
+    if (mark.Crashed() && ShowMessage(RetryMessage, 2) != 2)
         return 0;
-    if (init == 2)
+    if (ReadRegistryInt("ASIOInit", 0) == 2)
         return 0;
-    WriteRegistryInt("ASIOInit", 1);
+    mark.Set();
     probedCount = int(ScanDrivers().names.size());
-    WriteRegistryInt("ASIOInit", 0);
+    mark.Clear();
     return probedCount > 0;
 }
 

@@ -4,6 +4,7 @@
 #include "VstOpcodes.h"
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,7 +41,9 @@ State state {};
 
 // A program that loads this library itself (the standalone host, run by a
 // test) is driven through the environment: Q9_TRACE_SETUP names behaviours
-// ("null-entry", "no-rect", "sine", "notes", "idle"), Q9_TRACE_LOG a file
+// ("null-entry", "no-rect", "sine", "notes", "idle", "crash-entry": the
+// process is killed in the entry, "rect=WxH": the editor's size),
+// Q9_TRACE_LOG a file
 // that gets one line "opcode index value opt" per dispatcher call, written at
 // once, and "process" before the first block of audio. effEditIdle comes 20
 // times a second and is logged only with "idle".
@@ -59,6 +62,12 @@ void ReadEnvironment()
         if (std::strstr(words, "notes"))
             state.setup.tone = TraceTone::Notes;
         logIdle = std::strstr(words, "idle") != nullptr;
+        if (std::strstr(words, "crash-entry"))
+            raise(SIGKILL);
+        int width = 0, height = 0;
+        if (const char* rect = std::strstr(words, "rect=");
+            rect && std::sscanf(rect, "rect=%dx%d", &width, &height) == 2)
+            state.setup.rect = {0, 0, static_cast<VstInt16>(height), static_cast<VstInt16>(width)};
     }
     if (const char* path = std::getenv("Q9_TRACE_LOG"); path && !programLog)
         programLog = std::fopen(path, "a");

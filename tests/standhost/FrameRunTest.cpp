@@ -1,0 +1,56 @@
+// The frame window as the desktop sees it, with the trace plug-in's editor.
+#include "StandHostRun.h"
+
+namespace {
+
+// An editor far larger than the screen (1280 x 1024) gets a frame that fits
+// it; the frame tells window managers and docks the program's own class.
+TEST_F(StandHost, TheFrameFitsTheScreenAndNamesItsProgram)
+{
+    Install(Q9_TRACE_PLUGIN);
+    EXPECT_EQ(RunDriven("xwininfo -name Q9 >frame.txt; xprop -name Q9 WM_CLASS >class.txt; "
+                        "for i in 1 2 3; do xdotool key alt+f; sleep 0.7; xdotool key x; sleep 1; "
+                        "kill -0 $pid 2>/dev/null || break; done",
+                  "rect=30000x30000"),
+        0);
+    int width = 0, height = 0;
+    for (const std::string& line : ReadLines(folder() / "frame.txt")) {
+        std::sscanf(line.c_str(), "  Width: %d", &width);
+        std::sscanf(line.c_str(), "  Height: %d", &height);
+    }
+    EXPECT_GT(width, 600);
+    EXPECT_LE(width, 1280);
+    EXPECT_GT(height, 400);
+    EXPECT_LE(height, 1024);
+    EXPECT_EQ(ReadLines(folder() / "class.txt"), (Lines {"WM_CLASS(STRING) = \"standhost\", \"Standhost\""}));
+    EXPECT_FALSE(Contains(Messages(), "Orvex Q9:")) << Messages()[0];
+}
+
+// A message of the shutdown (here the last session cannot be written: a
+// folder has its name) comes up over a frame that is drawn whole: the area
+// the closed File menu covered shows the editor again, not black.
+TEST_F(StandHost, TheShutdownMessageComesUpOverADrawnFrame)
+{
+    Install(nullptr);
+    InstallOrgan();
+    Seed("AudioPort", "Bogus");
+    environment = "Q9_MSGBOX=dialog";
+    RunDriven("mkdir LastSession.q9s; xwininfo -name Q9 >frame.txt; xdotool key alt+f; sleep 0.7; xdotool key x; "
+              "timeout 30 xdotool search --sync --onlyvisible --name '^Orvex Q9$' >/dev/null; sleep 1; "
+              "import -window root shot.png; xdotool key Return");
+    int x = -1, y = -1;
+    for (const std::string& line : ReadLines(folder() / "frame.txt")) {
+        std::sscanf(line.c_str(), "  Absolute upper-left X: %d", &x);
+        std::sscanf(line.c_str(), "  Absolute upper-left Y: %d", &y);
+    }
+    ASSERT_GE(x, 0);
+    // Under the bar, where the popup hung.
+    const std::string measure = "cd '" + folder().string() + "' && convert shot.png -crop 120x60+" +
+        std::to_string(x + 5) + "+" + std::to_string(y + 35) + " -colorspace Gray -format '%[fx:mean]' info: >mean.txt";
+    ASSERT_EQ(std::system(measure.c_str()), 0);
+    const Lines mean = ReadLines(folder() / "mean.txt");
+    ASSERT_EQ(mean.size(), 1u);
+    EXPECT_GT(std::stod(mean[0]), 0.02) << "the area of the closed menu is black";
+}
+
+}  // namespace
