@@ -27,7 +27,8 @@ endfunction()
 # discovery and every test on a virtual X server of its own. SERIAL runs each
 # test with no other beside it. PACED is a pattern of the test names that
 # record audio in real time through a server: those tests are labelled
-# paced as well.
+# paced as well, and run with no other test beside them to make the
+# server's cycles late.
 function(q9_test name)
   cmake_parse_arguments(ARG "XVFB;SERIAL" "LOCK;PACED" "LINKS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
@@ -64,7 +65,7 @@ function(q9_test name)
     file(WRITE "${script}"
       "foreach(test IN LISTS ${name}_TESTS)\n"
       "  if(test MATCHES \"${ARG_PACED}\")\n"
-      "    set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${pacedLabels}\")\n"
+      "    set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${pacedLabels}\" RUN_SERIAL ON)\n"
       "  endif()\n"
       "endforeach()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")

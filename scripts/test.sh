@@ -29,13 +29,8 @@ bash scripts/build.sh build -DQ9_TESTS=ON
 Q9_PACED_ATTEMPTS=3 Q9_LATE_CYCLES=fail "${onDisplay[@]}" ctest --test-dir build --output-on-failure -j "$jobs"
 
 bash scripts/build.sh build-asan -DQ9_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DQ9_TESTS=ON
-# The sanitized code runs several times slower: the tests that record audio
-# in real time through a server run one at a time, after the others, so that
-# no test beside them makes the server's cycles late.
-export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
-"${onDisplay[@]}" ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE paced
-"${onDisplay[@]}" ctest --test-dir build-asan --output-on-failure -L paced
-unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp" \
+  "${onDisplay[@]}" ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 bash scripts/build.sh build-tsan -DQ9_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQ9_TESTS=ON
 # The real-time hand-offs, and the suites that raise errors from two threads.

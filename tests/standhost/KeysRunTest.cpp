@@ -133,9 +133,11 @@ TEST_F(KeysRun, EveryWayOutLetsGoOfHeldNotesAndKeepsTheSession)
         }
         environment = display + common;
         Start("");
+        // No window manager runs here to give the window the keyboard once
+        // the one before it has gone: the test does, as a desktop would.
         ASSERT_EQ(std::system((display + "timeout 20 " +
-                      "sh -c 'w=$(xdotool search --sync --onlyvisible --name \"^Q9$\"); "
-                      "until [ \"$(xdotool getwindowfocus)\" = \"$w\" ]; do sleep 0.1; done'")
+                      "sh -c 'w=$(xdotool search --sync --onlyvisible --name \"^Q9$\" | head -1); "
+                      "xdotool windowfocus --sync $w'")
                                   .c_str()),
             0);
         ASSERT_EQ(std::system((display + "xdotool keydown x").c_str()), 0);

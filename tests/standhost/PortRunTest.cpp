@@ -284,7 +284,9 @@ TEST_F(JackRun, AServerThatWentAwayLeavesACleanExitAndTheMidiSettings)
     EXPECT_EQ(Close(), 0);
     const Lines said = Messages();
     EXPECT_EQ(std::count(said.begin(), said.end(), gone), 1);
-    EXPECT_EQ(StoredInt("MIDI Through"), 0) << "written at exit";
+    // The start drops some kinds of message whatever was stored: the filter
+    // changed, and the exit writes it.
+    EXPECT_NE(StoredInt("MIDI filter"), -1) << "written at exit";
 }
 
 // A MIDI client of the server plays the program: a note on a manual's
