@@ -19,6 +19,11 @@ namespace fs = std::filesystem;
 
 TEST(Install, TheInstalledBinariesNameNoPlaceOfTheBuildTree)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers' reports carry the sources' paths; such a build is
+    // never installed.
+    GTEST_SKIP() << "a sanitized build is not installed";
+#endif
     const TemporaryFolder prefix("q9-install");
     const std::string command = "'" + std::string(Q9_CMAKE) + "' --install '" + Q9_BUILD_DIR + "' --prefix '" +
         prefix.path().string() + "' >'" + (prefix.path() / "install.log").string() + "' 2>&1";
