@@ -219,7 +219,7 @@ void JackServer::Kill()
     // A killed server keeps its entry in JACK's registry of servers until a
     // server of the same name starts again: one is started and stopped
     // properly, so that no test uses an entry up.
-    Spawn({"-n", name_, "-d", "dummy", "-r", "44100", "-p", "256"});
+    StartAgain(44100, 256);
     End(SIGTERM);
     // The killed server's clients leave their semaphores behind.
     std::error_code error;
