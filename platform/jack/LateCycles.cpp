@@ -1,5 +1,8 @@
 #include "LateCycles.h"
 
+#include <sys/resource.h>
+#include <time.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -24,10 +27,23 @@ struct Report {
     }
 } report;
 
+// The thread's own clock is exact to the nanosecond, where the processor
+// times of getrusage are shared out by scheduler ticks and can be off by
+// several milliseconds; getrusage gives the waits. Neither takes a lock a
+// real-time thread could wait on.
+ThreadUse Used()
+{
+    timespec ran {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ran);
+    rusage use {};
+    getrusage(RUSAGE_THREAD, &use);
+    return {std::chrono::seconds(ran.tv_sec) + std::chrono::nanoseconds(ran.tv_nsec), use.ru_nvcsw};
+}
+
 }  // namespace
 
 Timed::Timed(jack_nframes_t frames, jack_nframes_t rate)
-    : start_(std::chrono::steady_clock::now()),
+    : start_(std::chrono::steady_clock::now()), used_(Used()),
       period_(
           rate ? std::chrono::nanoseconds(std::int64_t(frames) * 1000000000 / rate) : std::chrono::nanoseconds::max())
 {
@@ -35,7 +51,11 @@ Timed::Timed(jack_nframes_t frames, jack_nframes_t rate)
 
 Timed::~Timed()
 {
-    if (std::chrono::steady_clock::now() - start_ > period_)
+    if (std::chrono::steady_clock::now() - start_ <= period_)
+        return;
+    // Only a callback that overran needs the second reading.
+    const ThreadUse used = Used();
+    if (used.ran - used_.ran > period_ || used.waits > used_.waits)
         late.fetch_add(1, std::memory_order_relaxed);
 }
 

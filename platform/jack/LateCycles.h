@@ -5,12 +5,24 @@
 #include <chrono>
 
 // A server's xrun is most often a client that missed its deadline, and the
-// program is a client. Each of our process callbacks is timed on the
-// monotonic clock inside it: one that takes longer than its period (frames
-// / rate) is a late cycle of ours. Counted for the whole process, lock-free,
-// readable from any thread. When Q9_LATE_CYCLES_LOG names a file, the count
-// is written there as "late cycles: N" when the program ends.
+// program is a client. Each of our process callbacks is timed inside it: one
+// that takes longer than its period (frames / rate) on the monotonic clock
+// is a late cycle of ours when the time was ours, that is when the thread
+// itself ran for longer than the period, or when it waited of its own accord
+// (a lock, a file, a pipe). Time that others took its core from it (a
+// real-time neighbour, an interrupt, the hypervisor) is not a fault of ours:
+// at a 16-frame period that is a single scheduler tick. Counted for the whole
+// process, lock-free, readable from any thread. When Q9_LATE_CYCLES_LOG
+// names a file, the count is written there as "late cycles: N" when the
+// program ends.
 namespace latecycles {
+
+// What the calling thread has spent so far: its processor time, and how
+// often it gave up its core of its own accord.
+struct ThreadUse {
+    std::chrono::nanoseconds ran {0};
+    long waits = 0;
+};
 
 // Times one callback from its construction to its end.
 class Timed {
@@ -22,6 +34,7 @@ public:
 
 private:
     std::chrono::steady_clock::time_point start_;
+    ThreadUse used_;
     std::chrono::nanoseconds period_;
 };
 

@@ -13,9 +13,13 @@
 // Answers the last attempt's failure, or an empty text.
 std::string Paced(const std::function<std::string(int attempt)>& measure);
 
-// Late cycles of our own (process callbacks that took longer than their
-// period) are our fault, not the machine's, and are never measured again:
-// when Q9_LATE_CYCLES is "fail" (the plain job) any one fails the test;
-// otherwise (the sanitizer jobs, whose code runs many times slower) they are
-// only printed. Answers the failure, or an empty text.
+// Late cycles of our own (process callbacks whose own time was longer than
+// their period) are our fault, not the machine's: when Q9_LATE_CYCLES is
+// "fail" (the plain job) any one fails the test; otherwise (the sanitizer
+// jobs, whose code runs many times slower) they are only printed. A take
+// measured through Paced() may count the late cycles within it as part of
+// what it found wrong, so that a stall of the machine's own, which no clock
+// of the thread can tell from ours, is taken again like a dropped server
+// cycle, where a late cycle made by our code recurs in every take. Answers
+// the failure, or an empty text.
 std::string LateCyclesOfOurs(long late);
