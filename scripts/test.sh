@@ -24,13 +24,15 @@ export Q9_FILEDIALOG=cancel
 
 # Only the plain job lets a test that records audio in real time through a
 # server take its measurement again, when a server cycle that another
-# process made late spoilt it. Those tests run alone, and a cycle that our
-# own code made late fails them; the other tests run side by side, where the
-# real-time servers of their neighbours preempt our callbacks, and print
-# their late cycles.
+# process made late spoilt it; those tests run alone. In every test of the
+# plain job a cycle that our own code made late fails it: what counts is the
+# time our callback itself ran or waited, not the time the real-time
+# servers of its neighbours took its core.
 bash scripts/build.sh build -DQ9_TESTS=ON
-Q9_PACED_ATTEMPTS=3 "${onDisplay[@]}" ctest --test-dir build --output-on-failure -j "$jobs" -LE paced
-Q9_PACED_ATTEMPTS=3 Q9_LATE_CYCLES=fail "${onDisplay[@]}" ctest --test-dir build --output-on-failure -L paced
+export Q9_PACED_ATTEMPTS=3 Q9_LATE_CYCLES=fail
+"${onDisplay[@]}" ctest --test-dir build --output-on-failure -j "$jobs" -LE paced
+"${onDisplay[@]}" ctest --test-dir build --output-on-failure -L paced
+unset Q9_PACED_ATTEMPTS Q9_LATE_CYCLES
 
 bash scripts/build.sh build-asan -DQ9_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DQ9_TESTS=ON
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp" \
