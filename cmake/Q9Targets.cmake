@@ -1,7 +1,12 @@
 # One static library per group of folders (paths from the project root): its
 # sources are every .cpp in them, so adding a file needs no edit here.
+# Whatever links the library finds the headers of its folders by their bare
+# names, unless the library is CLOSED: then its folders are its own, and the
+# floors above include the few headers it offers by their path from the
+# project root ("pc/midi/MidiSettingsWindow.h"). Libraries of the tests and
+# the tools, which may use anything, see inside every closed library.
 function(q9_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "CLOSED" "" "DIRS;LINKS" ${ARGN})
   set(sources "")
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${dir}/*.cpp")
@@ -14,10 +19,31 @@ function(q9_library name)
     add_library(${name} INTERFACE)
     set(scope INTERFACE)
   endif()
+  set(dirScope ${scope})
+  if(ARG_CLOSED)
+    set(dirScope PRIVATE)
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+  endif()
   foreach(dir IN LISTS ARG_DIRS)
-    target_include_directories(${name} ${scope} "${PROJECT_SOURCE_DIR}/${dir}")
+    target_include_directories(${name} ${dirScope} "${PROJECT_SOURCE_DIR}/${dir}")
+    if(ARG_CLOSED)
+      set_property(GLOBAL APPEND PROPERTY Q9_CLOSED_DIRS "${PROJECT_SOURCE_DIR}/${dir}")
+    endif()
   endforeach()
   target_link_libraries(${name} ${scope} ${ARG_LINKS})
+  list(GET ARG_DIRS 0 first)
+  if(first MATCHES "^(tests|tools)/")
+    q9_sees_inside(${name} ${scope})
+  endif()
+endfunction()
+
+# A target of the tests, the benchmarks or the tools: it finds the headers of
+# every closed library (defined so far) by their bare names.
+function(q9_sees_inside name scope)
+  get_property(dirs GLOBAL PROPERTY Q9_CLOSED_DIRS)
+  if(dirs)
+    target_include_directories(${name} ${scope} ${dirs} "${PROJECT_SOURCE_DIR}")
+  endif()
 endfunction()
 
 # One GoogleTest executable per test folder, registered with CTest. LABELS
@@ -37,6 +63,7 @@ function(q9_test name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
+  q9_sees_inside(${name} PRIVATE)
   if(ARG_XVFB)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/scripts/with-xvfb.sh")
   endif()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds the tree twice (plain, and with AddressSanitizer
+# Sets up the machine, checks the house style and that no include crosses a
+# floor the wrong way, builds the tree twice (plain, and with AddressSanitizer
 # and UndefinedBehaviorSanitizer) and runs the whole suite under both, then the
 # thread-sanitizer job for the real-time hand-offs and the errors raised on two
 # threads, and the fuzz targets briefly.
@@ -8,6 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/setup.sh
 bash scripts/format-check.sh
+bash scripts/check-floors.sh
 jobs=$(nproc)
 # The thread-sanitized suites run several times slower; fewer at once keep
 # the captures and servers they time from starving. No test is run twice: a

@@ -10,16 +10,41 @@ framework::ItemRef Ref(int item, int byCommand)
     return {item, byCommand != 0};
 }
 
+DMenu* liveMenus = nullptr;
+
 }  // namespace
 
-DMenu::DMenu(int resourceId) : model_(LoadMenuResource(resourceId))
+DMenu::DMenu(int resourceId) : model_(LoadMenuResource(resourceId)), next_(liveMenus)
 {
+    liveMenus = this;
     if (DWnd* main = GetMainWindow()) {
         main->SetMenu(this);
     }
 }
 
-DMenu::DMenu(std::shared_ptr<framework::Menu> model) : model_(std::move(model)) { }
+DMenu::DMenu(std::shared_ptr<framework::Menu> model) : model_(std::move(model)), next_(liveMenus)
+{
+    liveMenus = this;
+}
+
+DMenu::~DMenu() noexcept(false)
+{
+    DMenu** link = &liveMenus;
+    while (*link != this) {
+        link = &(*link)->next_;
+    }
+    *link = next_;
+}
+
+DMenu* DMenu::Of(IMenu* menu)
+{
+    for (DMenu* live = liveMenus; live; live = live->next_) {
+        if (static_cast<IMenu*>(live) == menu) {
+            return live;
+        }
+    }
+    return nullptr;
+}
 
 int DMenu::GetItemCount()
 {
@@ -47,7 +72,7 @@ void DMenu::InsertText(int position, int id, TStr text, int byCommand)
 
 void DMenu::InsertSubmenu(int position, IMenu* submenu, TStr text, int byCommand)
 {
-    auto* menu = dynamic_cast<DMenu*>(submenu);
+    DMenu* menu = Of(submenu);
     if (!menu) {
         return;
     }

@@ -13,6 +13,14 @@ public:
     explicit DMenu(int resourceId);
     // A menu of the given model (a popup to be inserted, for one).
     explicit DMenu(std::shared_ptr<framework::Menu> model);
+    ~DMenu() noexcept(false) override;
+    DMenu(const DMenu&) = delete;
+    DMenu& operator=(const DMenu&) = delete;
+
+    // The menu of this framework that menu is, or null for a menu of
+    // another kind: callers above the framework hold menus by their
+    // interface, and only the framework's own can be shown or nested.
+    static DMenu* Of(IMenu* menu);
 
     int GetItemCount() override;
     void SetDefaultItem(int item, int byCommand) override;
@@ -31,4 +39,5 @@ private:
     void Insert(int position, framework::MenuItem item, int byCommand);
 
     std::shared_ptr<framework::Menu> model_;
+    DMenu* next_ = nullptr;  // the menus alive, on the GUI thread
 };

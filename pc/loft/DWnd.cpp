@@ -112,13 +112,13 @@ void DWnd::SetIcon(int resourceId)
         std::vector<unsigned long>(icon.pixels, icon.pixels + std::size_t(icon.width) * std::size_t(icon.height)));
 }
 
-void DWnd::SetMenu(DMenu* menu)
+void DWnd::SetMenu(IMenu* menu)
 {
-    menu_ = menu;
-    if (!frame_ || !menu) {
+    menu_ = DMenu::Of(menu);
+    if (!frame_ || !menu_) {
         return;
     }
-    frame_->SetMenu(menu->Model());
+    frame_->SetMenu(menu_->Model());
     frame_->SetCommandHandler([this](int id) { OnCommand(id); });
     frame_->SetMenuOpenHook([this](framework::Menu& popup) { OnInitMenuPopup(popup); });
 }

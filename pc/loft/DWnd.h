@@ -10,6 +10,7 @@
 #include <memory>
 
 class DMenu;
+class IMenu;
 class TTView;
 
 // The framework's frame window: it turns menu commands, menu pop-ups and
@@ -41,7 +42,8 @@ public:
     void SetWindowText(TStr title);
     // The window manager's icon: the host's icon resource id.
     void SetIcon(int resourceId);
-    void SetMenu(DMenu* menu);
+    // Shows a menu of the framework (DMenu::Of); another kind shows none.
+    void SetMenu(IMenu* menu);
     DMenu* GetMenu() const { return menu_; }
 
     virtual void OnCommand(int id);

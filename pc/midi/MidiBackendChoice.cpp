@@ -1,7 +1,7 @@
 #include "MidiBackendChoice.h"
 
 #include "JackMidiBackend.h"
-#include "SeqMidiBackend.h"
+#include "platform/alsa/SeqMidiBackend.h"
 
 #include <cstdlib>
 #include <string>

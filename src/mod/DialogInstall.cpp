@@ -6,9 +6,9 @@
 #include "ForeignModal.h"
 #include "HostMessageBox.h"
 #include "MainWindowOwner.h"
-#include "MidiSettingsRunner.h"
-#include "MidiSettingsWindow.h"
-#include "SoundcardWindow.h"
+#include "pc/audio/MultiMedia/SoundcardWindow.h"
+#include "pc/midi/MidiSettingsRunner.h"
+#include "pc/midi/MidiSettingsWindow.h"
 
 void InstallDialogs()
 {

@@ -6,9 +6,9 @@
 #include "TEnsembleClock.h"
 #include "TEnsembleMidi.h"
 #include "TEnsemblePlayer.h"
-#include "TMultiMedia.h"
 #include "TVSTPlug.h"
 #include "TVSTWnd.h"
+#include "pc/audio/MultiMedia/TMultiMedia.h"
 
 namespace {
 

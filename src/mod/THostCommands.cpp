@@ -1,5 +1,4 @@
 #include "AudioPortFactory.h"
-#include "DMenu.h"
 #include "ErrorScheme.h"
 #include "IMenu.h"
 #include "MessageBox.h"
@@ -430,8 +429,7 @@ void THost::AdoptEditorFrame()
     if (!frame)
         return;
     SetMainWindow(&frame->Window());
-    if (auto* menu = dynamic_cast<DMenu*>(GetMainMenu()))
-        frame->Window().SetMenu(menu);
+    frame->Window().SetMenu(GetMainMenu());
     const TPoint keep(0, 0);
     const TRect empty;
     frame->Resize(&keep, &empty);

@@ -4,7 +4,7 @@
 #include "CrashMark.h"
 #include "Factory.h"
 #include "MessageBox.h"
-#include "ModuleLoader.h"
+#include "platform/loader/ModuleLoader.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WaveBackend.h"
+#include "platform/alsa/WaveBackend.h"
 
 // Loads the output ring of the backend. Each of the two notices (no sound
 // system, no ring library) is shown at most once per run, however often the

@@ -5,7 +5,7 @@
 #include "TAudioInOut.h"
 #include "TMessage.h"
 #include "TThread.h"
-#include "WaveBackend.h"
+#include "platform/alsa/WaveBackend.h"
 
 #include <atomic>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "DApp.h"
+#include "src/mod/DApp.h"
 
 #include <csignal>
 

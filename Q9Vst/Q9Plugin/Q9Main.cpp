@@ -3,7 +3,7 @@
 #include "ChooserProgram.h"
 #include "DenormalGuard.h"
 #include "MessageSink.h"
-#include "Q9Edit.h"
+#include "Q9Vst/Q9GUI/Q9Edit.h"
 #include "Registry.h"
 #include "VstOpcodes.h"
 

@@ -9,8 +9,8 @@
 
 namespace asio {
 
-// A driver library whose every answer is scripted, for the port's tests and
-// for running the port without a sound server. The caller's thread plays the
+// A driver library whose every answer is scripted, for the port's tests,
+// which run it without a sound server. The caller's thread plays the
 // driver: Switch runs one buffer switch, Message and ChangeRate the driver's
 // other callbacks. Every function call is recorded by name.
 class FakeLibrary : public ILibrary {
