@@ -67,6 +67,27 @@ Level levelOf(VstTestHost& host, const std::vector<std::pair<int, int>>& keys)
     return level;
 }
 
+// The loudest moment of a chord is most often its stroke, while the
+// percussion sounds, and how loud that comes out depends on where the rotary
+// speaker's horn points then and how the wheels' phases stand: some 7 dB
+// apart from one stroke to the next. So the chord is struck again, a fifth
+// of a second each time, after rests that spread the strokes over the turns
+// of a slow horn; the loudest peak of those strokes in dBFS.
+double loudestStrokeDb(VstTestHost& host, const std::vector<std::pair<int, int>>& keys)
+{
+    double loudest = -1e9;
+    for (int stroke = 0; stroke < 12; ++stroke) {
+        for (int block = 0; block < 10 + 3 * (stroke % 4); ++block)
+            host.render(512);
+        loudest = std::max(loudest, struckLevel(host, keys, 20, 0).peakDb);
+        for (const auto& [channel, note] : keys)
+            host.noteOff(channel, note);
+        for (int block = 0; block < 10; ++block)
+            host.render(512);
+    }
+    return loudest;
+}
+
 const std::vector<std::pair<int, int>> kChord = {{0, 60}, {0, 64}, {0, 67}, {0, 72}};
 const std::vector<std::pair<int, int>> kTenNotes = {
     {0, 60}, {0, 64}, {0, 67}, {0, 72}, {0, 76}, {1, 48}, {1, 52}, {1, 55}, {1, 59}, {1, 62}, {2, 36}};
@@ -101,28 +122,45 @@ void expectInsideTheRange(const Level& four, const Level& ten, const std::string
     EXPECT_LE(ten.peakDb, 0.0) << what;
 }
 
+// The two ways a program is chosen: by the host, and by a program change on
+// the upper manual's channel, which the organ takes up on its audio thread
+// between the samples of a block.
+struct Choosing {
+    const char* how;
+    void (*choose)(VstTestHost& host, int program);
+};
+const Choosing kChoosings[] = {
+    {"effSetProgram", [](VstTestHost& host, int program) { host.dispatch(effSetProgram, 0, program); }},
+    {"MIDI program change", [](VstTestHost& host, int program) { host.programChange(0, program); }},
+};
+
 TEST(Levels, EveryProgramPlaysInsideTheRangeAndEvenlyOnEverySet)
 {
     VstTestHost host;
     ASSERT_NE(startOrgan(host, kRate), nullptr);
     onEverySet(host, [&](int setId) {
-        double lowest = 1e9, highest = -1e9, quietest = 1e9, loudest = -1e9, fullest = -1e9;
-        for (int p = 0; p < Q9::kProgramCount; ++p) {
-            host.dispatch(effSetProgram, 0, p);
-            const std::string name = host.text(effGetProgramNameIndexed, p);
-            const Level four = levelOf(host, kChord);
-            const Level ten = levelOf(host, kTenNotes);
-            expectInsideTheRange(
-                four, ten, "set " + std::to_string(setId) + " program " + std::to_string(p) + " " + name);
-            lowest = std::min(lowest, four.peakDb);
-            highest = std::max(highest, four.peakDb);
-            quietest = std::min(quietest, four.rmsDb);
-            loudest = std::max(loudest, four.rmsDb);
-            fullest = std::max(fullest, ten.peakDb);
+        for (const Choosing& choosing : kChoosings) {
+            const std::string how = "set " + std::to_string(setId) + ", " + choosing.how;
+            double lowest = 1e9, highest = -1e9, quietest = 1e9, loudest = -1e9, fullest = -1e9;
+            for (int p = 0; p < Q9::kProgramCount; ++p) {
+                choosing.choose(host, p);
+                const std::string what =
+                    how + ", program " + std::to_string(p) + " " + host.text(effGetProgramNameIndexed, p);
+                const Level four = levelOf(host, kChord);
+                const double struck = loudestStrokeDb(host, kChord);
+                const Level ten = levelOf(host, kTenNotes);
+                expectInsideTheRange(four, ten, what);
+                EXPECT_LE(struck, -3.0) << what << ", struck again";
+                lowest = std::min(lowest, four.peakDb);
+                highest = std::max({highest, four.peakDb, struck});
+                quietest = std::min(quietest, four.rmsDb);
+                loudest = std::max(loudest, four.rmsDb);
+                fullest = std::max(fullest, ten.peakDb);
+            }
+            EXPECT_LE(loudest - quietest, 6.5) << how;
+            std::cout << how << ": four-note peaks " << lowest << " to " << highest << " dBFS, RMS " << quietest
+                      << " to " << loudest << " dBFS; ten notes and pedal peak at most " << fullest << " dBFS\n";
         }
-        EXPECT_LE(loudest - quietest, 6.5) << "set " << setId;
-        std::cout << "set " << setId << ": four-note peaks " << lowest << " to " << highest << " dBFS, RMS " << quietest
-                  << " to " << loudest << " dBFS; ten notes and pedal peak at most " << fullest << " dBFS\n";
     });
 }
 

@@ -6,10 +6,15 @@ using S = Scanner;
 using R = Rotary;
 
 // name, upper, lower, pedal, percussion, scanner, drive, rotary, click
+//
+// A full percussion's stroke comes out several dB louder or softer by where
+// the rotary speaker's horn points and how the wheels' phases stand when it
+// strikes; where its loudest stroke took a chord above the bank's ceiling,
+// the registration has the soft one.
 const std::array<Registration, Q9Program::kRecordCount> kBank {{
     // Jazz
     {"Jazz Trio", "888000000", "008500000", "805000", P::third, S::c3, 1, R::slow, 5},
-    {"Walking Bass Combo", "888000000", "008800000", "806000", P::third, S::c3, 0, R::slow, 4},
+    {"Walking Bass Combo", "888000000", "008800000", "806000", P::thirdSoft, S::c3, 0, R::slow, 4},
     {"Smoky Club", "808000000", "006600000", "704000", P::secondSoft, S::c2, 0, R::slow, 3},
     {"Bebop Lead", "888000000", "008400000", "805000", P::third, S::off, 2, R::fast, 6},
     {"Cool Ballad Jazz", "838000000", "005500000", "604000", P::secondSlow, S::c3, 0, R::slow, 2},
@@ -104,7 +109,7 @@ const std::array<Registration, Q9Program::kRecordCount> kBank {{
     {"Pop Chords", "868000000", "006600000", "605000", P::second, S::c3, 0, R::slow, 3},
     {"Sixties Combo", "800808000", "006600000", "604000", P::off, S::v3, 2, R::off, 3},
     {"Click Funk", "888000000", "008800000", "806000", P::second, S::off, 3, R::off, 10},
-    {"Latin Dance", "008808000", "006600000", "605000", P::third, S::v3, 0, R::fast, 4},
+    {"Latin Dance", "008808000", "006600000", "605000", P::thirdSoft, S::v3, 0, R::fast, 4},
     {"Lounge Bossa", "808000000", "005500000", "504000", P::thirdSoft, S::c2, 0, R::slow, 2},
     {"Thin Lead", "800000008", "006600000", "605000", P::third, S::off, 5, R::fast, 5},
     {"Radio Pad", "868860000", "006600000", "605000", P::off, S::c3, 0, R::slow, 1},
@@ -113,7 +118,7 @@ const std::array<Registration, Q9Program::kRecordCount> kBank {{
     {"Groove Machine", "888600000", "008800000", "806000", P::second, S::c3, 5, R::fast, 6},
     // Island and percussive
     {"Island Bubble", "808000000", "006600000", "605000", P::third, S::off, 0, R::off, 7},
-    {"Offbeat Skank", "888000000", "006600000", "605000", P::third, S::off, 1, R::slow, 6},
+    {"Offbeat Skank", "888000000", "006600000", "605000", P::thirdSoft, S::off, 1, R::slow, 6},
     {"Island Chords", "868000000", "006600000", "605000", P::secondSoft, S::c2, 0, R::slow, 3},
     {"Dub Organ", "800000008", "006600000", "806000", P::third, S::off, 2, R::slow, 5},
     {"Percussion Only", "800000000", "005500000", "504000", P::third, S::off, 0, R::off, 3},
