@@ -24,9 +24,10 @@ Q9AudioData::Q9AudioData(Q9* owner)
         expTable[i] = float(std::exp2((i - 1200) / 60.0));
         expSlope[i - 1] = expTable[i] - expTable[i - 1];
     }
-    driveNodes[kDriveBelow - 1].value = -2.4f;
+    driveBelowLevel = expLookup(1275.782064f);
+    driveNodes[kDriveBelow - 1].value = -driveBelowLevel;
     for (int i = 0; kDriveBelow + i < kDriveAbove - 1; ++i) {
-        driveNodes[kDriveBelow + i].value = expTable[i] - 2.4f;
+        driveNodes[kDriveBelow + i].value = expTable[i] - driveBelowLevel;
         driveNodes[kDriveBelow + i].slope = expSlope[i];
     }
     driveNodes[kDriveAbove - 1].value = 2.0f;

@@ -205,7 +205,7 @@ public:
     float expTable[kExpSteps + 1];
     float expSlope[kExpSteps];
     // The overdrive's curve on the exponential table's grid, both sides in
-    // one table: the side below 0 (`expLookup` - 2.4) from `kDriveBelow`,
+    // one table: the side below 0 (`expLookup` - `driveBelowLevel`) from `kDriveBelow`,
     // the side above (2 - `expLookup`) from `kDriveAbove`, each for the table
     // arguments -1 (the saturated end) to the largest its side can reach, and
     // at `kDriveRest` a node of zeros, the curve before any frame. Beside each
@@ -221,6 +221,12 @@ public:
     static constexpr int kDriveBelow = 2;
     static constexpr int kDriveAbove = kDriveBelow + 1277;
     DriveNode driveNodes[kDriveAbove + 1261] = {};
+    // Where the side below 0 saturates: the table's own reading at 0, about
+    // 2.4 (the interpolation between its nodes lies some 3e-5 above the
+    // exponential there), so that both sides meet at 0. With a step at 0, the
+    // builds' roundings of an input near 0 would pick different sides in the
+    // tail of a note and read values apart by the step.
+    float driveBelowLevel = 0.0f;
     void scaleDriveCurve();
 
     // Note-handling settings.

@@ -57,9 +57,8 @@ TEST(DenormalGuards, StatesNeverTurnDenormalInALongSilentTail)
     EXPECT_EQ(subnormals(e.hornRing), 0);
     EXPECT_EQ(subnormals(e.drumRing), 0);
     const std::span<const float> last = std::span(tail.left).last(48000);
-    // Silent but for a constant of about 1e-6: the overdrive curve, read from
-    // the exponential table, is not exactly 0 at 0, and its memory settles
-    // there.
+    // Silent: both sides of the overdrive's curve meet at 0, so its memory
+    // settles there (to some 1e-9 at the output), not at a constant.
     EXPECT_LT(sound::rms(last), 1e-5);
     int quiet = 0;
     for (float s : last)

@@ -1,13 +1,15 @@
 // The fast engine renders what the sample-at-a-time reference renders, to
 // below -100 dBFS at every sample: two organs of the same start are played
 // the same performance, one through the path under test (with AVX2 and FMA,
-// or the baseline x86-64 build), the other through the reference.
+// or the baseline x86-64 build), the other through the reference, on the
+// sets we ship or on a set made here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,10 +18,14 @@
 #include "Q9AudioData.h"
 #include "ReferenceEngine.h"
 #include "SoundAnalysis.h"
+#include "TopCrosstalkSet.h"
 
 namespace {
 
 constexpr double kMostDifference = 1e-5;  // -100 dBFS
+
+// A set made by the test, installed in place of the catalogue's sets.
+using SetMaker = std::unique_ptr<TonewheelSet> (*)();
 
 // Host calls of a performance, made on both organs alike.
 struct Organ {
@@ -38,8 +44,9 @@ constexpr int kVibratoMix = 35, kVibratoDepth = 36, kKeyClick = 37, kDrive = 38,
 constexpr int kPercussionController = 66, kDriveController = 67, kRotaryController = 68, kSpeedController = 1;
 
 // One block of the performance: what it queues or sets before the block,
-// by the block's index; `frames` is the block's length.
-void perform(Organ& o, int block, int frames, int hostRate)
+// by the block's index; `frames` is the block's length. With `made`, the
+// organ plays a new one of its sets where it would load the catalogue's.
+void perform(Organ& o, int block, int frames, int hostRate, SetMaker made)
 {
     VstTestHost& h = o.host;
     auto at = [&](double share) { return std::clamp(int(share * frames), 0, frames - 1); };
@@ -79,7 +86,9 @@ void perform(Organ& o, int block, int frames, int hostRate)
         h.setParameter(kExpression, 0.6f);
         break;
     case 18:  // a new tonewheel set while the chord sounds
-        if (const int id = o.plug->tonewheelIdAt(2))
+        if (made != nullptr)
+            o.plug->audioData->installTonewheelSet(made());
+        else if (const int id = o.plug->tonewheelIdAt(2))
             o.plug->audioData->loadTonewheelSet(id);
         break;
     case 22:
@@ -127,8 +136,8 @@ struct Difference {
 };
 
 // Plays the performance at `rate` on two organs rendering through `first`
-// and `second`.
-Difference playBoth(int rate, Q9AudioData::RenderPath first, Q9AudioData::RenderPath second)
+// and `second`, on the shipped sets or from the start on one `made`.
+Difference playBoth(int rate, Q9AudioData::RenderPath first, Q9AudioData::RenderPath second, SetMaker made = nullptr)
 {
     Difference result;
     Organ organs[2];
@@ -138,13 +147,17 @@ Difference playBoth(int rate, Q9AudioData::RenderPath first, Q9AudioData::Render
             ADD_FAILURE() << o.host.loadError();
             return result;
         }
+        if (made != nullptr && !o.plug->audioData->installTonewheelSet(made())) {
+            ADD_FAILURE() << "the set made here must be playable";
+            return result;
+        }
     }
     organs[0].plug->audioData->renderPath = first;
     organs[1].plug->audioData->renderPath = second;
     for (int block = 0, frame = 0; block < 70; ++block) {
         const int frames = kBlockSizes[block % std::size(kBlockSizes)] * 4;
         for (Organ& o : organs)
-            perform(o, block, frames, rate);
+            perform(o, block, frames, rate, made);
         const StereoBuffer a = organs[0].host.render(frames);
         const StereoBuffer b = organs[1].host.render(frames);
         for (int i = 0; i < frames; ++i) {
@@ -162,14 +175,49 @@ Difference playBoth(int rate, Q9AudioData::RenderPath first, Q9AudioData::Render
     return result;
 }
 
-class EngineDifference : public testing::TestWithParam<std::tuple<int, Path>> { };
+// A set and a host rate to play the performance at.
+struct Case {
+    const char* set;
+    SetMaker made;  // null: the shipped sets
+    int rate;
+};
+
+// The shipped sets at every rate, and a set with the top wheels' crosstalk
+// in every note. Such a performance once found the overdrive's state, at a
+// glide end, just above the level it was cleared below in one path and just
+// under it in the other (44.1 kHz); and in a note's tail, an input near 0
+// read by the overdrive's curve on the two sides of a step there (48 kHz).
+const Case kCases[] = {
+    {"shipped", nullptr, 22050},
+    {"shipped", nullptr, 24000},
+    {"shipped", nullptr, 44100},
+    {"shipped", nullptr, 48000},
+    {"shipped", nullptr, 88200},
+    {"shipped", nullptr, 96000},
+    {"topcrosstalk", makeTopCrosstalkSet, 44100},
+    {"topcrosstalk", makeTopCrosstalkSet, 48000},
+    {"topcrosstalk", makeTopCrosstalkSet, 96000},
+};
+
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.set << " set at " << c.rate << " Hz";
+}
+
+void PrintTo(const Path& p, std::ostream* out)
+{
+    *out << p.name;
+}
+
+class EngineDifference : public testing::TestWithParam<std::tuple<Case, Path>> { };
 
 TEST_P(EngineDifference, RendersWhatTheReferenceRenders)
 {
-    const Q9AudioData::RenderPath path = std::get<1>(GetParam()).path();
+    const auto& [c, p] = GetParam();
+    const Q9AudioData::RenderPath path = p.path();
     if (path == nullptr)
         GTEST_SKIP() << "this processor cannot run this build";
-    const Difference d = playBoth(std::get<0>(GetParam()), path, referenceRender);
+    const Difference d = playBoth(c.rate, path, referenceRender, c.made);
     EXPECT_GT(d.loudest, 0.03) << "the performance must be heard";
     EXPECT_LT(d.worst, kMostDifference) << "at frame " << d.worstFrame;
 }
@@ -194,9 +242,9 @@ TEST(EnginePath, EveryBuildRendersTheSameSound)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllRates, EngineDifference,
-    testing::Combine(testing::Values(22050, 24000, 44100, 48000, 88200, 96000), testing::ValuesIn(kPaths)),
-    [](const auto& info) {
-        return std::get<1>(info.param).name + std::string("_") + std::to_string(std::get<0>(info.param));
+    testing::Combine(testing::ValuesIn(kCases), testing::ValuesIn(kPaths)), [](const auto& info) {
+        const Case& c = std::get<0>(info.param);
+        return std::get<1>(info.param).name + std::string("_") + c.set + "_" + std::to_string(c.rate);
     });
 
 // A baseline x86-64 processor is served by the build without AVX2: the

@@ -121,8 +121,8 @@ float outputStage(Q9AudioData& e, float y)
     const float z = y + e.bodyGainNow * e.bodyBand;
 
     const float u = z + 2.5f * e.driveState;
-    const float shaped =
-        u > 0.0f ? 2.0f - e.expLookup(1260.0f - 43.2808512f * u) : e.expLookup(1275.782064f + 36.067376f * u) - 2.4f;
+    const float shaped = u > 0.0f ? 2.0f - e.expLookup(1260.0f - 43.2808512f * u)
+                                  : e.expLookup(1275.782064f + 36.067376f * u) - e.driveBelowLevel;
     e.driveState += (z - e.driveState - shaped) * e.driveStateCoef;
 
     const float high = shaped - e.brightQ * e.brightBand - e.brightLow;

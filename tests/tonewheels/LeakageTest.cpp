@@ -76,12 +76,16 @@ TEST(Leakage, EverySetLeaksAboutAsMuchAsAWellKeptGenerator)
         for (int tries = 0; tries < 500 && organ->getTonewheelSetId() != setId; ++tries)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         ASSERT_EQ(organ->getTonewheelSetId(), setId);
-        for (const int note : {48, 60, 72}) {
+        // 62, a D: the top wheel of its shaft, at 4.7 kHz, is one of the five
+        // highest of the generator.
+        for (const int note : {48, 60, 62, 72}) {
             const Leakage leakage = leakageOf(host, note);
             std::printf("set %d note %d: leakage %.1f dB under the note, above 4 kHz %.1f dB under\n", setId, note,
                 leakage.underNoteDb, leakage.aboveFourKilohertzDb);
             EXPECT_GE(leakage.underNoteDb, 30.0) << "set " << setId << " note " << note;
             EXPECT_LE(leakage.underNoteDb, 36.0) << "set " << setId << " note " << note;
+            EXPECT_LT(leakage.aboveFourKilohertzDb, 60.0)
+                << "the wiring carries the top wheels of every shaft: set " << setId << " note " << note;
         }
     }
 }

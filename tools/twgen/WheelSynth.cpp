@@ -25,11 +25,6 @@ constexpr double kEngineTwoPi = 6.283;
 // heard, rising with its frequency.
 constexpr double kCrosstalkReferenceHz = 4000.0;
 constexpr double kCrosstalkDbPerOctave = 6.0;
-// The generator's top wheels are left out of it: with their crosstalk in
-// every note, the engine's vectorised paths at 44.1 kHz part from its
-// sample-at-a-time reference by some -75 dBFS, a difference still to be
-// found.
-constexpr double kCrosstalkTopHz = 4500.0;
 
 // One sinusoid of a loop: `turnHarmonic` cycles per shaft turn.
 struct Partial {
@@ -91,7 +86,7 @@ std::vector<Partial> wheelPartials(const SetRecipe& recipe, int wheel)
     // coupled the more the faster their fields change: the treble wheels
     // ring faintly through every note of their pitch class.
     for (int other = WheelModel::pitchClass(wheel); other < WheelModel::kWheels; other += WheelModel::kPitchClasses)
-        if (other != wheel && WheelModel::frequency(other) < kCrosstalkTopHz)
+        if (other != wheel)
             partials.push_back({WheelModel::teeth(other),
                 level *
                     fromDb(recipe.trebleCrosstalkDb +
