@@ -2,11 +2,19 @@
 
 #include <atomic>
 
+namespace midiport {
+class Backend;
+}
+
 // The open ports as the MIDI thread and the senders see them: a snapshot
 // that is never changed once published. The GUI thread makes a new one for
 // every change and frees the old one once no reader holds it.
 struct TOpenPorts {
     static constexpr int kMax = 64;
+
+    // The system the devices below belong to: a backend that is replaced
+    // is freed only once no reader holds a snapshot that names it.
+    midiport::Backend* backend = nullptr;
 
     // Device indexes in the order of opening.
     struct TList {

@@ -61,11 +61,17 @@ private:
 TMultiMediaMidi::TMultiMediaMidi(IMidiDispatch* document, std::unique_ptr<midiport::Backend> backend)
     : TMidiInOut(document), backend_(std::move(backend))
 {
-    // A system whose ports deliver everything as input 0 (JACK's one input
-    // port, whatever is connected to it later) always has that parser.
+    NewParsers();
+    Start();
+}
+
+// A system whose ports deliver everything as input 0 (JACK's one input
+// port, whatever is connected to it later) always has that parser.
+void TMultiMediaMidi::NewParsers()
+{
+    parsers_.clear();
     if (backend_)
         parsers_.resize(std::max<std::size_t>(backend_->Inputs().size(), 1));
-    Start();
 }
 
 TMultiMediaMidi::~TMultiMediaMidi() noexcept(false)
@@ -82,6 +88,28 @@ void TMultiMediaMidi::Start()
     OpenStoredPorts("Midi", true);
     OpenStoredPorts("MidiOut", false);
     thread_.SetPriority(TThread::kTimeCritical);
+}
+
+// The ports of a server that went away are gone with it; a backend made
+// anew on the server that answers again gets the stored ports, as at start.
+// The MIDI thread reads the backend and the senders write to it through the
+// snapshot, so the old one is replaced only once neither can reach it; a
+// thread that does not end in time keeps it. The old one's client is left
+// to its gone server, and what its callbacks use stays until the driver goes.
+void TMultiMediaMidi::Reopen()
+{
+    if (closed_.load() || !backend_ || !backend_->ServerGone())
+        return;
+    std::unique_ptr<midiport::Backend> fresh = backend_->Remake();
+    if (!fresh || thread_.StopAndWait(kStopWaitMs) == TThread::kTimedOut)
+        return;
+    TOpenPorts none;
+    none.backend = fresh.get();
+    open_.Publish(none);
+    formerBackends_.push_back(std::move(backend_));
+    backend_ = std::move(fresh);
+    NewParsers();
+    Start();
 }
 
 void TMultiMediaMidi::OpenStoredPorts(const char* prefix, bool inputs)
@@ -197,6 +225,7 @@ int TMultiMediaMidi::CloseDevice(bool inputs, int id)
 
 void TMultiMediaMidi::PublishWith(TOpenPorts next)
 {
+    next.backend = backend_.get();
     for (int i = 0; i < next.outputs.count; ++i) {
         TStr client = ClientOf(backend_->Outputs()[std::size_t(next.outputs.devices[i])]);
         next.echo[i] = true;
@@ -212,7 +241,7 @@ void TMultiMediaMidi::Send(int port, std::uint32_t message)
     std::uint8_t bytes[3] = {std::uint8_t(message), std::uint8_t(message >> 8), std::uint8_t(message >> 16)};
     int length = MidiMessageLength(bytes[0]);
     int type = (bytes[0] >> 4) & 7;
-    if (length == 0 || GetFilterWord() & OutputBit(type) || closed_.load() || !backend_)
+    if (length == 0 || GetFilterWord() & OutputBit(type) || closed_.load())
         return;
     // Each writer takes a free lane, so no two threads ever write one lane;
     // with every lane taken the message is dropped rather than waited for.
@@ -228,9 +257,9 @@ void TMultiMediaMidi::Send(int port, std::uint32_t message)
         const TOpenPorts::TList& outputs = open->outputs;
         if (port == 0) {
             for (int i = 0; i < outputs.count; ++i)
-                sent |= backend_->Write(lane + 1, outputs.devices[i], bytes, length);
+                sent |= open->backend->Write(lane + 1, outputs.devices[i], bytes, length);
         } else if (port > 0 && port <= outputs.count) {
-            sent = backend_->Write(lane + 1, outputs.devices[port - 1], bytes, length);
+            sent = open->backend->Write(lane + 1, outputs.devices[port - 1], bytes, length);
         }
     }
     lanes_[lane].clear(std::memory_order_release);
@@ -267,7 +296,7 @@ void TMultiMediaMidi::Echo(const std::uint8_t* bytes, int count)
     TOpenPortsCell::Reader open(open_);
     for (int i = 0; i < open->outputs.count; ++i)
         if (open->echo[i])
-            backend_->Write(kThreadLane, open->outputs.devices[i], bytes, count);
+            open->backend->Write(kThreadLane, open->outputs.devices[i], bytes, count);
 }
 
 int TMultiMediaMidi::Receive(TMidiThread& thread)

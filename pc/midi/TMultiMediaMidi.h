@@ -36,6 +36,7 @@ public:
     void SaveSettings() override;
     void Start() override;
     void CloseAll() override;
+    void Reopen() override;
 
     int GetInDeviceCount() override { return DeviceCount(true); }
     TStr GetInDeviceName(int index) override { return DeviceName(true, index); }
@@ -67,6 +68,7 @@ private:
     };
 
     int Receive(TMidiThread& thread);
+    void NewParsers();
 
     void OpenStoredPorts(const char* prefix, bool inputs);
     // Inputs or outputs, by one path for both.
@@ -81,6 +83,8 @@ private:
     bool EchoAllowed(const std::uint8_t* bytes, int count);
 
     std::unique_ptr<midiport::Backend> backend_;
+    // Those whose server went away, replaced by Reopen.
+    std::vector<std::unique_ptr<midiport::Backend>> formerBackends_;
     TMidiThread thread_ {*this};
     TOpenPortsCell open_;
     std::atomic_flag lanes_[midiport::Backend::kLanes - 1] = {};

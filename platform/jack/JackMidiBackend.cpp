@@ -141,6 +141,8 @@ public:
     }
 
     int Descriptor() const override { return wake_; }
+    bool ServerGone() const override { return gone_.load(); }
+    std::unique_ptr<Backend> Remake() const override { return MakeJackMidiBackend(); }
 
     bool Read(Packet& packet) override
     {

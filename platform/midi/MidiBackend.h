@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,12 @@ public:
     // One whole message (or system-exclusive chunk) to an open output; false
     // when it could not be queued.
     virtual bool Write(int lane, int output, const std::uint8_t* bytes, int count) = 0;
+    // Whether the server the ports live on went away under them: they are
+    // gone for good, and so are their connections.
+    virtual bool ServerGone() const { return false; }
+    // A backend of the same system made anew (its lists read again), for
+    // one whose server went away; null while no server answers.
+    virtual std::unique_ptr<Backend> Remake() const { return nullptr; }
 };
 
 }  // namespace midiport

@@ -71,4 +71,7 @@ public:
     // SampleRateChanged, until Disconnect.
     virtual void ConnectRateFactor(IAudioInOut* port) = 0;
     virtual void DisconnectRateFactor(IAudioInOut* port) = 0;
+    // The port's driver loaded again on a server that had gone away: what
+    // else the document had on that server (its MIDI ports) opens again.
+    virtual void ServerReturned() = 0;
 };

@@ -56,6 +56,10 @@ public:
 
     virtual void Start() = 0;
     virtual void CloseAll() = 0;
+    // Opens the ports again, the stored ones as at start, on a system whose
+    // server went away and answers again; nothing for ports that stand, or
+    // while no server answers, or for a driver without ports on a server.
+    virtual void Reopen() { }
 
     // A type's bit in the filter word (0 for notes and unknown codes).
     static std::uint32_t InputBit(int type);

@@ -37,6 +37,8 @@ public:
     virtual int FilterInput(int type, int channel, int data1, int data2) = 0;
     // Closes every port and ends the driver's thread.
     virtual void CloseAll() = 0;
+    // Opens the ports again when their server went away and answers again.
+    virtual void Reopen() = 0;
 };
 
 // What the document needs of its MIDI clock: system real-time messages

@@ -28,6 +28,12 @@ void KEnsemble::PortSide::DisconnectRateFactor(IAudioInOut* port)
         }
 }
 
+void KEnsemble::PortSide::ServerReturned()
+{
+    if (document_.midi_)
+        document_.midi_->Reopen();
+}
+
 void KEnsemble::StartAudio()
 {
     if (port_)

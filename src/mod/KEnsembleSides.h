@@ -50,6 +50,7 @@ public:
     float GetEffectiveRate() override { return document_.GetEffectiveRate(); }
     void ConnectRateFactor(IAudioInOut* port) override;
     void DisconnectRateFactor(IAudioInOut* port) override;
+    void ServerReturned() override;
 
 private:
     KEnsemble& document_;

@@ -44,6 +44,12 @@ void TEnsembleMidi::CloseAll()
         driver->CloseAll();
 }
 
+void TEnsembleMidi::Reopen()
+{
+    if (auto* driver = dynamic_cast<TMidiInOut*>(driver_.Get()))
+        driver->Reopen();
+}
+
 void TEnsembleMidi::DispatchMidi(int type, int channel, int data1, int data2)
 {
     dispatching_.fetch_add(1);

@@ -44,6 +44,7 @@ public:
     }
     void Send(int port, std::uint32_t message) override { driver_->Send(port, message); }
     void CloseAll() override;
+    void Reopen() override;
 
     // The driver's thread.
     void DispatchMidi(int type, int channel, int data1, int data2) override;

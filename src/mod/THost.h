@@ -96,6 +96,7 @@ private:
     void Check(int id, int checked);
     void SetMenuText(int id, TStr text);
     void SelectPort(int type);
+    void ReloadDriverOfGoneServer();
     void UpdatePortChecks();
     void UpdateRateTexts();
     void UpdateRateChecks();

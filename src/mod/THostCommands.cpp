@@ -1,5 +1,6 @@
 #include "AudioPortFactory.h"
 #include "ErrorScheme.h"
+#include "IASIO.h"
 #include "IMenu.h"
 #include "MessageBox.h"
 #include "THost.h"
@@ -349,7 +350,16 @@ void THost::ToggleAudio(int)
             midi->Resume();
         audioRunning_ = 1;
         SetMenuText(1200, "Stop &Audio");
+        ReloadDriverOfGoneServer();
     }
+}
+
+// A driver whose server went away loads again, and the MIDI ports on that
+// server open with it; a driver whose server is there is left as it runs.
+void THost::ReloadDriverOfGoneServer()
+{
+    if (auto* asio = dynamic_cast<IASIO*>(document_ ? document_->GetAudioPort() : nullptr))
+        asio->SetDriver(asio->GetDriver());
 }
 
 void THost::ShowAudioSettings(int)
@@ -382,13 +392,17 @@ void THost::SelectAudioPort(int id)
 }
 
 // Marks the port that really runs: a switch may have fallen back to another.
+// The port in use is not made again: chosen again, it reloads only a driver
+// whose server went away.
 void THost::SelectPort(int type)
 {
     if (!document_)
         return;
     IAudioInOut* port = document_->GetAudioPort();
-    if (port && port->GetPortType() == type)
+    if (port && port->GetPortType() == type) {
+        ReloadDriverOfGoneServer();
         return;
+    }
     document_->SwitchAudioPort(type);
     // A stopped audio stays stopped on the new port: its suspend is the
     // document's, and the port started resumed.

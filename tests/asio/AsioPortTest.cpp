@@ -293,18 +293,20 @@ TEST_F(AsioFixture, EveryFrameOfALargeBufferPlaysAtEachRateFactor)
 }
 
 // Choosing the driver in use again does nothing, unless its server went
-// away: then it is loaded again.
+// away: then it is loaded again, and the document told.
 TEST_F(AsioFixture, TheDriverInUseIsChosenAgainOnlyAfterItsServerWentAway)
 {
     for (bool gone : {false, true}) {
         SCOPED_TRACE(gone ? "server gone" : "server there");
         library.calls.clear();
         library.serverGone = false;
+        ensemble.serverReturns = 0;
         Make();
         port->Start();
         library.serverGone = gone;
         port->SetDriver(0);
         EXPECT_EQ(library.Count("Load Card A"), gone ? 2 : 1);
+        EXPECT_EQ(ensemble.serverReturns, gone ? 1 : 0) << "the MIDI ports on the server open again";
         EXPECT_TRUE(library.running);
         Destroy();
     }

@@ -322,6 +322,38 @@ TEST_F(Driver, CloseAllKeepsTheOpenListsAndEndsTheWork)
     EXPECT_EQ(Stored("MidiOut1"), "rec:in");
 }
 
+// Ports whose server went away open again on a backend made anew, the
+// stored ones as at start, and carry what is sent and played; ports that
+// stand, or a server that does not answer yet, are left as they are.
+TEST_F(Driver, PortsOfAServerThatWentAwayOpenAgainOnABackendMadeAnew)
+{
+    WriteRegistryString("Midi1", "pads:out");
+    WriteRegistryString("MidiOut1", "rec:in");
+    Make();
+    auto made = std::make_unique<FakeMidiBackend>(
+        std::vector<std::string> {"pads:out"}, std::vector<std::string> {"synth:in", "rec:in"});
+    FakeMidiBackend* again = made.get();
+    ports->remade = std::move(made);
+    midi->Reopen();
+    EXPECT_NE(ports->remade, nullptr) << "ports that stand are kept";
+    ports->serverGone = true;
+    made = std::move(ports->remade);
+    midi->Reopen();
+    EXPECT_EQ(ports->Opens(), (std::vector<std::string> {"in 1", "out 2"})) << "no server answers yet";
+    ports->remade = std::move(made);
+    midi->Reopen();
+    ports = nullptr;
+    EXPECT_EQ(again->Opens(), (std::vector<std::string> {"in 0", "out 1"}));
+    EXPECT_STREQ(midi->GetOpenInDeviceName(0).Text(), "pads:out");
+    EXPECT_STREQ(midi->GetOpenOutDeviceName(0).Text(), "rec:in");
+    midi->Send(0, 0x403C90);
+    ASSERT_EQ(again->Writes().size(), 1u);
+    EXPECT_EQ(again->Writes()[0].output, 1);
+    again->Play(0, {0x90, 0x3C, 0x64});
+    ASSERT_TRUE(document.WaitCalls(1));
+    EXPECT_EQ(document.Calls(), (std::vector<DispatchRecorder::Call> {{1, 0, 0x3C, 0x64}}));
+}
+
 TEST_F(Driver, TheFactoryFallsBackToADriverWithoutDevices)
 {
     setenv("Q9_MIDI_BACKEND", "none", 1);

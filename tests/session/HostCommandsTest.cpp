@@ -1,5 +1,7 @@
 #include "AudioPortFactory.h"
+#include "FakeLibrary.h"
 #include "HostRig.h"
+#include "IASIO.h"
 #include "PortDoubles.h"
 #include "TTestPort.h"
 
@@ -7,6 +9,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <iterator>
 
@@ -129,6 +132,47 @@ TEST_F(Commands, PortItemsSwitchOnlyToAnotherAvailablePort)
     EXPECT_FALSE(rig.host->SetAudioPort(6));
     EXPECT_TRUE(rig.host->SetAudioPort(kAsioPort));
     EXPECT_EQ(PortType(), kAsioPort);
+}
+
+// The ASIO port in use chosen again, or Stop and Run Audio, load its driver
+// again only when the driver's server went away; the MIDI driver opens its
+// ports again with it.
+TEST_F(Commands, TheAsioPortInUseReloadsOnlyADriverWhoseServerWentAway)
+{
+    asio::FakeLibrary library;
+    library.drivers = {{.name = "Card A"}};
+    asio::UseLibrary(&library);
+    SetAudioPortMaker(kAsioPort, {[] { return 1; }, [](IAudioEnsemble* e) -> IBase* { return NewASIO(e); }});
+    struct Case {
+        const char* what;
+        std::vector<int> commands;
+        bool gone;
+    };
+    const Case cases[] = {
+        {"the ASIO port, server there", {1214}, false},
+        {"the ASIO port, server gone", {1214}, true},
+        {"Stop and Run Audio, server there", {1200, 1200}, false},
+        {"Stop and Run Audio, server gone", {1200, 1200}, true},
+    };
+    rig.Start();
+    Do(1214);
+    ASSERT_EQ(PortType(), kAsioPort);
+    IAudioInOut* port = rig.host->GetEnsemble()->GetAudioPort();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        library.serverGone = c.gone;
+        library.calls.clear();
+        rig.rig.log.Clear();
+        for (int id : c.commands)
+            Do(id);
+        EXPECT_EQ(rig.host->GetEnsemble()->GetAudioPort(), port) << "the port is not made again";
+        EXPECT_EQ(library.Count("Load Card A"), c.gone ? 1 : 0);
+        const Log log = rig.rig.log.Entries();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "driver reopen"), c.gone ? 1 : 0);
+        EXPECT_TRUE(library.running);
+    }
+    rig.Stop();
+    asio::UseLibrary(nullptr);
 }
 
 TEST_F(Commands, SaveGoesToSaveAsUntilTheSessionHasAFolder)

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <span>
 #include <sstream>
 
 namespace {
@@ -287,6 +288,101 @@ TEST_F(JackRun, AServerThatWentAwayLeavesACleanExitAndTheMidiSettings)
     // The start drops some kinds of message whatever was stored: the filter
     // changed, and the exit writes it.
     EXPECT_NE(StoredInt("MIDI filter"), -1) << "written at exit";
+}
+
+// The server goes away under the playing program and a server of its name
+// starts again; the musician then chooses the ASIO port again, or stops and
+// runs the audio. The key held on the computer keyboard sounds again at its
+// pitch, and a MIDI client of the new server on the stored input is heard
+// beside it; File, Exit ends the program as ever.
+TEST_F(JackRun, AfterTheServerCameBackTheHeldKeyAndTheMidiInputSoundAgain)
+{
+    const std::string xwait = std::string("'") + Q9_XWAIT + "'";
+    struct Case {
+        const char* what;
+        std::string keys;
+    };
+    const Case cases[] = {
+        {"the ASIO port again",
+            "xdotool key alt+s && " + xwait + " popup && xdotool key p && " + xwait + " popups 2 && xdotool key a"},
+        {"Stop and Run Audio",
+            "xdotool key alt+s && " + xwait + " popup && xdotool key a && " + xwait + " nopopup && " + xwait +
+                " focus Q9 && xdotool key alt+s && " + xwait + " popup && xdotool key a"},
+    };
+    constexpr double kHeldHz = 130.81;  // Z: note 48
+    constexpr double kPlayedHz = 523.25;  // note 72, from the MIDI client
+    // Records two seconds of the program's outputs and measures each tone
+    // in it: its pitch within its band (a note off, or a rate the server
+    // does not run at, is a semitone or more away) and its level, the sine's
+    // for a tone heard throughout and half that for two taking turns; a
+    // loaded server's dropped cycles may take some of it.
+    const auto expectTones = [&](const std::vector<double>& tones, double level) {
+        EXPECT_EQ(Paced([&](int) -> std::string {
+            JackRecorder recorder(*server, "standhost:out_1", "standhost:out_2");
+            if (!recorder.Ready())
+                return "the recorder did not open";
+            if (!WaitFor([&] { return recorder.Recorded() >= int(kRate * 2.25); }, 20))
+                return "not recorded in time";
+            const std::vector<float> all = recorder.Left();
+            const std::span<const float> left = std::span<const float>(all).subspan(std::size_t(kRate / 4));
+            std::ostringstream failure;
+            for (const double hz : tones) {
+                const double pitch = sound::peakFrequency(left, kRate, hz * 0.8, hz * 1.25);
+                const double amplitude = sound::toneAmplitude(left, hz, kRate);
+                if (std::fabs(sound::cents(pitch, hz)) > 15.0 || amplitude < level / 4)
+                    failure << "the tone at " << hz << " Hz: " << pitch << " Hz, amplitude " << amplitude << "; ";
+            }
+            if (!failure.str().empty())
+                failure << recorder.Gaps() << " cycles missed, " << recorder.Repeats() << " repeated, "
+                        << recorder.Xruns() << " server xruns";
+            return failure.str();
+        }),
+            "");
+    };
+    environment += " Q9_MIDI_BACKEND=jack";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Seed("Midi1", "seq:out");
+        Start("notes");
+        ASSERT_TRUE(WaitFor([&] { return PortExists("standhost-midi:midi_in"); }, 20));
+        ASSERT_TRUE(WaitFor([&] { return PortExists("standhost:out_1"); }, 20));
+        ASSERT_EQ(std::system(("timeout 20 xdotool search --sync --onlyvisible --name '^Q9$' >/dev/null && " + xwait +
+                      " focus Q9 && xdotool keydown z")
+                                  .c_str()),
+            0);
+        expectTones({kHeldHz}, kTraceSineLevel);
+        server->Kill();
+        const std::string gone = "The JACK server has gone away: the JACK MIDI ports are closed.";
+        ASSERT_TRUE(WaitFor([&] { return Contains(Messages(), gone); }, 20));
+        server->StartAgain(44100, 256);
+        ASSERT_TRUE(server->Running()) << server->Log();
+        // The client plays note 72 for a quarter second every half second.
+        const std::string play = "JACK_DEFAULT_SERVER=" + server->Name() + " '" + Q9_JACK_NOTE +
+            "' seq 0 72 >/dev/null 2>&1 & echo $! >" + (folder() / "player.pid").string();
+        ASSERT_EQ(std::system(play.c_str()), 0);
+        struct Ender {
+            ~Ender() { std::system(("kill $(cat '" + pid.string() + "')").c_str()); }
+            fs::path pid;
+        } player {folder() / "player.pid"};
+        ASSERT_TRUE(WaitFor([&] { return PortExists("seq:out"); }, 20));
+        // A menu takes the keyboard and lets go of the keys' notes, as any
+        // window that takes it does: the key is struck again once it is shut.
+        ASSERT_EQ(std::system((xwait + " focus Q9 && " + c.keys + " && " + xwait + " nopopup && " + xwait +
+                      " focus Q9 && xdotool keyup z keydown z")
+                                  .c_str()),
+            0);
+        ASSERT_TRUE(WaitFor([&] { return PortExists("standhost:out_1"); }, 20));
+        EXPECT_TRUE(WaitFor(
+            [&] { return server->Tool("sh -c 'jack_lsp -c seq:out | grep -q standhost-midi:midi_in'") == 0; }, 20))
+            << "the stored input is connected again";
+        expectTones({kHeldHz, kPlayedHz}, kTraceSineLevel / 2);
+        ASSERT_EQ(std::system(("xdotool keyup z && " + xwait + " focus Q9 && xdotool key alt+f && " + xwait +
+                      " popup && xdotool key x")
+                                  .c_str()),
+            0);
+        EXPECT_EQ(Ended(), 0);
+        ExpectNoLateCyclesOfOurs();
+    }
 }
 
 // A MIDI client of the server plays the program: a note on a manual's

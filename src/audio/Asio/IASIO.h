@@ -37,6 +37,8 @@ public:
     virtual int GetDriverCount() = 0;
     virtual TStr GetDriverName(int index) = 0;
     virtual int GetDriver() = 0;
+    // Choosing the driver in use loads it again only when its server is
+    // known to be gone; otherwise nothing changes.
     virtual void SetDriver(int index) = 0;
     virtual int GetClockSource() = 0;
     virtual void SetClockSource(int index) = 0;

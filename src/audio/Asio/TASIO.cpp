@@ -140,6 +140,7 @@ void TASIO::LoadDriver()
     loadFailed_ = 0;
     loadMessagePending_ = 0;
     startMessageAllowed_ = 1;
+    const bool serverWasGone = asio::Library().ServerGone();
     const int r = asio::Library().Load(GetDriverName(driverIndex_).Text(), channelInfos_.get(), &data_);
     lastResult_ = r;
     if (r < 1) {
@@ -174,6 +175,8 @@ void TASIO::LoadDriver()
         routing_.outputMap[h] = out >= 0 && out < outputs ? out : -1;
         routing_.outputActive[h] = routing_.outputMap[h] >= 0;
     }
+    if (serverWasGone && ensemble_)
+        ensemble_->ServerReturned();
 }
 
 // The engine's frames for one device buffer; the block routine renders

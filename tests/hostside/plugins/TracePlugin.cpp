@@ -35,6 +35,9 @@ struct State {
     float sampleRate;
     double phase;
     int heldNote = -1;  // while no note is held
+    // By note: when it was struck, in note-ons, 0 while it is not held.
+    unsigned long struck[128];
+    unsigned long strikes;
 };
 
 State state {};
@@ -73,6 +76,16 @@ void ReadEnvironment()
         programLog = std::fopen(path, "a");
 }
 
+// The tone is the last note struck of those still held.
+void held(int note, bool on)
+{
+    state.struck[note] = on ? ++state.strikes : 0;
+    state.heldNote = -1;
+    for (int n = 0; n < 128; ++n)
+        if (state.struck[n] && (state.heldNote < 0 || state.struck[n] > state.struck[state.heldNote]))
+            state.heldNote = n;
+}
+
 void receive(const VstEvents* block)
 {
     const int blockIndex = static_cast<int>(state.counts.blocks++);
@@ -83,10 +96,8 @@ void receive(const VstEvents* block)
             ++state.counts.frameFaults;
         lastFrame = e->deltaFrames;
         const int kind = e->midiData[0] & 0xF0;
-        if (kind == 0x90 && e->midiData[2] != 0)
-            state.heldNote = e->midiData[1];
-        else if ((kind == 0x80 || kind == 0x90) && e->midiData[1] == state.heldNote)
-            state.heldNote = -1;
+        if (kind == 0x90 || kind == 0x80)
+            held(e->midiData[1] & 0x7F, kind == 0x90 && e->midiData[2] != 0);
         ++state.counts.events;
         if (!state.setup.countOnly && state.eventCount < kMaxEvents)
             state.events[state.eventCount++] = {

@@ -91,6 +91,7 @@ public:
     void Suspend() override { log_.Add("driver suspend"); }
     int FilterInput(int, int, int, int) override { return accept; }
     void CloseAll() override { log_.Add("driver close all"); }
+    void Reopen() override { log_.Add("driver reopen"); }
     void SetUpperChannel(int channel) override { upper = channel; }
     void SetLowerChannel(int channel) override { lower = channel; }
     void SetPedalChannel(int channel) override { pedal = channel; }

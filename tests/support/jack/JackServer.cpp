@@ -178,6 +178,11 @@ void JackServer::Spawn(const std::vector<std::string>& arguments)
 
 JackServer::~JackServer()
 {
+    // A server killed and not started again is started and stopped properly
+    // once its clients are done, so that no test uses an entry up; while
+    // the test runs, none of them meets a server that comes and goes.
+    if (killed_)
+        StartAgain(44100, 256);
     End(SIGTERM);
     if (slot_ >= 0) {
         held &= ~(1u << slot_);
@@ -216,11 +221,7 @@ void JackServer::End(int signal)
 void JackServer::Kill()
 {
     End(SIGKILL);
-    // A killed server keeps its entry in JACK's registry of servers until a
-    // server of the same name starts again: one is started and stopped
-    // properly, so that no test uses an entry up.
-    StartAgain(44100, 256);
-    End(SIGTERM);
+    killed_ = true;
     // The killed server's clients leave their semaphores behind.
     std::error_code error;
     for (const auto& entry : fs::directory_iterator("/dev/shm", error))
@@ -228,9 +229,12 @@ void JackServer::Kill()
             fs::remove(entry.path(), error);
 }
 
+// A killed server keeps its entry in JACK's registry of servers until a
+// server of the same name starts again, which frees it.
 void JackServer::StartAgain(int rate, int period)
 {
     Spawn({"-n", name_, "-d", "dummy", "-r", std::to_string(rate), "-p", std::to_string(period)});
+    killed_ = false;
 }
 
 int JackServer::Tool(const std::string& arguments) const

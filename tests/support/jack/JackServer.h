@@ -31,7 +31,9 @@ public:
     void BeTheDefault() const;
     // Ends the server at once, as a crash would.
     void Kill();
-    // Starts a server of the same name again, after Kill.
+    // Starts a server of the same name again, after Kill; it frees the
+    // killed one's entry in JACK's registry, as the destructor does when
+    // the test has not.
     void StartAgain(int rate, int period);
     // Runs a JACK command-line tool against this server; answers its status.
     // A tool that hangs while it connects (seen on a loaded machine) is
@@ -47,6 +49,7 @@ private:
     int slot_ = -1;
     int slotLock_ = -1;
     int pid_ = -1;
+    bool killed_ = false;
 };
 
 // A client of the server that records two of its ports from the moment it

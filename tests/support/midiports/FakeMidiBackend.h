@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -33,9 +34,15 @@ public:
     int Descriptor() const override { return wake_; }
     bool Read(midiport::Packet& packet) override;
     bool Write(int lane, int output, const std::uint8_t* bytes, int count) override;
+    bool ServerGone() const override { return serverGone; }
+    std::unique_ptr<midiport::Backend> Remake() const override { return std::move(remade); }
 
     // Scripts: these device indexes refuse to open, or to close (code 5).
     std::set<int> refuseOpenIn, refuseOpenOut, refuseCloseIn, refuseCloseOut;
+    // Scripts: the server went away; what Remake hands out (null: no server
+    // answers yet).
+    bool serverGone = false;
+    mutable std::unique_ptr<FakeMidiBackend> remade;
     // Calls that reached the system, as "in 3" or "out 1".
     std::vector<std::string> Opens();
 

@@ -103,6 +103,7 @@ public:
     float GetEffectiveRate() override { return sampleRate * rateFactor; }
     void ConnectRateFactor(IAudioInOut* port) override { connected = port; }
     void DisconnectRateFactor(IAudioInOut* port) override;
+    void ServerReturned() override { ++serverReturns; }
     // Changes the factor as the rate menu would, notifying the connected port.
     void SetRateFactor(float factor);
 
@@ -114,6 +115,7 @@ public:
     float sampleRate = 44100.0f;
     float rateFactor = 1.0f;
     IAudioInOut* connected = nullptr;
+    int serverReturns = 0;
 
 private:
     TCallTrace* trace_;

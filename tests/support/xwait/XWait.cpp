@@ -2,12 +2,14 @@
 // a test's next key is meant for, so that no key is sent before its window
 // can take it. Exit status 0 when it came, 1 when the time ran out.
 //   popup      a popup (an open menu) is on the screen
+//   popups N   N popups or more: a submenu is open too
 //   nopopup    no popup is on the screen
 //   focus T    keys typed now reach the top-level window titled T
 #include <X11/Xlib.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -15,16 +17,16 @@
 namespace {
 
 // A popup is a mapped top-level window that no window manager may manage.
-bool PopupShown(Display* display)
+int PopupsShown(Display* display)
 {
     Window root, up, *children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(display, DefaultRootWindow(display), &root, &up, &children, &count))
-        return false;
-    bool shown = false;
-    for (unsigned i = 0; i < count && !shown; ++i) {
+        return 0;
+    int shown = 0;
+    for (unsigned i = 0; i < count; ++i) {
         XWindowAttributes attributes;
-        shown = XGetWindowAttributes(display, children[i], &attributes) && attributes.override_redirect &&
+        shown += XGetWindowAttributes(display, children[i], &attributes) && attributes.override_redirect &&
             attributes.map_state == IsViewable && attributes.width > 1 && attributes.height > 1;
     }
     if (children)
@@ -74,8 +76,9 @@ bool FocusWithin(Display* display, const char* title)
 int main(int argc, char** argv)
 {
     const std::string what = argc > 1 ? argv[1] : "";
-    if (!(argc == 2 && (what == "popup" || what == "nopopup")) && !(argc == 3 && what == "focus")) {
-        std::fprintf(stderr, "usage: xwait popup|nopopup|focus TITLE\n");
+    if (!(argc == 2 && (what == "popup" || what == "nopopup")) &&
+        !(argc == 3 && (what == "focus" || what == "popups"))) {
+        std::fprintf(stderr, "usage: xwait popup|popups N|nopopup|focus TITLE\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -83,9 +86,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "xwait: cannot open the display\n");
         return 1;
     }
+    const int popups = what == "popup" ? 1 : what == "popups" ? std::atoi(argv[2]) : 0;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     for (;;) {
-        const bool came = what == "focus" ? FocusWithin(display, argv[2]) : PopupShown(display) == (what == "popup");
+        const bool came = what == "focus" ? FocusWithin(display, argv[2])
+            : what == "nopopup"           ? PopupsShown(display) == 0
+                                          : PopupsShown(display) >= popups;
         if (came || std::chrono::steady_clock::now() > end) {
             if (!came)
                 std::fprintf(stderr, "xwait: no %s after 20 s\n", what.c_str());
