@@ -70,19 +70,23 @@ Level levelOf(VstTestHost& host, const std::vector<std::pair<int, int>>& keys)
 // The loudest moment of a chord is most often its stroke, while the
 // percussion sounds, and how loud that comes out depends on where the rotary
 // speaker's horn points then and how the wheels' phases stand: some 7 dB
-// apart from one stroke to the next. So the chord is struck again, a fifth
-// of a second each time, after rests that spread the strokes over the turns
-// of a slow horn; the loudest peak of those strokes in dBFS.
+// apart from one stroke to the next, and the loudest are rare, a few in a
+// hundred. So the chord is struck many times, for a twelfth of a second
+// each, after rests of uneven lengths, not whole blocks, that spread the
+// strokes over the turns of a slow horn and the wheels' cycles; the loudest
+// peak of those strokes in dBFS.
 double loudestStrokeDb(VstTestHost& host, const std::vector<std::pair<int, int>>& keys)
 {
+    constexpr int kStrokes = 64;
     double loudest = -1e9;
-    for (int stroke = 0; stroke < 12; ++stroke) {
-        for (int block = 0; block < 10 + 3 * (stroke % 4); ++block)
+    for (int stroke = 0; stroke < kStrokes; ++stroke) {
+        for (int block = 0; block < 1 + stroke % 5; ++block)
             host.render(512);
-        loudest = std::max(loudest, struckLevel(host, keys, 20, 0).peakDb);
+        host.render(1 + (stroke * 131) % 511);
+        loudest = std::max(loudest, struckLevel(host, keys, 8, 0).peakDb);
         for (const auto& [channel, note] : keys)
             host.noteOff(channel, note);
-        for (int block = 0; block < 10; ++block)
+        for (int block = 0; block < 4; ++block)
             host.render(512);
     }
     return loudest;

@@ -43,10 +43,19 @@ double stepGain(char digit)
 
 // Measured: a driven registration without the rotary speaker comes out
 // about 2 dB softer than the overdrive's share above says, the speaker's
-// horn no longer lifting the overtones the overdrive makes.
-double plainPathDb(const Registration& registration)
+// horn no longer lifting the overtones the overdrive makes; and the fullest
+// of them, nearly every drawbar out, softer still by kFullPlainPathDbPerDb
+// for every dB of drawbars above kFullPlainPathDb, the overdrive pressing
+// them harder. Their chord rises little above its steady sound, so without
+// this its peak would lie near the floor of the bank's range.
+constexpr double kFullPlainPathDb = 16.0;
+constexpr double kFullPlainPathDbPerDb = 0.6;
+
+double plainPathDb(const Registration& registration, double drawbarsDb)
 {
-    return registration.drive > 0 && registration.rotary == Rotary::off ? -2.0 : 0.0;
+    if (registration.drive == 0 || registration.rotary != Rotary::off)
+        return 0.0;
+    return -2.0 - kFullPlainPathDbPerDb * std::max(0.0, drawbarsDb - kFullPlainPathDb);
 }
 
 double drawbarsPower(const Registration& registration)
@@ -63,7 +72,7 @@ double drawbarsPower(const Registration& registration)
 double loudnessDb(const Registration& registration)
 {
     const double drawbarsDb = 10.0 * std::log10(drawbarsPower(registration));
-    return drawbarsDb + overdriveDb(drawbarsDb, registration.drive) + plainPathDb(registration);
+    return drawbarsDb + overdriveDb(drawbarsDb, registration.drive) + plainPathDb(registration, drawbarsDb);
 }
 
 // How much of the stroke's rise the Volume gives up.
@@ -83,12 +92,16 @@ double strokeDb(const Registration& registration)
 }  // namespace
 
 // Every registration as loud as the softest one of the bank at full Volume,
-// less what its stroke rises too far.
+// less what its stroke rises too far, and all of them kHeadroomDb lower
+// still: a struck chord's peak lies some 7 dB apart from one stroke to the
+// next, by the horn's angle and the wheels' phases, and its rare loudest
+// strokes must stay under the bank's ceiling too.
 float volumeFor(const Registration& registration)
 {
+    constexpr double kHeadroomDb = 2.0;
     const auto& bank = defaultRegistrations();
     double softest = loudnessDb(bank.front());
     for (const Registration& r : bank)
         softest = std::min(softest, loudnessDb(r));
-    return float(std::pow(10.0, (softest - loudnessDb(registration) - strokeDb(registration)) / 20.0));
+    return float(std::pow(10.0, (softest - loudnessDb(registration) - strokeDb(registration) - kHeadroomDb) / 20.0));
 }
