@@ -279,7 +279,7 @@ void Q9Editor::updateTransposeChecks()
 
 void Q9Editor::showSplitKeys(int pedalSplit, int upperSplit)
 {
-    auto* upper = page ? dynamic_cast<Q9Manual*>(page->getManual(0)) : nullptr;
+    auto* upper = page ? dynamic_cast<Q9Manual*>(page->getManual(Q9Manual::kUpperManual)) : nullptr;
     if (upper) {
         for (int marked : q9.markedSplitKeys)
             if (marked > 0)

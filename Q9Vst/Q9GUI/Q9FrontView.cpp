@@ -82,10 +82,10 @@ void Q9FrontView::buildKeyboards()
     };
     const Keyboard keyboards[] = {
         {Q9Manual::kUpperRow, 152, Q9Manual::kPresetRows, 109, 1, 0, EditorBitmap::kUpperPresetKeys, true},
-        {0, 152, Q9Manual::kManuals, 109, 5, 36, EditorBitmap::kUpperKeys, true},
+        {Q9Manual::kUpperManual, 152, Q9Manual::kManuals, 109, 5, 36, EditorBitmap::kUpperKeys, true},
         {Q9Manual::kLowerRow, 252, Q9Manual::kPresetRows, 109, 1, 0, EditorBitmap::kLowerPresetKeys, true},
-        {1, 252, Q9Manual::kManuals, 109, 5, 36, EditorBitmap::kLowerKeys, true},
-        {2, 364, Q9Manual::kPedals, 198, 2, 36, EditorBitmap::kPedalKeys, false},
+        {Q9Manual::kLowerManual, 252, Q9Manual::kManuals, 109, 5, 36, EditorBitmap::kLowerKeys, true},
+        {Q9Manual::kPedalBoard, 364, Q9Manual::kPedals, 198, 2, 36, EditorBitmap::kPedalKeys, false},
     };
     Q9Edit& q9 = editor->plugin();
     for (const Keyboard& k : keyboards) {
@@ -98,7 +98,7 @@ void Q9FrontView::buildKeyboards()
             manual->setKeyByIndex(q9.currentPreset.load(std::memory_order_relaxed), true);
         else if (k.id == Q9Manual::kLowerRow)
             manual->setKeyByIndex(q9.markedPresetKey.load(std::memory_order_relaxed), true);
-        else if (k.id == 0) {
+        else if (k.id == Q9Manual::kUpperManual) {
             // A remembered 0 is no split: it lies outside the manual.
             manual->markKey(q9.markedSplitKeys[0], true, kUpperSplitColour);
             manual->markKey(q9.markedSplitKeys[1], true, kPedalSplitColour);
