@@ -1,5 +1,7 @@
 #include "MenuResources.h"
 
+#include "CommandIds.h"
+
 namespace {
 
 using framework::Menu;
@@ -20,31 +22,31 @@ std::shared_ptr<Menu> MainMenu()
     return Popup({
         MenuItem::Popup("&File",
             Popup({
-                MenuItem::Command(1001, "&Open Session..."),
-                MenuItem::Command(1002, "&Save Session"),
-                MenuItem::Command(1003, "Sav&e Session As..."),
+                MenuItem::Command(CommandId::kOpenSession, "&Open Session..."),
+                MenuItem::Command(CommandId::kSaveSession, "&Save Session"),
+                MenuItem::Command(CommandId::kSaveSessionAs, "Sav&e Session As..."),
                 MenuItem::Separator(),
-                MenuItem::Command(24310, "E&xit"),
+                MenuItem::Command(CommandId::kExit, "E&xit"),
             })),
         MenuItem::Popup("&System",
             Popup({
-                MenuItem::Command(1200, "Stop &Audio"),
+                MenuItem::Command(CommandId::kToggleAudio, "Stop &Audio"),
                 MenuItem::Separator(),
                 MenuItem::Popup("Audio &Port",
                     Popup({
-                        MenuItem::Command(1212, "&Soundcard"),
-                        MenuItem::Command(1214, "&ASIO"),
+                        MenuItem::Command(CommandId::kSelectSoundcard, "&Soundcard"),
+                        MenuItem::Command(CommandId::kSelectAsio, "&ASIO"),
                     })),
-                MenuItem::Command(1203, "Audio &Settings..."),
-                MenuItem::Command(1204, "Audio &Routing..."),
-                MenuItem::Command(1205, "&MIDI Settings..."),
+                MenuItem::Command(CommandId::kAudioSettings, "Audio &Settings..."),
+                MenuItem::Command(CommandId::kAudioRouting, "Audio &Routing..."),
+                MenuItem::Command(CommandId::kMidiSettings, "&MIDI Settings..."),
             })),
         MenuItem::Popup("&Demo Song",
             Popup({
-                MenuItem::Command(1010, "&Open MIDI-File..."),
+                MenuItem::Command(CommandId::kOpenMidiFile, "&Open MIDI-File..."),
                 MenuItem::Separator(),
-                MenuItem::Command(1155, "&Play"),
-                MenuItem::Command(1156, "&Loop"),
+                MenuItem::Command(CommandId::kPlay, "&Play"),
+                MenuItem::Command(CommandId::kLoop, "&Loop"),
             })),
     });
 }
@@ -53,5 +55,5 @@ std::shared_ptr<Menu> MainMenu()
 
 std::shared_ptr<Menu> LoadMenuResource(int id)
 {
-    return id == 7000 ? MainMenu() : std::make_shared<Menu>();
+    return id == HostResource::kMainMenu ? MainMenu() : std::make_shared<Menu>();
 }

@@ -9,6 +9,7 @@ struct TIconImage {
     const std::uint32_t* pixels = nullptr;
 };
 
-// The host's icons by resource id (5003: the main window's); an unknown id
-// gives an empty image. Drawn by artgen at build time.
+// The host's icons by resource id (HostResource::kMainIcon: the main
+// window's); an unknown id gives an empty image. Drawn by artgen at build
+// time.
 TIconImage LoadIconResource(int id);

@@ -53,6 +53,18 @@ enum Index : int {
     kSpread,
     kDistance,
 };
+
+// A drawbar's place in its manual's group (the pedal's six are the first
+// six of these), to add to the group's first index.
+constexpr int kSixteenFoot = 0;
+constexpr int kFiveAndAThirdFoot = 1;
+constexpr int kEightFoot = 2;
+constexpr int kFourFoot = 3;
+constexpr int kTwoAndTwoThirdsFoot = 4;
+constexpr int kTwoFoot = 5;
+constexpr int kOneAndThreeFifthsFoot = 6;
+constexpr int kOneAndAThirdFoot = 7;
+constexpr int kOneFoot = 8;
 }  // namespace q9param
 static_assert(q9param::kDistance + 1 == kQ9ParameterCount);
 

@@ -1,12 +1,12 @@
-// The tags of the editor's controls beyond the parameters 0 to 53 (the
-// hidden parameters 54 to 56 among them).
+// The tags of the editor's controls beyond the parameters (whose tags are
+// their indices, the hidden bank and vibrato-mode parameters among them).
 #pragma once
+
+#include "Q9ParameterTable.h"
 
 namespace EditorTag {
 
-constexpr int kLastParameter = 53;
-constexpr int kBankKnob = 55;
-constexpr int kVibratoMode = 56;
+constexpr int kLastParameter = kQ9ParameterCount - 1;
 constexpr int kTrebleDisplay = 57;
 constexpr int kBassDisplay = 58;
 constexpr int kDriveDisplay = 59;

@@ -19,44 +19,39 @@
 namespace {
 
 using namespace EditorTag;
-using q9param::kExpression, q9param::kRotorOn, q9param::kRotorSpeed;
+using namespace q9param;
+using EditorBitmap::imagesOf;
 using Placed = Q9Page::Placed;
 constexpr int kExpressionRange = 50;
 constexpr CColor kFieldColour {37, 35, 32};
 
-constexpr Q9Page::DrawbarLayout kDrawbars {57, 233, 487, 26, 253, -70, {27, 27, 28, 28, 26, 28, 26, 26, 28}};
+constexpr Q9Page::DrawbarLayout kDrawbars {57, 233, 487, 26, 253, -70,
+    {EditorBitmap::kControlSubDrawbar, EditorBitmap::kControlSubDrawbar, EditorBitmap::kControlMainDrawbar,
+        EditorBitmap::kControlMainDrawbar, EditorBitmap::kControlHighDrawbar, EditorBitmap::kControlMainDrawbar,
+        EditorBitmap::kControlHighDrawbar, EditorBitmap::kControlHighDrawbar, EditorBitmap::kControlMainDrawbar}};
 
-// Switches 26 to 31, all sized by the bitmap of 26.
-constexpr Placed kSwitches[] = {{26, 56, 388, 20}, {27, 115, 388, 21}, {28, 319, 388, 22}, {29, 378, 388, 23},
-    {30, 437, 388, 24}, {31, 496, 388, 25}};
-constexpr int kSwitchSizeBitmap = 20;
+// The switches, all sized by the bitmap of the first.
+constexpr Placed kSwitches[] = {{kLowerVibrato, 56, 388, EditorBitmap::kControlSwitches},
+    {kUpperVibrato, 115, 388, EditorBitmap::kControlSwitches + 1},
+    {kPercussionOn, 319, 388, EditorBitmap::kControlSwitches + 2},
+    {kDriveOn, 378, 388, EditorBitmap::kControlSwitches + 3}, {kRotorOn, 437, 388, EditorBitmap::kControlSwitches + 4},
+    {kVelocityOn, 496, 388, EditorBitmap::kControlSwitches + 5}};
+constexpr int kSwitchSizeBitmap = EditorBitmap::kControlSwitches;
 
-// The knobs in the order they are made; 34 is the percussion harmonic.
-constexpr Placed kKnobs[] = {{32, 69, 89, 32}, {33, 117, 89, 32}, {35, 69, 155, 32}, {36, 117, 155, 32},
-    {37, 174, 155, 32}, {39, 323, 89, 32}, {38, 274, 89, 32}, {40, 274, 145, 32}, {41, 323, 145, 32}, {42, 399, 89, 32},
-    {43, 448, 89, 32}, {44, 496, 89, 32}, {45, 545, 89, 32}, {46, 399, 155, 32}, {47, 448, 155, 32}, {48, 496, 155, 32},
-    {49, 545, 155, 32}, {50, 627, 89, 32}, {51, 676, 89, 32}, {52, 627, 145, 32}, {53, 676, 145, 32},
-    {34, 174, 82, 31}};
+// The knobs in the order they are made.
+using EditorBitmap::kKnob;
+constexpr Placed kKnobs[] = {{kPercussionVolume, 69, 89, kKnob}, {kPercussionDecay, 117, 89, kKnob},
+    {kVibratoMix, 69, 155, kKnob}, {kVibratoDepth, 117, 155, kKnob}, {kKeyClick, 174, 155, kKnob},
+    {kVolume, 323, 89, kKnob}, {kDrive, 274, 89, kKnob}, {kBody, 274, 145, kKnob}, {kBright, 323, 145, kKnob},
+    {kHornSlow, 399, 89, kKnob}, {kHornFast, 448, 89, kKnob}, {kHornAcceleration, 496, 89, kKnob},
+    {kHornTone, 545, 89, kKnob}, {kDrumSlow, 399, 155, kKnob}, {kDrumFast, 448, 155, kKnob},
+    {kDrumAcceleration, 496, 155, kKnob}, {kDrumTone, 545, 155, kKnob}, {kBalance, 627, 89, kKnob},
+    {kPan, 676, 89, kKnob}, {kSpread, 627, 145, kKnob}, {kDistance, 676, 145, kKnob},
+    {kPercussionHarmonic, 174, 82, EditorBitmap::kHarmonicKnob}};
 
 // The engine's displays, made in this order.
-constexpr Placed kDisplays[] = {
-    {kDriveDisplay, 249, 90, 29}, {kBassDisplay, 375, 155, 29}, {kTrebleDisplay, 375, 90, 29}};
-
-int imagesOf(int bitmap)
-{
-    switch (bitmap) {
-    case 30:
-        return 16;
-    case 31:
-        return 9;
-    case 32:
-        return 64;
-    case 29:
-        return 11;
-    default:
-        return 3;
-    }
-}
+constexpr Placed kDisplays[] = {{kDriveDisplay, 249, 90, EditorBitmap::kDisplay},
+    {kBassDisplay, 375, 155, EditorBitmap::kDisplay}, {kTrebleDisplay, 375, 90, EditorBitmap::kDisplay}};
 
 }  // namespace
 
@@ -86,12 +81,15 @@ void Q9BigView::createControls(Made& made)
         made[tag] = makeDrawbar(kDrawbars, tag);
     const CBitmap* sizing = editor->getBitmap(kSwitchSizeBitmap);
     for (const Placed& s : kSwitches)
-        made[s.tag] =
-            new (std::nothrow) Q9Button(placedRect(s.x, s.y, sizing, 3), editor, s.tag, editor->getBitmap(s.bitmap));
-    CBitmap* speed = editor->getBitmap(19);
-    made[kRotorSpeed] = new (std::nothrow) Q9Button(placedRect(179, 396, speed, 3), editor, kRotorSpeed, speed);
-    CBitmap* pedal = editor->getBitmap(30);
-    auto* expression = new (std::nothrow) Q9Fader(placedRect(559, 394, pedal, 16), editor, kExpression, 16, pedal);
+        made[s.tag] = new (std::nothrow) Q9Button(
+            placedRect(s.x, s.y, sizing, imagesOf(kSwitchSizeBitmap)), editor, s.tag, editor->getBitmap(s.bitmap));
+    CBitmap* speed = editor->getBitmap(EditorBitmap::kControlRotorSwitch);
+    made[kRotorSpeed] = new (std::nothrow)
+        Q9Button(placedRect(179, 396, speed, imagesOf(EditorBitmap::kControlRotorSwitch)), editor, kRotorSpeed, speed);
+    constexpr int kPedalImages = imagesOf(EditorBitmap::kControlExpression);
+    CBitmap* pedal = editor->getBitmap(EditorBitmap::kControlExpression);
+    auto* expression =
+        new (std::nothrow) Q9Fader(placedRect(559, 394, pedal, kPedalImages), editor, kExpression, kPedalImages, pedal);
     if (expression)
         expression->setDragRange(kExpressionRange);
     made[kExpression] = expression;

@@ -3,6 +3,7 @@
 // that the engine feeds, and the program number, bank and name fields.
 #pragma once
 
+#include "EditorBitmaps.h"
 #include "Q9Page.h"
 
 class CFrame;
@@ -10,7 +11,7 @@ class Q9Editor;
 
 class Q9BigView : public Q9Page {
 public:
-    static constexpr int kBackground = 10002;
+    static constexpr int kBackground = EditorArt::kControlBackground.id;
 
     Q9BigView(CFrame* frame, Q9Editor* editor);
 

@@ -5,6 +5,7 @@
 
 #include "AEffGUIEditor.h"
 #include "CView.h"
+#include "EditorBitmaps.h"
 #include "Q9KeyLights.h"
 
 #include "SharedBitmap.h"
@@ -26,9 +27,10 @@ class OxVMenu;
 
 class Q9Editor : public AEffGUIEditor, public CControlListener {
 public:
-    static constexpr int kWidth = 786;
-    static constexpr int kHeight = 493;
-    static constexpr int kBitmapCount = 96;
+    // The pages' backgrounds fill the frame.
+    static constexpr int kWidth = EditorArt::kKeyboardBackground.width;
+    static constexpr int kHeight = EditorArt::kKeyboardBackground.height;
+    static constexpr int kBitmapCount = EditorBitmap::kCount;
     static constexpr int kKeyboardPage = 0;
     static constexpr int kControlPage = 1;
 
@@ -66,7 +68,7 @@ public:
     void restoreFromProgram(CControl* control, CDrawContext* context);
 
     // --- Program fields, program popup, page toggle, about screen ----------
-    static constexpr int kAboutBitmap = 10003;
+    static constexpr int kAboutBitmap = EditorArt::kAbout.id;
     // Keys go to an open edit box first; otherwise the arrows step through
     // programs and banks, and Shift with a letter toggles a switch, awaits a
     // split key, opens the program popup or flips the page. True when used;

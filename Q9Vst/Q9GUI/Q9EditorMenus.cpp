@@ -21,13 +21,6 @@ using namespace EditorTag;
 
 namespace {
 
-constexpr int kBankKnobImages = 10;
-constexpr int kStoreKnobImages = 11;
-constexpr int kFileImages = 13;
-constexpr int kStoreImages = 14;
-constexpr int kKeyboardImages = 15;
-constexpr int kTonesImages = 16;
-constexpr int kViewImages = 17;
 constexpr int kStoreAsEntry = 1;
 constexpr int kTones[] = {91, 75, 50, 25};
 constexpr CColor kUpperSplitColour {127, 127, 127};
@@ -77,7 +70,7 @@ bool Q9Editor::createMenus()
         frame->addView(programPopup);
     }
     constexpr int kChecks = COptionMenu::kCheckStyle | COptionMenu::kMultipleCheckStyle;
-    fileMenu = addMenu({67, 0, 133, 20}, kFileMenu, kFileImages, kChecks, kFileEntries);
+    fileMenu = addMenu({67, 0, 133, 20}, kFileMenu, EditorBitmap::kFileMenu, kChecks, kFileEntries);
     if (!fileMenu)
         return false;
     for (int position = 0; position < Q9::kSetMenuPositions && q9.tonewheelIdAt(position) != 0; ++position) {
@@ -85,16 +78,17 @@ bool Q9Editor::createMenus()
         fileMenu->addEntry(set->second.name.Text());
     }
     updateTonewheelMenu();
-    keyboardMenu = addMenu({135, 0, 201, 20}, kKeyboardMenu, kKeyboardImages, kChecks, kKeyboardEntries);
+    keyboardMenu = addMenu({135, 0, 201, 20}, kKeyboardMenu, EditorBitmap::kKeyboardMenu, kChecks, kKeyboardEntries);
     if (!keyboardMenu)
         return false;
     updateSplitMenu();
     updateTransposeChecks();
-    tonesMenu = addMenu({203, 0, 269, 20}, kTonesMenu, kTonesImages, COptionMenu::kCheckStyle, kTonesEntries);
+    tonesMenu =
+        addMenu({203, 0, 269, 20}, kTonesMenu, EditorBitmap::kTonesMenu, COptionMenu::kCheckStyle, kTonesEntries);
     if (!tonesMenu)
         return false;
     updateTonesMenu();
-    viewMenu = addMenu({271, 0, 337, 20}, kViewMenu, kViewImages, COptionMenu::kCheckStyle, kViewEntries);
+    viewMenu = addMenu({271, 0, 337, 20}, kViewMenu, EditorBitmap::kViewMenu, COptionMenu::kCheckStyle, kViewEntries);
     if (!viewMenu)
         return false;
     viewMenu->setCurrent(viewIndex == kControlPage ? kControlPage : kKeyboardPage);
@@ -285,7 +279,7 @@ void Q9Editor::updateTransposeChecks()
 
 void Q9Editor::showSplitKeys(int pedalSplit, int upperSplit)
 {
-    auto* upper = page ? dynamic_cast<Q9Manual*>(page->getManual(0)) : nullptr;
+    auto* upper = page ? dynamic_cast<Q9Manual*>(page->getManual(Q9Manual::kUpperManual)) : nullptr;
     if (upper) {
         for (int marked : q9.markedSplitKeys)
             if (marked > 0)
@@ -305,7 +299,7 @@ void Q9Editor::setStoreMode(bool on)
     showStoreModeOnPage(on);
     if (fileMenu) {
         fileMenu->checkEntry(kStoreAsEntry, on);
-        fileMenu->setImages(getBitmap(on ? kStoreImages : kFileImages));
+        fileMenu->setImages(getBitmap(on ? EditorBitmap::kStoreMenu : EditorBitmap::kFileMenu));
     }
     if (!on)
         q9.clearStateFlag(Q9::kStoreMode);
@@ -321,9 +315,9 @@ void Q9Editor::showStoreModeOnPage(bool on)
     for (int tag : {kProgramNumber, kBankAndKey})
         if (auto* field = dynamic_cast<Q9NumberEdit*>(page->getControl(tag)))
             field->setHighlight(on);
-    if (auto* bank = dynamic_cast<CAnimKnob*>(page->getControl(kBankKnob))) {
-        bank->setHandleBitmap(getBitmap(on ? kStoreKnobImages : kBankKnobImages));
-        bank->setValue(q9.getParameter(kBankKnob) / 9.0f);
+    if (auto* bank = dynamic_cast<CAnimKnob*>(page->getControl(Q9::kBankParameter))) {
+        bank->setHandleBitmap(getBitmap(on ? EditorBitmap::kStoreBankKnob : EditorBitmap::kBankKnob));
+        bank->setValue(q9.getParameter(Q9::kBankParameter) / 9.0f);
         bank->setDirty();
     }
 }

@@ -33,7 +33,7 @@ void Q9Editor::showNotedParameters()
     while (tags) {
         const int tag = std::countr_zero(tags);
         tags &= tags - 1;
-        if (tag <= kVibratoMode)
+        if (tag <= Q9::kVibratoModeParameter)
             page->update(tag, q9.getParameter(tag));
         else if (tag == kProgramNumber || tag == kBankAndKey)
             page->update(tag, notedPrograms[tag - kProgramNumber].load(std::memory_order_relaxed));
@@ -50,9 +50,9 @@ void Q9Editor::valueChanged(CDrawContext* context, CControl* control)
         q9.setParameterAutomated(tag, value);
         if (const auto* midi = dynamic_cast<OxVMidiControl*>(control))
             q9.queueMidiOut(0xB0, midi->midiController, static_cast<int>(value * 127));
-    } else if (tag == kBankKnob) {
+    } else if (tag == Q9::kBankParameter) {
         q9.selectBank(static_cast<int>(value * 9));
-    } else if (tag == kVibratoMode) {
+    } else if (tag == Q9::kVibratoModeParameter) {
         q9.setParameterAutomated(tag, value);
     } else if (tag == kName) {
         // The edit box has given the keyboard back already.

@@ -1,7 +1,6 @@
 #include "Q9FrontView.h"
 
 #include "CFrame.h"
-#include "EditorTags.h"
 #include "Q9Button.h"
 #include "Q9Edit.h"
 #include "Q9Editor.h"
@@ -13,17 +12,25 @@
 
 namespace {
 
-using namespace EditorTag;
-using q9param::kExpression;
+using namespace q9param;
+using EditorBitmap::imagesOf;
 using Placed = Q9Page::Placed;
-constexpr int kLastSwitchTag = q9param::kVelocityOn;
+constexpr int kLastSwitchTag = kVelocityOn;
 constexpr CColor kUpperSplitColour {127, 127, 127};
 constexpr CColor kPedalSplitColour {249, 134, 15};
 
-constexpr Q9Page::DrawbarLayout kDrawbars {169, 291, 464, 17, 75, -50, {8, 8, 9, 9, 7, 9, 7, 7, 9}};
+constexpr Q9Page::DrawbarLayout kDrawbars {169, 291, 464, 17, 75, -50,
+    {EditorBitmap::kKeyboardSubDrawbar, EditorBitmap::kKeyboardSubDrawbar, EditorBitmap::kKeyboardMainDrawbar,
+        EditorBitmap::kKeyboardMainDrawbar, EditorBitmap::kKeyboardHighDrawbar, EditorBitmap::kKeyboardMainDrawbar,
+        EditorBitmap::kKeyboardHighDrawbar, EditorBitmap::kKeyboardHighDrawbar, EditorBitmap::kKeyboardMainDrawbar}};
 
-constexpr Placed kSwitches[] = {{24, 58, 349, 6}, {26, 56, 102, 0}, {27, 84, 102, 1}, {28, 628, 102, 2},
-    {29, 656, 102, 3}, {30, 684, 102, 4}, {31, 712, 102, 5}};
+constexpr Placed kSwitches[] = {{kRotorSpeed, 58, 349, EditorBitmap::kKeyboardRotorSwitch},
+    {kLowerVibrato, 56, 102, EditorBitmap::kKeyboardSwitches},
+    {kUpperVibrato, 84, 102, EditorBitmap::kKeyboardSwitches + 1},
+    {kPercussionOn, 628, 102, EditorBitmap::kKeyboardSwitches + 2},
+    {kDriveOn, 656, 102, EditorBitmap::kKeyboardSwitches + 3},
+    {kRotorOn, 684, 102, EditorBitmap::kKeyboardSwitches + 4},
+    {kVelocityOn, 712, 102, EditorBitmap::kKeyboardSwitches + 5}};
 
 }  // namespace
 
@@ -32,23 +39,30 @@ Q9FrontView::Q9FrontView(CFrame* frame, Q9Editor* editor) : Q9Page(frame, editor
     if (!frame)
         return;
     Q9Edit& q9 = editor->plugin();
-    for (int tag = 0; tag < q9param::kRotorSpeed; ++tag)
+    for (int tag = 0; tag < kRotorSpeed; ++tag)
         controls.add(makeDrawbar(kDrawbars, tag), q9.getParameter(tag), q9OutController(tag));
     for (const Placed& s : kSwitches) {
         CBitmap* bitmap = editor->getBitmap(s.bitmap);
-        controls.add(new (std::nothrow) Q9Button(placedRect(s.x, s.y, bitmap, 3), editor, s.tag, bitmap),
+        controls.add(new (std::nothrow)
+                         Q9Button(placedRect(s.x, s.y, bitmap, imagesOf(s.bitmap)), editor, s.tag, bitmap),
             q9.getParameter(s.tag), q9OutController(s.tag));
     }
-    CBitmap* pedal = editor->getBitmap(18);
-    controls.add(new (std::nothrow) Q9Fader(placedRect(591, 364, pedal, 16), editor, kExpression, 16, pedal),
+    constexpr int kPedalImages = imagesOf(EditorBitmap::kKeyboardExpression);
+    CBitmap* pedal = editor->getBitmap(EditorBitmap::kKeyboardExpression);
+    controls.add(new (std::nothrow)
+                     Q9Fader(placedRect(591, 364, pedal, kPedalImages), editor, kExpression, kPedalImages, pedal),
         q9.getParameter(kExpression), q9OutController(kExpression));
     // The plug-in answers the bank number 0 to 9 for the bank parameter.
-    CBitmap* bank = editor->getBitmap(10);
-    controls.add(new (std::nothrow) Q9Knob(placedRect(23, 171, bank, 10), editor, kBankKnob, 10, bank),
-        q9.getParameter(kBankKnob) / 9.0f, 0);
-    CBitmap* mode = editor->getBitmap(12);
-    controls.add(new (std::nothrow) Q9Knob(placedRect(113, 102, mode, 6), editor, kVibratoMode, 6, mode),
-        q9.getParameter(kVibratoMode), 0);
+    constexpr int kBankImages = imagesOf(EditorBitmap::kBankKnob);
+    CBitmap* bank = editor->getBitmap(EditorBitmap::kBankKnob);
+    controls.add(new (std::nothrow)
+                     Q9Knob(placedRect(23, 171, bank, kBankImages), editor, Q9::kBankParameter, kBankImages, bank),
+        q9.getParameter(Q9::kBankParameter) / 9.0f, 0);
+    constexpr int kModeImages = imagesOf(EditorBitmap::kModeKnob);
+    CBitmap* mode = editor->getBitmap(EditorBitmap::kModeKnob);
+    controls.add(new (std::nothrow) Q9Knob(
+                     placedRect(113, 102, mode, kModeImages), editor, Q9::kVibratoModeParameter, kModeImages, mode),
+        q9.getParameter(Q9::kVibratoModeParameter), 0);
     buildKeyboards();
 }
 
@@ -67,11 +81,11 @@ void Q9FrontView::buildKeyboards()
         bool transparentWhites;
     };
     const Keyboard keyboards[] = {
-        {Q9Manual::kUpperRow, 152, Q9Manual::kPresetRows, 109, 1, 0, 33, true},
-        {0, 152, Q9Manual::kManuals, 109, 5, 36, 45, true},
-        {Q9Manual::kLowerRow, 252, Q9Manual::kPresetRows, 109, 1, 0, 58, true},
-        {1, 252, Q9Manual::kManuals, 109, 5, 36, 70, true},
-        {2, 364, Q9Manual::kPedals, 198, 2, 36, 83, false},
+        {Q9Manual::kUpperRow, 152, Q9Manual::kPresetRows, 109, 1, 0, EditorBitmap::kUpperPresetKeys, true},
+        {Q9Manual::kUpperManual, 152, Q9Manual::kManuals, 109, 5, 36, EditorBitmap::kUpperKeys, true},
+        {Q9Manual::kLowerRow, 252, Q9Manual::kPresetRows, 109, 1, 0, EditorBitmap::kLowerPresetKeys, true},
+        {Q9Manual::kLowerManual, 252, Q9Manual::kManuals, 109, 5, 36, EditorBitmap::kLowerKeys, true},
+        {Q9Manual::kPedalBoard, 364, Q9Manual::kPedals, 198, 2, 36, EditorBitmap::kPedalKeys, false},
     };
     Q9Edit& q9 = editor->plugin();
     for (const Keyboard& k : keyboards) {
@@ -84,7 +98,7 @@ void Q9FrontView::buildKeyboards()
             manual->setKeyByIndex(q9.currentPreset.load(std::memory_order_relaxed), true);
         else if (k.id == Q9Manual::kLowerRow)
             manual->setKeyByIndex(q9.markedPresetKey.load(std::memory_order_relaxed), true);
-        else if (k.id == 0) {
+        else if (k.id == Q9Manual::kUpperManual) {
             // A remembered 0 is no split: it lies outside the manual.
             manual->markKey(q9.markedSplitKeys[0], true, kUpperSplitColour);
             manual->markKey(q9.markedSplitKeys[1], true, kPedalSplitColour);
@@ -96,11 +110,11 @@ void Q9FrontView::buildKeyboards()
 void Q9FrontView::update(int tag, float value)
 {
     CControl* control = getControl(tag);
-    if (!control || tag > kVibratoMode)
+    if (!control || tag > Q9::kVibratoModeParameter)
         return;
-    if (tag == kBankKnob)
+    if (tag == Q9::kBankParameter)
         control->setValue(value / 9.0f);
-    else if (tag <= kLastSwitchTag || tag == kVibratoMode)
+    else if (tag <= kLastSwitchTag || tag == Q9::kVibratoModeParameter)
         control->setValue(value);
 }
 

@@ -3,6 +3,7 @@
 // and the two preset-key rows.
 #pragma once
 
+#include "EditorBitmaps.h"
 #include "Q9Manual.h"
 #include "Q9Page.h"
 
@@ -14,7 +15,7 @@ class Q9Editor;
 
 class Q9FrontView : public Q9Page {
 public:
-    static constexpr int kBackground = 10000;
+    static constexpr int kBackground = EditorArt::kKeyboardBackground.id;
 
     Q9FrontView(CFrame* frame, Q9Editor* editor);
 

@@ -13,6 +13,9 @@ class Q9Key;
 class Q9Manual : public OxVManual {
 public:
     static constexpr int kMaxKeys = 89;
+    static constexpr int kUpperManual = 0;
+    static constexpr int kLowerManual = 1;
+    static constexpr int kPedalBoard = 2;
     static constexpr int kUpperRow = 3;
     static constexpr int kLowerRow = 4;
     // Left edges of C to B within an octave, then of the top key (0: none).

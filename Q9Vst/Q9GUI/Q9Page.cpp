@@ -1,6 +1,7 @@
 #include "Q9Page.h"
 
 #include "CFrame.h"
+#include "EditorBitmaps.h"
 #include "Q9Edit.h"
 #include "Q9Editor.h"
 #include "Q9Fader.h"
@@ -35,8 +36,10 @@ Q9Fader* Q9Page::makeDrawbar(const DrawbarLayout& layout, int tag) const
     const int x = tag < kLowerDrawbars ? layout.pedalX + layout.pitch * tag
         : tag < kUpperDrawbars         ? layout.lowerX + layout.pitch * (tag - kLowerDrawbars)
                                        : layout.upperX + layout.pitch * (tag - kUpperDrawbars);
-    CBitmap* strip = editor->getBitmap(layout.stripByFootage[footage]);
-    auto* drawbar = new (std::nothrow) Q9Fader(placedRect(x, layout.top, strip, 9), editor, tag, 9, strip);
+    const int bitmap = layout.stripByFootage[footage];
+    const int images = EditorBitmap::imagesOf(bitmap);
+    CBitmap* strip = editor->getBitmap(bitmap);
+    auto* drawbar = new (std::nothrow) Q9Fader(placedRect(x, layout.top, strip, images), editor, tag, images, strip);
     if (drawbar)
         drawbar->setDragRange(layout.dragRange);
     return drawbar;

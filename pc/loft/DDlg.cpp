@@ -1,6 +1,7 @@
 #include "DDlg.h"
 
 #include "DestructorBracket.h"
+#include "DialogIds.h"
 #include "DialogResources.h"
 #include "MainWindowOwner.h"
 #include "MessageBox.h"
@@ -8,6 +9,8 @@
 #include "UpdateBracket.h"
 
 namespace {
+
+using namespace ControlBlock;
 
 struct Block {
     int code;
@@ -17,16 +20,16 @@ struct Block {
 
 // The message map: (notification code, ids) to the block that handles them.
 constexpr Block kBlocks[] = {
-    {framework::kClicked, 3580, 3609, 3580},
-    {framework::kClicked, 3740, 3759, 3740},
-    {framework::kClicked, 3660, 3689, 3660},
-    {framework::kClicked, 3700, 3729, 3700},
-    {framework::kSelectionChanged, 3740, 3771, 3740},
-    {framework::kSelectionChanged, 3780, 3789, 3780},
+    {framework::kClicked, kButtons, kButtons + 29, kButtons},
+    {framework::kClicked, kComboBoxes, kComboBoxes + 19, kComboBoxes},
+    {framework::kClicked, kCheckBoxes, kCheckBoxes + 29, kCheckBoxes},
+    {framework::kClicked, kRadioButtons, kRadioButtons + 29, kRadioButtons},
+    {framework::kSelectionChanged, kComboBoxes, kComboBoxes + 31, kComboBoxes},
+    {framework::kSelectionChanged, kListBoxes, kListBoxes + 9, kListBoxes},
 };
 
-constexpr int kFirstSlider = 3820;
-constexpr int kLastSlider = 3829;
+constexpr int kFirstSlider = kSliders;
+constexpr int kLastSlider = kSliders + 9;
 
 // Runs visit over every controller of the owner's tree; stops where it
 // answers 0.

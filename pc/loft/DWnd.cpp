@@ -1,6 +1,7 @@
 #include "DWnd.h"
 
 #include "Application.h"
+#include "CommandIds.h"
 #include "DColor.h"
 #include "DMenu.h"
 #include "DestructorBracket.h"
@@ -10,8 +11,6 @@
 #include "UpdateBracket.h"
 
 namespace {
-
-constexpr int kExit = 24310;
 
 TList& Windows()
 {
@@ -126,17 +125,20 @@ void DWnd::SetMenu(IMenu* menu)
 void DWnd::OnCommand(int id)
 {
     TApp* app = GetTApp();
-    if ((In(id, 1000, 1499) || id == 5001) && app) {
+    if ((In(id, CommandId::kFirstApplication, CommandId::kLastApplication) || id == CommandId::kApplicationExtra) &&
+        app) {
         app->DoCommand(id);
-    } else if (id == kExit && app) {
+    } else if (id == CommandId::kExit && app) {
         if (app->MayQuit()) {
             app->DoCommand(id);
         }
-    } else if (In(id, 4000, 4499) && keyDownView) {
+    } else if (In(id, CommandId::kFirstKeyView, CommandId::kLastKeyView) && keyDownView) {
         BeginUpdate();
         keyDownView->DoCommand(id);
         EndUpdate();
-    } else if ((In(id, 1500, 3499) || In(id, 8000, 11999)) && controller_) {
+    } else if ((In(id, CommandId::kFirstController, CommandId::kLastController) ||
+                   In(id, CommandId::kFirstControllerExtra, CommandId::kLastControllerExtra)) &&
+        controller_) {
         BeginUpdate();
         controller_->DoCommand(id);
         EndUpdate();
@@ -157,13 +159,15 @@ void DWnd::OnInitMenuPopup(framework::Menu& popup)
         int id = item.id;
         int enabled = 0;
         int found = app->IsCommandEnabled(id, &enabled);
-        TTView* checker = In(id, 4000, 4499) ? keyDownView : In(id, 1500, 3499) ? controller_ : nullptr;
+        TTView* checker = In(id, CommandId::kFirstKeyView, CommandId::kLastKeyView) ? keyDownView
+            : In(id, CommandId::kFirstController, CommandId::kLastController)       ? controller_
+                                                                                    : nullptr;
         if (checker) {
             int checked = 0;
             checker->IsCommandChecked(id, &checked);
             popup.SetChecked({i, false}, checked != 0);
         }
-        if (In(id, 8000, 11999)) {
+        if (In(id, CommandId::kFirstControllerExtra, CommandId::kLastControllerExtra)) {
             popup.SetGrayed({i, false}, false);
         } else if (found) {
             popup.SetGrayed({i, false}, enabled == 0);

@@ -16,17 +16,18 @@ class TTView;
 // The framework's frame window: it turns menu commands, menu pop-ups and
 // keys into calls on views and asks the application before closing.
 //
-// Commands by id: 1000 to 1499, 5001 and Exit (24310, after MayQuit) go to
-// the application; 4000 to 4499 to the view of the window that last saw a
-// key press; 1500 to 3499 and 8000 to 11999 to this window's controller.
-// Before a popup opens, its items are greyed from the application's enabled
-// answers (8000 to 11999 stay enabled) and checked from the views' answers.
+// Commands by id (the ranges of CommandIds.h): the application's and Exit
+// (after MayQuit) go to the application; the key view's to the view of the
+// window that last saw a key press; the controller's to this window's
+// controller. Before a popup opens, its items are greyed from the
+// application's enabled answers (the controller's extra range stays enabled)
+// and checked from the views' answers.
 //
 // Usage (the host's main window):
 //     DWnd frame(nullptr, 0);
 //     frame.Create("StandHost");       // unmapped; frame.Frame()->ClientWindow()
 //     SetMainWindow(&frame);           //   is the editor's parent
-//     DMenu* menu = new DMenu(7000);   // shown on the main window
+//     DMenu* menu = new DMenu(HostResource::kMainMenu);  // shown on the main window
 //     frame.Show();
 class DWnd : public TLink {
 public:

@@ -1,24 +1,29 @@
 #include "MidiSettingsWindow.h"
 
 #include "DestructorBracket.h"
+#include "DialogIds.h"
 
 namespace {
 
 // The check boxes of the panel's boxes, in its order.
-constexpr int kBoxIds[TMidiSettingsPanel::kBoxes] = {3660, 3662, 3663, 3668, 3669};
-constexpr int kChannelIds[3] = {3743, 3744, 3745};
+constexpr int kBoxIds[TMidiSettingsPanel::kBoxes] = {MidiSettingsControl::kThrough, MidiSettingsControl::kInputControl,
+    MidiSettingsControl::kInputProgram, MidiSettingsControl::kOutputControl, MidiSettingsControl::kOutputProgram};
+constexpr int kChannelIds[3] = {
+    MidiSettingsControl::kUpperChannel, MidiSettingsControl::kLowerChannel, MidiSettingsControl::kPedalChannel};
 
 }  // namespace
 
 TMidiSettingsWindow::TMidiSettingsWindow(IMultiMediaMidi& driver)
-    : TDlg(6000), panel_(driver), availableIn_(TCtrlerList::Create(this, 3780, nullptr)),
-      installedIn_(TCtrlerList::Create(this, 3781, nullptr)), availableOut_(TCtrlerList::Create(this, 3782, nullptr)),
-      installedOut_(TCtrlerList::Create(this, 3783, nullptr))
+    : TDlg(DialogId::kMidiSettings), panel_(driver),
+      availableIn_(TCtrlerList::Create(this, MidiSettingsControl::kAvailableInputs, nullptr)),
+      installedIn_(TCtrlerList::Create(this, MidiSettingsControl::kInstalledInputs, nullptr)),
+      availableOut_(TCtrlerList::Create(this, MidiSettingsControl::kAvailableOutputs, nullptr)),
+      installedOut_(TCtrlerList::Create(this, MidiSettingsControl::kInstalledOutputs, nullptr))
 {
-    TCtrlerButton::Create(this, 3580, Handler(&TMidiSettingsWindow::InsertInputs));
-    TCtrlerButton::Create(this, 3581, Handler(&TMidiSettingsWindow::DeleteInputs));
-    TCtrlerButton::Create(this, 3582, Handler(&TMidiSettingsWindow::InsertOutputs));
-    TCtrlerButton::Create(this, 3583, Handler(&TMidiSettingsWindow::DeleteOutputs));
+    TCtrlerButton::Create(this, MidiSettingsControl::kInsertInputs, Handler(&TMidiSettingsWindow::InsertInputs));
+    TCtrlerButton::Create(this, MidiSettingsControl::kDeleteInputs, Handler(&TMidiSettingsWindow::DeleteInputs));
+    TCtrlerButton::Create(this, MidiSettingsControl::kInsertOutputs, Handler(&TMidiSettingsWindow::InsertOutputs));
+    TCtrlerButton::Create(this, MidiSettingsControl::kDeleteOutputs, Handler(&TMidiSettingsWindow::DeleteOutputs));
     const CtrlerHandler channelHandlers[3] = {Handler(&TMidiSettingsWindow::UpperChanged),
         Handler(&TMidiSettingsWindow::LowerChanged), Handler(&TMidiSettingsWindow::PedalChanged)};
     for (int box = 0; box < TMidiSettingsPanel::kBoxes; ++box)

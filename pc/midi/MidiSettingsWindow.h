@@ -4,7 +4,7 @@
 #include "TDlg.h"
 #include "TMidiSettingsPanel.h"
 
-// The "MIDI Settings" dialog (template 6000) as a window over its panel:
+// The "MIDI Settings" dialog as a window over its panel:
 // ports and channels change at once, Through and the filters when it ends
 // with OK.
 class TMidiSettingsWindow : public TDlg {

@@ -24,7 +24,8 @@ const char* const kPortTypeNames[] = {
 constexpr int kPortTypes = int(sizeof kPortTypeNames / sizeof kPortTypeNames[0]);
 
 // The order in which a stored name is recognised.
-const int kRestoreOrder[] = {4, 1, 2, 7, 9, 8, 5, 3};
+const int kRestoreOrder[] = {
+    kActiveMoviePort, kForgeBoardPort, kAudioWerkPort, kMacDtdmPort, kMacMasPort, kAsioPort, kMacAudioPort, kWavePort};
 
 TMessage WavePortMessage("Error setting up MultiMedia audioport!");
 TMessage AsioPortMessage(
@@ -97,7 +98,7 @@ int IsAudioPortAvailable(int type)
 
 IAudioInOut* CreateAudioPort(int type, IAudioEnsemble* ensemble)
 {
-    if (type == kSilentPort)
+    if (type == kRestoredPort)
         type = RestoredType();
     if (type == kNoPort)
         return nullptr;

@@ -12,8 +12,22 @@ public:
     virtual void AudioStopped() = 0;
 };
 
-// Port type codes (the registry names are the factory's).
-enum AudioPortType : int { kSilentPort = 0, kWavePort = 3, kNoPort = 6, kAsioPort = 8 };
+// Port type codes (the registry names are the factory's). Only the silent,
+// the wave (sound card) and the ASIO port can be made; asked for type 0,
+// the factory makes the type the settings hold.
+enum AudioPortType : int {
+    kSilentPort = 0,
+    kRestoredPort = 0,
+    kForgeBoardPort = 1,
+    kAudioWerkPort = 2,
+    kWavePort = 3,
+    kActiveMoviePort = 4,
+    kMacAudioPort = 5,
+    kNoPort = 6,
+    kMacDtdmPort = 7,
+    kAsioPort = 8,
+    kMacMasPort = 9,
+};
 
 // The interface of every audio port of the host. The document owns exactly
 // one port; only the device's callback renders blocks, everything here runs

@@ -4,8 +4,10 @@ class IFileName;
 class IMenu;
 
 // The most-recently-used files, kept in the settings as "File1" to "File8"
-// and shown in the File menu before Exit (items 1021 to 1028, then the
-// separator 1020). Read at creation, written back at destruction.
+// and shown in the File menu before Exit (items from
+// CommandId::kFirstRecentFile, then the separator
+// CommandId::kRecentSeparator). Read at creation, written back at
+// destruction.
 class IFileMenu {
 public:
     virtual void Attach(IMenu* menu) = 0;

@@ -1,5 +1,6 @@
 #include "TFileMenu.h"
 
+#include "CommandIds.h"
 #include "DestructorBracket.h"
 #include "IMenu.h"
 #include "OutOfMemory.h"
@@ -8,10 +9,6 @@
 #include <new>
 
 namespace {
-
-constexpr int kExit = 24310;
-constexpr int kSeparator = 1020;
-constexpr int kFirstItem = 1021;
 
 TStr ValueName(int n)
 {
@@ -88,10 +85,11 @@ void TFileMenu::Rebuild()
     }
     for (int i = 0; i < count_; ++i) {
         TStr path;
-        menu_->InsertText(kExit, kFirstItem + i, Shorten(entries_[i]->GetFullPath(path)), 1);
+        menu_->InsertText(
+            CommandId::kExit, CommandId::kFirstRecentFile + i, Shorten(entries_[i]->GetFullPath(path)), 1);
     }
     if (count_ != 0) {
-        menu_->InsertSeparator(kExit, kSeparator, 1);
+        menu_->InsertSeparator(CommandId::kExit, CommandId::kRecentSeparator, 1);
     }
 }
 
@@ -100,9 +98,9 @@ void TFileMenu::DeleteItems()
     if (!menu_) {
         return;
     }
-    menu_->Delete(kSeparator, 1);
+    menu_->Delete(CommandId::kRecentSeparator, 1);
     for (int k = 0; k < kMax; ++k) {
-        menu_->Delete(kFirstItem + k, 1);
+        menu_->Delete(CommandId::kFirstRecentFile + k, 1);
     }
 }
 

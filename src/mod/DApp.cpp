@@ -3,6 +3,7 @@
 #include "AppEntries.h"
 #include "Application.h"
 #include "AudioPortFactory.h"
+#include "CommandIds.h"
 #include "DMenu.h"
 #include "DialogInstall.h"
 #include "ExitRequests.h"
@@ -62,7 +63,7 @@ bool DApp::InitInstance()
     auto* window = dynamic_cast<TVSTWnd*>(frame_);
     if (window)
         SetMainWindow(&window->Window());
-    menu_ = new (std::nothrow) DMenu(7000);
+    menu_ = new (std::nothrow) DMenu(HostResource::kMainMenu);
     SetMainMenu(menu_);
     if (window && menu_)
         window->Window().SetMenu(menu_);
@@ -73,7 +74,7 @@ bool DApp::InitInstance()
     application_->PostInit();
 
     if (window)
-        window->Window().SetIcon(5003);
+        window->Window().SetIcon(HostResource::kMainIcon);
     application_->SetTitle("Q9");
     if (window)
         window->Window().Show();

@@ -29,7 +29,7 @@ void KEnsemble::Build()
 {
     if (parts_.makeMidiDriver)
         midi_.reset(parts_.makeMidiDriver(this));
-    port_ = CreateAudioPort(0, portSide_.get());
+    port_ = CreateAudioPort(kRestoredPort, portSide_.get());
     UseClockPort();
     undo_ = std::make_unique<TUndoList>(this, ReadRegistryInt("UndoEnabled", 0), ReadRegistryInt("UndoMax", 20));
     Connect(&rateFactor_, &KEnsemble::Unchanged, "", 0);

@@ -1,6 +1,7 @@
 #include "THost.h"
 
 #include "AudioPortFactory.h"
+#include "CommandIds.h"
 #include "DestructorBracket.h"
 #include "HostMessages.h"
 #include "HostParts.h"
@@ -98,16 +99,16 @@ void THost::PostInit()
     if (recentFiles_)
         recentFiles_->Attach(GetMainMenu());
     IEnsemblePlayer* player = document_->GetMidiPlayer();
-    Check(1156, player && player->GetLoop());
-    Check(1155, midiFilePlaying_.load());
+    Check(CommandId::kLoop, player && player->GetLoop());
+    Check(CommandId::kPlay, midiFilePlaying_.load());
     UpdatePortChecks();
     document_->StartAudio();
     document_->ResetUndo();
     BindValue(document_->GetRateFactor(), &THost::UpdateRateChecks, "", 1);
     BindValue(document_->GetSampleRate(), &THost::UpdateRateTexts, "", 1);
-    Check(1220, converterFlag_);
+    Check(CommandId::kToggleConverter, converterFlag_);
     document_->ResumeMidi();
-    SetControlRate(1174);
+    SetControlRate(CommandId::kControlRate400);
 }
 
 int THost::TimerTick()
@@ -118,7 +119,7 @@ int THost::TimerTick()
         plugIn->EditIdle();
     if (!playRequested_.load() && midiFilePlaying_.load()) {
         midiFilePlaying_ = 0;
-        Check(1155, 0);
+        Check(CommandId::kPlay, 0);
     }
     return 1;
 }

@@ -1,4 +1,5 @@
 #include "AudioPortFactory.h"
+#include "CommandIds.h"
 #include "ErrorScheme.h"
 #include "IASIO.h"
 #include "IMenu.h"
@@ -30,8 +31,11 @@ struct PortItem {
     int type;
     int id;
 };
-constexpr PortItem kPortItems[] = {
-    {1, 1210}, {2, 1211}, {3, 1212}, {4, 1213}, {8, 1214}, {5, 1215}, {7, 1216}, {9, 1217}};
+constexpr PortItem kPortItems[] = {{kForgeBoardPort, CommandId::kSelectForgeBoard},
+    {kAudioWerkPort, CommandId::kSelectAudioWerk}, {kWavePort, CommandId::kSelectSoundcard},
+    {kActiveMoviePort, CommandId::kSelectActiveMovie}, {kAsioPort, CommandId::kSelectAsio},
+    {kMacAudioPort, CommandId::kSelectMacAudio}, {kMacDtdmPort, CommandId::kSelectMacDtdm},
+    {kMacMasPort, CommandId::kSelectMacMas}};
 
 int PortTypeOf(int id)
 {
@@ -45,38 +49,39 @@ int PortTypeOf(int id)
 
 const THost::Command* THost::FindCommand(int id)
 {
+    using namespace CommandId;
     static const Command table[] = {
-        {1000, 1000, &THost::ReloadPlugIn, nullptr},
-        {1001, 1001, &THost::OpenSession, nullptr},
-        {1002, 1002, &THost::SaveSessionCommand, nullptr},
-        {1003, 1003, &THost::SaveSessionAsCommand, nullptr},
-        {1004, 1004, &THost::Nothing, nullptr},
-        {1010, 1010, &THost::OpenMidiFile, nullptr},
-        {1021, 1030, &THost::Nothing, nullptr},
-        {1050, 1051, &THost::Nothing, &THost::Never},
-        {1152, 1152, &THost::ToggleSync, nullptr},
-        {1153, 1153, &THost::Nothing, nullptr},
-        {1154, 1154, &THost::Rewind, nullptr},
-        {1155, 1155, &THost::TogglePlay, &THost::MidiFileLoaded},
-        {1156, 1156, &THost::ToggleLoop, &THost::MidiFileLoaded},
-        {1157, 1157, &THost::ToggleIgnoreTempo, &THost::MidiFileLoaded},
-        {1160, 1165, &THost::SetRateFactor, nullptr},
-        {1170, 1178, &THost::SetControlRate, nullptr},
-        {1200, 1200, &THost::ToggleAudio, nullptr},
-        {1201, 1201, &THost::Nothing, &THost::NotSuspended},
-        {1203, 1203, &THost::ShowAudioSettings, &THost::HasAudioSettings},
-        {1204, 1204, &THost::ShowAudioRouting, &THost::HasAudioRouting},
-        {1205, 1205, &THost::ShowMidiSettings, &THost::MidiAvailable},
-        {1206, 1206, &THost::Nothing, nullptr},
-        {1212, 1212, &THost::SelectAudioPort, nullptr, &THost::PortAvailable},
-        {1214, 1214, &THost::SelectAudioPort, nullptr, &THost::PortAvailable},
-        {1220, 1220, &THost::ToggleConverter, nullptr},
-        {1221, 1221, &THost::Nothing, nullptr},
-        {1222, 1222, &THost::Nothing, &THost::ConverterSet},
-        {1223, 1225, &THost::Nothing, &THost::Never},
-        {1300, 1300, &THost::Nothing, nullptr},
-        {1302, 1302, &THost::About, nullptr},
-        {24310, 24310, &THost::Exit, nullptr},
+        {kReloadPlugIn, kReloadPlugIn, &THost::ReloadPlugIn, nullptr},
+        {kOpenSession, kOpenSession, &THost::OpenSession, nullptr},
+        {kSaveSession, kSaveSession, &THost::SaveSessionCommand, nullptr},
+        {kSaveSessionAs, kSaveSessionAs, &THost::SaveSessionAsCommand, nullptr},
+        {kSessionSpare, kSessionSpare, &THost::Nothing, nullptr},
+        {kOpenMidiFile, kOpenMidiFile, &THost::OpenMidiFile, nullptr},
+        {kFirstRecentFile, kLastRecentSlot, &THost::Nothing, nullptr},
+        {kFirstGreyed, kLastGreyed, &THost::Nothing, &THost::Never},
+        {kToggleSync, kToggleSync, &THost::ToggleSync, nullptr},
+        {kPortOperation, kPortOperation, &THost::Nothing, nullptr},
+        {kRewind, kRewind, &THost::Rewind, nullptr},
+        {kPlay, kPlay, &THost::TogglePlay, &THost::MidiFileLoaded},
+        {kLoop, kLoop, &THost::ToggleLoop, &THost::MidiFileLoaded},
+        {kIgnoreTempo, kIgnoreTempo, &THost::ToggleIgnoreTempo, &THost::MidiFileLoaded},
+        {kFirstRateFactor, kLastRateFactor, &THost::SetRateFactor, nullptr},
+        {kFirstControlRate, kLastControlRate, &THost::SetControlRate, nullptr},
+        {kToggleAudio, kToggleAudio, &THost::ToggleAudio, nullptr},
+        {kSuspendSpare, kSuspendSpare, &THost::Nothing, &THost::NotSuspended},
+        {kAudioSettings, kAudioSettings, &THost::ShowAudioSettings, &THost::HasAudioSettings},
+        {kAudioRouting, kAudioRouting, &THost::ShowAudioRouting, &THost::HasAudioRouting},
+        {kMidiSettings, kMidiSettings, &THost::ShowMidiSettings, &THost::MidiAvailable},
+        {kSystemSpare, kSystemSpare, &THost::Nothing, nullptr},
+        {kSelectSoundcard, kSelectSoundcard, &THost::SelectAudioPort, nullptr, &THost::PortAvailable},
+        {kSelectAsio, kSelectAsio, &THost::SelectAudioPort, nullptr, &THost::PortAvailable},
+        {kToggleConverter, kToggleConverter, &THost::ToggleConverter, nullptr},
+        {kConverterSpare, kConverterSpare, &THost::Nothing, nullptr},
+        {kConverterSetSpare, kConverterSetSpare, &THost::Nothing, &THost::ConverterSet},
+        {kFirstConverterGreyed, kLastConverterGreyed, &THost::Nothing, &THost::Never},
+        {kHelpSpare, kHelpSpare, &THost::Nothing, nullptr},
+        {kAbout, kAbout, &THost::About, nullptr},
+        {kExit, kExit, &THost::Exit, nullptr},
     };
     for (const Command& command : table)
         if (id >= command.first && id <= command.last)
@@ -237,7 +242,7 @@ void THost::LoadMidiFile(IFileName* name)
     midiFileLoaded_ = 1;
     midiFilePlaying_ = 1;
     playRequested_.store(1);
-    Check(1155, 1);
+    Check(CommandId::kPlay, 1);
     if (!player->GetLoop())
         ToggleLoop();
 }
@@ -256,7 +261,7 @@ void THost::TogglePlay(int)
         midiFilePlaying_ = 0;
         playRequested_.store(0);
     }
-    Check(1155, midiFilePlaying_.load());
+    Check(CommandId::kPlay, midiFilePlaying_.load());
 }
 
 void THost::ToggleLoop(int)
@@ -266,14 +271,14 @@ void THost::ToggleLoop(int)
         return;
     if (player->SetLoop(!player->GetLoop()))
         TogglePlay();
-    Check(1156, player->GetLoop());
+    Check(CommandId::kLoop, player->GetLoop());
 }
 
 void THost::ToggleIgnoreTempo(int)
 {
     if (IEnsemblePlayer* player = document_ ? document_->GetMidiPlayer() : nullptr) {
         player->SetIgnoreTempo(!player->GetIgnoreTempo());
-        Check(1157, player->GetIgnoreTempo());
+        Check(CommandId::kIgnoreTempo, player->GetIgnoreTempo());
     }
 }
 
@@ -281,7 +286,7 @@ void THost::ToggleSync(int)
 {
     if (IAudioInOut* port = document_ ? document_->GetAudioPort() : nullptr) {
         port->SetExternalSync(!port->GetExternalSync());
-        Check(1152, port->GetExternalSync());
+        Check(CommandId::kToggleSync, port->GetExternalSync());
         port->ClockChanged();
     }
 }
@@ -297,12 +302,12 @@ void THost::SetRateFactor(int id)
     if (!document_)
         return;
     document_->RecordUndo(0, nullptr, 0);
-    document_->GetRateFactor()->SetValue(kRateFactors[id - 1160], nullptr);
+    document_->GetRateFactor()->SetValue(kRateFactors[id - CommandId::kFirstRateFactor], nullptr);
 }
 
 void THost::SetControlRate(int id)
 {
-    const int rate = kControlRates[id - 1170];
+    const int rate = kControlRates[id - CommandId::kFirstControlRate];
     if (IAudioInOut* port = document_ ? document_->GetAudioPort() : nullptr)
         port->SetControlRate(rate);
     CheckControlRate(rate);
@@ -311,7 +316,7 @@ void THost::SetControlRate(int id)
 void THost::CheckControlRate(int rate)
 {
     for (int i = 0; i < static_cast<int>(std::size(kControlRates)); ++i)
-        Check(1170 + i, kControlRates[i] == rate);
+        Check(CommandId::kFirstControlRate + i, kControlRates[i] == rate);
 }
 
 void THost::UpdateRateTexts()
@@ -319,7 +324,7 @@ void THost::UpdateRateTexts()
     if (!document_)
         return;
     for (int i = 0; i < static_cast<int>(std::size(kRateFactors)); ++i)
-        SetMenuText(1160 + i, document_->FormatRate(kRateFactors[i]) + " Hz");
+        SetMenuText(CommandId::kFirstRateFactor + i, document_->FormatRate(kRateFactors[i]) + " Hz");
     UpdateRateChecks();
 }
 
@@ -329,7 +334,7 @@ void THost::UpdateRateChecks()
         return;
     const float factor = document_->GetRateFactor()->GetValue();
     for (int i = 0; i < static_cast<int>(std::size(kRateFactors)); ++i)
-        Check(1160 + i, kRateFactors[i] == factor);
+        Check(CommandId::kFirstRateFactor + i, kRateFactors[i] == factor);
 }
 
 void THost::ToggleAudio(int)
@@ -342,14 +347,14 @@ void THost::ToggleAudio(int)
         if (midi)
             midi->Suspend();
         audioRunning_ = 0;
-        SetMenuText(1200, "Run &Audio");
+        SetMenuText(CommandId::kToggleAudio, "Run &Audio");
     } else {
         if (port)
             port->Resume();
         if (midi)
             midi->Resume();
         audioRunning_ = 1;
-        SetMenuText(1200, "Stop &Audio");
+        SetMenuText(CommandId::kToggleAudio, "Stop &Audio");
         ReloadDriverOfGoneServer();
     }
 }
@@ -409,10 +414,11 @@ void THost::SelectPort(int type)
     UpdatePortChecks();
 }
 
-// The start-up's fallback: types 1, 2, 3, 4 and 8 can be selected.
+// The start-up's fallback: these types can be selected.
 bool THost::SetAudioPort(int type)
 {
-    const bool selectable = type == 1 || type == 2 || type == 3 || type == 4 || type == 8;
+    const bool selectable = type == kForgeBoardPort || type == kAudioWerkPort || type == kWavePort ||
+        type == kActiveMoviePort || type == kAsioPort;
     if (!document_ || !selectable || !IsAudioPortAvailable(type))
         return false;
     SelectPort(type);
@@ -431,7 +437,7 @@ void THost::UpdatePortChecks()
 void THost::ToggleConverter(int)
 {
     converterFlag_ = !converterFlag_;
-    Check(1220, converterFlag_);
+    Check(CommandId::kToggleConverter, converterFlag_);
     if (IAudioInOut* port = document_ ? document_->GetAudioPort() : nullptr)
         port->Restart();
 }

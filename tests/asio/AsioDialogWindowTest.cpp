@@ -1,5 +1,6 @@
 #include "AsioDialogWindows.h"
 #include "AsioFixture.h"
+#include "DialogIds.h"
 #include "FakeDialog.h"
 
 TEST_F(AsioFixture, PropertiesWindowShowsSizesAndAppliesTheSlider)
@@ -10,14 +11,15 @@ TEST_F(AsioFixture, PropertiesWindowShowsSizesAndAppliesTheSlider)
     port->Start();
     framework::FakeControl slider, minimum, size;
     fake.Script({framework::Look([&](const framework::FakeState& s) {
-                     slider = s.At(3820);
-                     minimum = s.At(3621);
+                     slider = s.At(AsioPropertiesControl::kBufferSize);
+                     minimum = s.At(AsioPropertiesControl::kMinimumText);
                  }),
-        framework::Drag(3820, {2}), framework::Look([&](const framework::FakeState& s) { size = s.At(3620); }),
-        framework::Click(3580), framework::Ok()});
+        framework::Drag(AsioPropertiesControl::kBufferSize, {2}),
+        framework::Look([&](const framework::FakeState& s) { size = s.At(AsioPropertiesControl::kBufferSizeText); }),
+        framework::Click(AsioPropertiesControl::kControlPanel), framework::Ok()});
     library.calls.clear();
     AsioDialogWindows().RunSettings(*port);
-    EXPECT_EQ(fake.Shown().templateId, 5503);
+    EXPECT_EQ(fake.Shown().templateId, DialogId::kAsioProperties);
     EXPECT_EQ(slider.highest, 7);
     EXPECT_EQ(slider.position, 7);
     EXPECT_EQ(minimum.text, "64 Samples");
@@ -36,14 +38,15 @@ TEST_F(AsioFixture, RoutingWindowUndoesAllOffOnEscape)
     const TAsioRouting before = port->GetRouting();
     int offEntry = -1;
     int shown = -2;
-    fake.Script({framework::Click(3581), framework::Look([&](const framework::FakeState& s) {
-                     offEntry = static_cast<int>(s.At(3740).items.size()) - 1;
-                     shown = s.At(3740).current;
-                     EXPECT_EQ(port->GetRouting().inputMap[0], -1);
-                 }),
-        framework::Escape()});
+    fake.Script(
+        {framework::Click(AsioRoutingControl::kInputAllOff), framework::Look([&](const framework::FakeState& s) {
+             offEntry = static_cast<int>(s.At(AsioRoutingControl::kInput1).items.size()) - 1;
+             shown = s.At(AsioRoutingControl::kInput1).current;
+             EXPECT_EQ(port->GetRouting().inputMap[0], -1);
+         }),
+            framework::Escape()});
     AsioDialogWindows().RunRouting(*port);
-    EXPECT_EQ(fake.Shown().templateId, 5505);
+    EXPECT_EQ(fake.Shown().templateId, DialogId::kAsioRouting);
     EXPECT_EQ(shown, offEntry);
     EXPECT_EQ(port->GetRouting().inputMap[0], before.inputMap[0]);
 }
@@ -52,8 +55,8 @@ TEST_F(AsioFixture, ClockRateWindowAnswersTheTypedRateOnlyOnOk)
 {
     framework::FakeDialogs fake;
     Make();
-    fake.Script({framework::Type(3620, "48000 Hz"), framework::Ok()});
+    fake.Script({framework::Type(AsioClockrateControl::kRate, "48000 Hz"), framework::Ok()});
     EXPECT_EQ(AsioDialogWindows().RunClockRate(*port), 48000.0f);
-    fake.Script({framework::Type(3620, "44100"), framework::Escape()});
+    fake.Script({framework::Type(AsioClockrateControl::kRate, "44100"), framework::Escape()});
     EXPECT_EQ(AsioDialogWindows().RunClockRate(*port), 0.0f);
 }

@@ -3,13 +3,14 @@
 #include <cmath>
 
 #include "EngineRig.h"
+#include "Q9ParameterTable.h"
 #include "SineTonewheelSet.h"
 #include "SoundAnalysis.h"
 
 namespace {
 
 constexpr float kHostRates[] = {22050.0f, 24000.0f, 44100.0f, 48000.0f, 88200.0f, 96000.0f};
-constexpr int kEightFoot = 2;
+using q9param::kEightFoot;
 
 TEST(Pitch, SameKeySoundsTheSamePitchAtEveryHostRate)
 {

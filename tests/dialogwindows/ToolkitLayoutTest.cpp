@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Application.h"
+#include "DialogIds.h"
 #include "DialogResources.h"
 #include "ScreenImage.h"
 #include "TDlg.h"
@@ -24,7 +25,8 @@ using framework::ControlKind;
 TEST(ToolkitLayout, NoListReachesIntoAnotherControl)
 {
     ASSERT_TRUE(framework::OpenDisplay());
-    for (int id : {5500, 5503, 5505, 5506, 6000}) {
+    for (int id : {DialogId::kSoundcard, DialogId::kAsioProperties, DialogId::kAsioRouting, DialogId::kAsioClockrate,
+             DialogId::kMidiSettings}) {
         const framework::DialogTemplate* dialog = FindDialogTemplate(id);
         ASSERT_NE(dialog, nullptr);
         SCOPED_TRACE(dialog->title);
@@ -78,7 +80,7 @@ void CloseWhenUp(void*)
 TEST(ToolkitClose, TheCloseBoxCancelsAlsoWithoutACancelButton)
 {
     ASSERT_TRUE(framework::OpenDisplay());
-    for (int id : {5506, 6000}) {
+    for (int id : {DialogId::kAsioClockrate, DialogId::kMidiSettings}) {
         SCOPED_TRACE(id);
         auto* dialog = new TDlg(id);
         Fl::add_timeout(0.3, CloseWhenUp);

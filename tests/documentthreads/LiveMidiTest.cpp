@@ -77,7 +77,7 @@ TEST(DocumentThreads, AMidiClockDuringPortSwitches)
             document.DispatchMidi(7, 8, 0, 0);
     });
     for (int i = 0; i < 50; ++i)
-        document.SwitchAudioPort(0);
+        document.SwitchAudioPort(kSilentPort);
     playing.store(false);
     clock.join();
     EXPECT_NE(document.GetAudioPort(), nullptr);

@@ -1,6 +1,7 @@
 // The embedded artwork has every bitmap the editor asks for, at its size and
 // image count, and the keys fit the key position tables.
 #include "Artwork.h"
+#include "EditorBitmaps.h"
 #include "EditorRig.h"
 
 #include <gtest/gtest.h>
@@ -12,62 +13,12 @@
 
 namespace {
 
-struct Piece {
-    int id;
-    int width;
-    int height;
-    int images;
-};
-
-const Piece kPieces[] = {
-    {10000, 786, 493, 1},
-    {10002, 786, 493, 1},
-    {10003, 520, 280, 1},
-    {10004, 25, 132, 3},
-    {10005, 25, 132, 3},
-    {10006, 25, 132, 3},
-    {10007, 25, 132, 3},
-    {10008, 25, 132, 3},
-    {10009, 25, 132, 3},
-    {10103, 103, 108, 3},
-    {10010, 17, 693, 9},
-    {10011, 17, 693, 9},
-    {10012, 17, 693, 9},
-    {10014, 39, 400, 10},
-    {10015, 39, 400, 10},
-    {10016, 45, 264, 6},
-    {10029, 66, 40, 2},
-    {10104, 66, 40, 2},
-    {10030, 66, 40, 2},
-    {10028, 66, 40, 2},
-    {10027, 66, 40, 2},
-    {10032, 87, 1488, 16},
-    {10031, 128, 228, 3},
-    {10025, 54, 270, 3},
-    {10021, 54, 270, 3},
-    {10022, 54, 270, 3},
-    {10026, 54, 270, 3},
-    {10023, 54, 270, 3},
-    {10024, 54, 270, 3},
-    {10018, 26, 1215, 9},
-    {10020, 26, 1215, 9},
-    {10019, 26, 1215, 9},
-    {10017, 22, 242, 11},
-    {10102, 35, 1280, 16},
-    {10098, 35, 369, 9},
-    {10100, 35, 2112, 64},
-    {10068, 9, 104, 2},
-    {10080, 9, 104, 2},
-    {10043, 9, 100, 2},
-    {10055, 9, 100, 2},
-    {10082, 16, 170, 2},
-    {10057, 16, 166, 2},
-};
-
 // Key positions of semitones C to B and the next octave's C.
 constexpr std::array<int, 13> kManualPositions {176, 185, 191, 204, 206, 222, 232, 238, 249, 254, 266, 269, 285};
 constexpr std::array<int, 13> kPedalPositions {182, 195, 210, 223, 238, 266, 279, 295, 308, 323, 335, 351, 380};
 constexpr std::array<int, 7> kWhiteSemitones {0, 2, 4, 5, 7, 9, 11};
+constexpr std::array<int, 5> kMenuButtons {EditorArt::kFileMenu.id, EditorArt::kStoreMenu.id,
+    EditorArt::kKeyboardMenu.id, EditorArt::kTonesMenu.id, EditorArt::kViewMenu.id};
 
 CBitmap* load(int id)
 {
@@ -116,7 +67,9 @@ constexpr std::uint32_t kGroupInk = 0xD9B366;
 
 TEST(Artwork, EveryBitmapHasItsSizeAndImageCount)
 {
-    for (const Piece& piece : kPieces) {
+    std::vector<BitmapResource> pieces(EditorBitmap::kTable.begin(), EditorBitmap::kTable.end());
+    pieces.insert(pieces.end(), {EditorArt::kKeyboardBackground, EditorArt::kControlBackground, EditorArt::kAbout});
+    for (const BitmapResource& piece : pieces) {
         CBitmap* bitmap = load(piece.id);
         ASSERT_NE(bitmap, nullptr) << piece.id;
         EXPECT_EQ(bitmap->getWidth(), piece.width) << piece.id;
@@ -130,26 +83,21 @@ TEST(Artwork, EveryBitmapHasItsSizeAndImageCount)
 TEST(Artwork, WhiteKeysFillTheirPlacesAndPedalsNeverOverlap)
 {
     // White keys of the four key groups in the order C D E F G A B.
-    const std::array<std::pair<std::array<int, 7>, int>, 4> groups {{
-        {{10058, 10060, 10062, 10063, 10065, 10067, 10069}, 170},
-        {{10070, 10072, 10074, 10075, 10077, 10079, 10081}, 170},
-        {{10033, 10035, 10037, 10038, 10040, 10042, 10044}, 166},
-        {{10045, 10047, 10049, 10050, 10052, 10054, 10056}, 166},
-    }};
-    for (const auto& [ids, height] : groups) {
+    for (const EditorArt::KeyGroup& group :
+        {EditorArt::kUpperPresetKeys, EditorArt::kUpperKeys, EditorArt::kLowerPresetKeys, EditorArt::kLowerKeys}) {
         for (int i = 0; i < 7; ++i) {
             const int s = kWhiteSemitones[i];
             const int next = i == 6 ? 12 : kWhiteSemitones[i + 1];
-            CBitmap* key = load(ids[i]);
+            const int id = group.whites[i].id;
+            CBitmap* key = load(id);
             ASSERT_NE(key, nullptr);
-            EXPECT_EQ(key->getWidth(), kManualPositions[next] - kManualPositions[s]) << ids[i];
-            EXPECT_EQ(key->getHeight(), height) << ids[i];
+            EXPECT_EQ(key->getWidth(), kManualPositions[next] - kManualPositions[s]) << id;
             key->forget();
         }
     }
     for (int octave = 0; octave < 2; ++octave) {
         for (int s = 0; s < 12; ++s) {
-            CBitmap* pedal = load(10083 + s);
+            CBitmap* pedal = load(EditorArt::kPedals[s].id);
             ASSERT_NE(pedal, nullptr);
             EXPECT_EQ(pedal->getHeight(), 186);
             EXPECT_GE(pedal->getWidth(), 12);
@@ -158,7 +106,7 @@ TEST(Artwork, WhiteKeysFillTheirPlacesAndPedalsNeverOverlap)
             pedal->forget();
         }
     }
-    CBitmap* top = load(10095);
+    CBitmap* top = load(EditorArt::kPedals[12].id);
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->getHeight(), 186);
     EXPECT_LE(198 + kPedalPositions[12] + top->getWidth(), 591);
@@ -172,11 +120,11 @@ TEST(Artwork, PagesAndAboutPictureAreWrittenForLooking)
     ASSERT_EQ(rig.open(), 1);
     rig.idle();
     EXPECT_TRUE(rig.window().writePng(screenPath("keyboard-page.png")));
-    for (int id : {10002, 10003}) {
+    for (int id : {EditorArt::kControlBackground.id, EditorArt::kAbout.id}) {
         CBitmap* picture = CBitmap::create(id);
         ASSERT_NE(picture, nullptr);
-        EXPECT_EQ(cairo_surface_write_to_png(
-                      picture->opaqueSurface(), screenPath(id == 10002 ? "control-page.png" : "about.png").c_str()),
+        EXPECT_EQ(cairo_surface_write_to_png(picture->opaqueSurface(),
+                      screenPath(id == EditorArt::kAbout.id ? "about.png" : "control-page.png").c_str()),
             CAIRO_STATUS_SUCCESS);
         picture->forget();
     }
@@ -187,7 +135,7 @@ TEST(Artwork, PagesAndAboutPictureAreWrittenForLooking)
 // ink before it (the label) have empty columns between them.
 TEST(Artwork, MenuLabelsKeepClearOfTheirArrows)
 {
-    for (int id : {10029, 10104, 10030, 10028, 10027}) {
+    for (int id : kMenuButtons) {
         CBitmap* button = load(id);
         ASSERT_NE(button, nullptr) << id;
         cairo_surface_t* surface = button->opaqueSurface();
@@ -229,7 +177,7 @@ TEST(Artwork, MenuLabelsKeepClearOfTheirArrows)
 TEST(Artwork, MenuLabelsShareOneSize)
 {
     std::vector<std::pair<int, int>> rows;
-    for (int id : {10029, 10104, 10030, 10028, 10027}) {
+    for (int id : kMenuButtons) {
         CBitmap* button = load(id);
         ASSERT_NE(button, nullptr) << id;
         // The first letter: the columns of ink from the label's left to the
@@ -253,7 +201,7 @@ TEST(Artwork, MenuLabelsShareOneSize)
 // reads 10, wider than the 9 before it.
 TEST(Artwork, TheBankKnobCountsFromOne)
 {
-    for (int id : {10014, 10015}) {
+    for (int id : {EditorArt::kBankKnob.id, EditorArt::kStoreBankKnob.id}) {
         CBitmap* knob = load(id);
         ASSERT_NE(knob, nullptr) << id;
         constexpr int kImageHeight = 40;
@@ -271,7 +219,7 @@ TEST(Artwork, TheBankKnobCountsFromOne)
 // knobs it names.
 TEST(Artwork, ControlPageLabelsSitByWhatTheyName)
 {
-    CBitmap* page = load(10002);
+    CBitmap* page = load(EditorArt::kControlBackground.id);
     ASSERT_NE(page, nullptr);
     const Ink bank = inkOf(page, {300, 44, 400, 56}, kGroupInk);
     ASSERT_TRUE(bank.found());

@@ -196,7 +196,7 @@ TEST(FileMenu, StoreModeShowsTheBankKnobsStoreStrip)
     constexpr int kBank = 4;
     rig.host.dispatch(effSetProgram, 0, kBank * 12);
     rig.idle();
-    const CRect knob = rig.editor->getPage()->getControl(kBankKnob)->getViewSize();
+    const CRect knob = rig.editor->getPage()->getControl(Q9::kBankParameter)->getViewSize();
     CBitmap* bankStrip = rig.editor->getBitmap(10);
     CBitmap* storeStrip = rig.editor->getBitmap(11);
     const int imageHeight = bankStrip->getHeight() / 10;
@@ -294,10 +294,10 @@ TEST(BankKnob, AHostsBankValueShowsThePluginsBank)
 {
     EditorRig rig;
     ASSERT_NO_FATAL_FAILURE(openPlaying(rig));
-    rig.host.setParameter(kBankKnob, 0.5f);
+    rig.host.setParameter(Q9::kBankParameter, 0.5f);
     rig.idle();
-    const float bank = rig.host.getParameter(kBankKnob);
-    EXPECT_FLOAT_EQ(rig.editor->getPage()->getControl(kBankKnob)->getValue(), bank / 9.0f);
+    const float bank = rig.host.getParameter(Q9::kBankParameter);
+    EXPECT_FLOAT_EQ(rig.editor->getPage()->getControl(Q9::kBankParameter)->getValue(), bank / 9.0f);
 }
 
 TEST(FileMenu, AProgramExportedChangedAndImportedComesBack)
@@ -378,8 +378,8 @@ TEST(Routing, ControlChangesReachEngineHostAndMidiByTag)
     };
     // Vib Mix sends its controller (73); the vibrato mode sends no control
     // change of its own; the bank knob selects bank int(0.5 x 9) = 4.
-    const Case cases[] = {
-        {35, 0.5f, true, 0xB0, 73, 63}, {kVibratoMode, 0.5f, true, 0, 0, 0}, {kBankKnob, 0.5f, false, 0xC0, 48, 0}};
+    const Case cases[] = {{35, 0.5f, true, 0xB0, 73, 63}, {Q9::kVibratoModeParameter, 0.5f, true, 0, 0, 0},
+        {Q9::kBankParameter, 0.5f, false, 0xC0, 48, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         EditorRig rig;
@@ -400,11 +400,11 @@ TEST(Routing, ControlChangesReachEngineHostAndMidiByTag)
         for (const VstMidiEvent& e : rig.sentAfterBlock()) {
             const auto* d = reinterpret_cast<const unsigned char*>(e.midiData);
             sent |= d[0] == c.status && d[1] == c.data1 && d[2] == c.data2;
-            if (c.tag == kVibratoMode)
+            if (c.tag == Q9::kVibratoModeParameter)
                 EXPECT_NE(d[0] & 0xF0, 0xC0);
         }
         EXPECT_EQ(sent, c.status != 0);
-        if (c.tag == kBankKnob)
+        if (c.tag == Q9::kBankParameter)
             EXPECT_EQ(rig.host.dispatch(effGetProgram), 48);
     }
 }

@@ -7,6 +7,7 @@
 #include "CFrame.h"
 #include "EditorRig.h"
 #include "FileDialog.h"
+#include "Q9ParameterTable.h"
 #include "Q9Program.h"
 #include "X11Backend.h"
 
@@ -16,8 +17,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr int kVelocitySwitch = 31;
 
 struct HostWindow {
     HostWindow()
@@ -188,7 +187,7 @@ TEST_F(X11EditorWindow, ClicksGivenWhileAChooserWaitsAreDropped)
 {
     ASSERT_TRUE(showsReference(shown, *backend, reference));
     shown.host.start();
-    const float velocity = shown.host.getParameter(kVelocitySwitch);
+    const float velocity = shown.host.getParameter(q9param::kVelocityOn);
     // The server delivers in order: once the exposure behind the clicks is
     // restored, the wait has read the clicks too.
     sendButton(host.display, backend->window(), 720, 110);
@@ -199,7 +198,7 @@ TEST_F(X11EditorWindow, ClicksGivenWhileAChooserWaitsAreDropped)
     ASSERT_EQ(differingPixels(*backend, reference), 0);
     for (int i = 0; i < 5; ++i)
         shown.editor->doIdleStuff();
-    EXPECT_EQ(shown.host.getParameter(kVelocitySwitch), velocity);
+    EXPECT_EQ(shown.host.getParameter(q9param::kVelocityOn), velocity);
     for (const VstMidiEvent& e : shown.sentAfterBlock())
         EXPECT_NE(e.midiData[0] & 0xF0, 0x90) << "a note played";
 }
@@ -215,7 +214,7 @@ TEST_F(X11EditorWindow, AQuickControlClickRestoresTheStoredValue)
         int tag;
         bool startsStored;
     };
-    const Case cases[] = {{498, 90, 17, false}, {720, 110, kVelocitySwitch, true}};
+    const Case cases[] = {{498, 90, 17, false}, {720, 110, q9param::kVelocityOn, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         const float stored = shown.q9->currentProgramRecord()->value(c.tag);

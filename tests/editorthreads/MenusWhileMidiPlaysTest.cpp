@@ -5,6 +5,7 @@
 // through the editor's idle, and one idle after the traffic shows the final
 // state.
 #include "EditorRig.h"
+#include "EditorTags.h"
 #include "OxVMenu.h"
 #include "Q9AudioData.h"
 
@@ -16,8 +17,7 @@
 
 namespace {
 
-constexpr int kKeyboardMenu = 66;
-constexpr int kTonesMenu = 67;
+using EditorTag::kKeyboardMenu, EditorTag::kTonesMenu;
 
 // A press on the menu of tag and the entry its popup will choose.
 void scriptMenu(EditorRig& rig, int tag, int entry)

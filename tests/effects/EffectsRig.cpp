@@ -26,7 +26,7 @@ void EffectsRig::hold(int note, int drawbar, int velocity)
 
 double EffectsRig::toneOf(int note)
 {
-    return sineWheelFrequency(sineWheelOfKey(kEightFoot, note));
+    return sineWheelFrequency(sineWheelOfKey(q9param::kEightFoot, note));
 }
 
 int EffectsRig::frames(double seconds) const

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Q9AudioData.h"
+#include "Q9ParameterTable.h"
 
 // The tone engine on the in-memory sine set at one host rate, for measuring
 // the effect stages: keys held from the start, stereo rendered in blocks,
@@ -20,7 +21,7 @@ struct EffectsRig {
     explicit EffectsRig(float hostRate = 48000.0f);
 
     // Holds an upper-manual key with one drawbar pulled (8' by default).
-    void hold(int note, int drawbar = kEightFoot, int velocity = 100);
+    void hold(int note, int drawbar = q9param::kEightFoot, int velocity = 100);
     // Frequency of the 8' wheel of a key in the sine set.
     static double toneOf(int note);
 
@@ -39,7 +40,6 @@ struct EffectsRig {
     // Both rotors turning steadily at these speeds (turns per second).
     void spinAt(float hornSpeed, float drumSpeed);
 
-    static constexpr int kEightFoot = 2;
     float rate;
     std::unique_ptr<Q9AudioData> engine;
 };

@@ -16,6 +16,7 @@
 #include "InProcessOrgan.h"
 #include "Q9.h"
 #include "Q9AudioData.h"
+#include "Q9ParameterTable.h"
 #include "ReferenceEngine.h"
 #include "SoundAnalysis.h"
 #include "TopCrosstalkSet.h"
@@ -37,10 +38,7 @@ struct Organ {
 constexpr int kBlockSizes[] = {512, 1, 333, 7, 64, 1024, 97, 2, 255, 3};
 
 // Parameters (indices) and controllers the performance turns.
-constexpr int kPedalDrawbar = 0, kLowerDrawbar = 6, kUpperDrawbar = 15;
-constexpr int kRotarySpeed = 24, kExpression = 25, kLowerVibrato = 26, kUpperVibrato = 27;
-constexpr int kPercussionOn = 28, kDriveOn = 29, kRotaryOn = 30;
-constexpr int kVibratoMix = 35, kVibratoDepth = 36, kKeyClick = 37, kDrive = 38, kBody = 40, kBright = 41;
+using namespace q9param;
 constexpr int kPercussionController = 66, kDriveController = 67, kRotaryController = 68, kSpeedController = 1;
 
 // One block of the performance: what it queues or sets before the block,
@@ -53,11 +51,11 @@ void perform(Organ& o, int block, int frames, int hostRate, SetMaker made)
     switch (block) {
     case 0:
         for (int i = 0; i < 9; ++i) {
-            h.setParameter(kUpperDrawbar + i, 1.0f);
-            h.setParameter(kLowerDrawbar + i, i % 2 ? 0.75f : 0.5f);
+            h.setParameter(kUpperDrawbars + i, 1.0f);
+            h.setParameter(kLowerDrawbars + i, i % 2 ? 0.75f : 0.5f);
         }
         for (int i = 0; i < 6; ++i)
-            h.setParameter(kPedalDrawbar + i, 0.6f);
+            h.setParameter(kPedalDrawbars + i, 0.6f);
         h.setParameter(kUpperVibrato, 1.0f);
         h.setParameter(kVibratoDepth, 1.0f);
         h.setParameter(kKeyClick, 0.8f);

@@ -1,3 +1,4 @@
+#include "CommandIds.h"
 #include "ShellRun.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 
 namespace {
 
+const std::string kExit = std::to_string(CommandId::kExit);
 const char* kRecentFiles = "s File1\t/home/u/sessions/Blues Night.q9s\ns File2\t/home/u/Rock&Roll.q9s\n";
 
 bool Has(const std::string& text, const std::string& part)
@@ -16,7 +18,7 @@ bool Has(const std::string& text, const std::string& part)
 
 TEST(Shell, TheTestScriptDumpsTheMenuAndRunsCommands)
 {
-    ShellRun shell(kRecentFiles, "menu 1155 1200 menu 24310");
+    ShellRun shell(kRecentFiles, "menu 1155 1200 menu " + kExit);
     ASSERT_EQ(shell.Wait(), 0);
     std::string out = shell.Output();
     const std::string first = "popup \"&File\"\n"
@@ -27,29 +29,31 @@ TEST(Shell, TheTestScriptDumpsTheMenuAndRunsCommands)
                               "  1021 \"...Blues Night.q9s\"\n"
                               "  1022 \"...Rock&&Roll.q9s\"\n"
                               "  separator 1020\n"
-                              "  24310 \"E&xit\"\n"
-                              "popup \"&System\"\n"
-                              "  1200 \"Stop &Audio\"\n"
-                              "  separator 0\n"
-                              "  popup \"Audio &Port\"\n"
-                              "    1212 \"&Soundcard\"\n"
-                              "    1214 \"&ASIO\"\n"
-                              "  1203 \"Audio &Settings...\"\n"
-                              "  1204 \"Audio &Routing...\"\n"
-                              "  1205 \"&MIDI Settings...\"\n"
-                              "popup \"&Demo Song\"\n"
-                              "  1010 \"&Open MIDI-File...\"\n"
-                              "  separator 0\n"
-                              "  1155 \"&Play\"\n"
-                              "  1156 \"&Loop\"\n"
-                              "end\n";
+                              "  " +
+        kExit +
+        " \"E&xit\"\n"
+        "popup \"&System\"\n"
+        "  1200 \"Stop &Audio\"\n"
+        "  separator 0\n"
+        "  popup \"Audio &Port\"\n"
+        "    1212 \"&Soundcard\"\n"
+        "    1214 \"&ASIO\"\n"
+        "  1203 \"Audio &Settings...\"\n"
+        "  1204 \"Audio &Routing...\"\n"
+        "  1205 \"&MIDI Settings...\"\n"
+        "popup \"&Demo Song\"\n"
+        "  1010 \"&Open MIDI-File...\"\n"
+        "  separator 0\n"
+        "  1155 \"&Play\"\n"
+        "  1156 \"&Loop\"\n"
+        "end\n";
     EXPECT_TRUE(Has(out, first)) << out;
     // After Play and Stop Audio: Play checked, Save Session greyed, the text
     // changed and the item kept its place and id.
     EXPECT_TRUE(Has(out, "  1002 \"&Save Session\" grey\n")) << out;
     EXPECT_TRUE(Has(out, "  1200 \"Run &Audio\"\n")) << out;
     EXPECT_TRUE(Has(out, "  1155 \"&Play\" checked\n")) << out;
-    EXPECT_TRUE(Has(out, "command 24310")) << out;
+    EXPECT_TRUE(Has(out, "command " + kExit)) << out;
     // The recent files are written back as they were read.
     EXPECT_TRUE(Has(shell.Settings(), "File2\t/home/u/Rock&Roll.q9s")) << shell.Settings();
 }
@@ -79,7 +83,7 @@ TEST(Shell, MnemonicsPickItemsEscapeClosesOnlyThePopupAndTheCloseBoxEnds)
     EXPECT_TRUE(shell.WaitFor("command 1001\n")) << "Escape ended the program";
     shell.Close();
     EXPECT_EQ(shell.Wait(), 0);
-    EXPECT_FALSE(Has(shell.Output(), "command 24310"));
+    EXPECT_FALSE(Has(shell.Output(), "command " + kExit));
     // Open Session added a file: the list is written at exit, newest first.
     EXPECT_TRUE(Has(shell.Settings(), "File1\t/tmp/opened.q9s")) << shell.Settings();
     EXPECT_TRUE(Has(shell.Settings(), "File3\t/home/u/Rock&Roll.q9s")) << shell.Settings();
@@ -122,7 +126,7 @@ TEST(Shell, TheViewTimerTicksAtTwentyHertz)
 
 TEST(Shell, TheViewTimerKeepsTickingWhileAModalWindowRunsItsLoop)
 {
-    ShellRun shell("", "1203 24310");
+    ShellRun shell("", "1203 " + kExit);
     ASSERT_EQ(shell.Wait(30), 0);
     long ticks = 0;
     double seconds = 0;

@@ -1,3 +1,4 @@
+#include "CommandIds.h"
 #include "DMenu.h"
 #include "IFileName.h"
 #include "Registry.h"
@@ -72,12 +73,12 @@ TEST_F(RecentFiles, LoadsUpToTheFirstGapAndRewritesAtExit)
     WriteRegistryString("File1", "/home/u/a/one.q9s");
     WriteRegistryString("File2", "/home/u/two.q9s");
     WriteRegistryString("File4", "/home/u/four.q9s");
-    DMenu menu(7000);
+    DMenu menu(HostResource::kMainMenu);
     IFileMenu* files = TFileMenu::Create();
     files->Attach(&menu);
     EXPECT_EQ(File(menu),
         (std::vector<std::string> {"1001 &Open Session...", "1002 &Save Session", "1003 Sav&e Session As...", "0 -",
-            "1021 ...one.q9s", "1022 ...two.q9s", "1020 -", "24310 E&xit"}));
+            "1021 ...one.q9s", "1022 ...two.q9s", "1020 -", std::to_string(CommandId::kExit) + " E&xit"}));
     EXPECT_EQ(files->Get(2), nullptr);
     files->Destroy();
     EXPECT_STREQ(ReadRegistryString("File1", "").Text(), "/home/u/a/one.q9s");
@@ -87,7 +88,7 @@ TEST_F(RecentFiles, LoadsUpToTheFirstGapAndRewritesAtExit)
 
 TEST_F(RecentFiles, WithoutFilesNoItemsAndNoSeparator)
 {
-    DMenu menu(7000);
+    DMenu menu(HostResource::kMainMenu);
     IFileMenu* files = TFileMenu::Create();
     files->Attach(nullptr);  // nothing to attach: no effect
     files->Attach(&menu);
@@ -97,7 +98,7 @@ TEST_F(RecentFiles, WithoutFilesNoItemsAndNoSeparator)
 
 TEST_F(RecentFiles, AddMovesToTheTopAndDropsTheOldest)
 {
-    DMenu menu(7000);
+    DMenu menu(HostResource::kMainMenu);
     IFileMenu* files = TFileMenu::Create();
     files->Attach(&menu);
     for (int i = 1; i <= 9; ++i) {

@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "CommandIds.h"
 #include "DWnd.h"
 #include "LoftRig.h"
 #include "UpdateBracket.h"
@@ -39,7 +40,7 @@ struct Rig {
     DWnd bare {nullptr, 0};
     Rig()
     {
-        for (int id : {1000, 5001, 24310, 1600, 4000, 8000}) {
+        for (int id : {1000, 5001, CommandId::kExit, 1600, 4000, 8000}) {
             app.AddCmd(id, &App::Run);
         }
         app.AddCmd(1050, &App::Run, &App::Never);
@@ -68,7 +69,7 @@ TEST(FrameRouting, CommandsGoWhereTheirRangeSays)
     const Case cases[] = {
         {1000, false, "app 0"},  // the application's range, outside the bracket
         {5001, false, "app 0"},
-        {24310, false, "app 0"},
+        {CommandId::kExit, false, "app 0"},
         {1500, false, "controller 1"},
         {1600, false, "controller 1"},  // the controller's range, though the app binds it too
         {8000, false, "controller 1"},
@@ -87,7 +88,7 @@ TEST(FrameRouting, ExitAndCloseAskTheApplicationFirst)
 {
     Rig rig;
     rig.app.mayQuit = 0;
-    EXPECT_EQ(rig.Run(rig.window, 24310), "");
+    EXPECT_EQ(rig.Run(rig.window, CommandId::kExit), "");
     rig.window.OnClose();
     EXPECT_FALSE(framework::QuitRequested());
     rig.app.mayQuit = 1;

@@ -1,3 +1,4 @@
+#include "CommandIds.h"
 #include "DMenu.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ std::vector<std::string> Texts(DMenu& menu, int popup)
 
 TEST(MainMenu, HasTheThreePopupsWithTheirItems)
 {
-    DMenu menu(7000);
+    DMenu menu(HostResource::kMainMenu);
     ASSERT_EQ(menu.GetItemCount(), 3);
     EXPECT_EQ(menu.Model()->At(0).text, "&File");
     EXPECT_EQ(menu.Model()->At(1).text, "&System");
@@ -37,9 +38,9 @@ TEST(MainMenu, HasTheThreePopupsWithTheirItems)
         const char* text;
     };
     const Case ids[] = {{1001, "&Open Session..."}, {1002, "&Save Session"}, {1003, "Sav&e Session As..."},
-        {24310, "E&xit"}, {1200, "Stop &Audio"}, {1212, "&Soundcard"}, {1214, "&ASIO"}, {1203, "Audio &Settings..."},
-        {1204, "Audio &Routing..."}, {1205, "&MIDI Settings..."}, {1010, "&Open MIDI-File..."}, {1155, "&Play"},
-        {1156, "&Loop"}};
+        {CommandId::kExit, "E&xit"}, {1200, "Stop &Audio"}, {1212, "&Soundcard"}, {1214, "&ASIO"},
+        {1203, "Audio &Settings..."}, {1204, "Audio &Routing..."}, {1205, "&MIDI Settings..."},
+        {1010, "&Open MIDI-File..."}, {1155, "&Play"}, {1156, "&Loop"}};
     for (const Case& c : ids) {
         EXPECT_STREQ(menu.GetText(c.id, 1).Text(), c.text) << c.id;
     }
@@ -47,9 +48,9 @@ TEST(MainMenu, HasTheThreePopupsWithTheirItems)
 
 TEST(MenuOperations, InsertAndDelete)
 {
-    DMenu menu(7000);
-    menu.InsertText(24310, 1021, "first", 1);  // directly before Exit, in File
-    menu.InsertSeparator(24310, 1020, 1);
+    DMenu menu(HostResource::kMainMenu);
+    menu.InsertText(CommandId::kExit, 1021, "first", 1);  // directly before Exit, in File
+    menu.InsertSeparator(CommandId::kExit, 1020, 1);
     EXPECT_EQ(Texts(menu, 0),
         (std::vector<std::string> {
             "&Open Session...", "&Save Session", "Sav&e Session As...", "-", "first", "-", "E&xit"}));
@@ -74,7 +75,7 @@ TEST(MenuOperations, InsertAndDelete)
 
 TEST(MenuOperations, TextsChecksAndTheMendedAnswers)
 {
-    DMenu menu(7000);
+    DMenu menu(HostResource::kMainMenu);
     EXPECT_STREQ(menu.GetText(4242, 1).Text(), "");
     EXPECT_EQ(menu.IsChecked(4242, 1), 0);  // a missing item is not checked
 

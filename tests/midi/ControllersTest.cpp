@@ -2,6 +2,7 @@
 // its channel offsets and switches, all notes off, all sound off, the
 // tonewheel-set choice, and program change on each channel.
 #include "OrganRig.h"
+#include "Q9ParameterTable.h"
 #include "Q9Program.h"
 #include "SoundAnalysis.h"
 
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr int kUpper = 0, kLower = 1, kPedal = 2;
-constexpr int kParameters = 54;
 
 struct Mapping {
     int controller;
@@ -82,12 +82,12 @@ constexpr Mapping kMap[] = {
     {93, 48, false},
 };
 
-using Values = std::array<float, kParameters>;
+using Values = std::array<float, kQ9ParameterCount>;
 
 Values parameters(OrganRig& rig)
 {
     Values values {};
-    for (int i = 0; i < kParameters; ++i)
+    for (int i = 0; i < kQ9ParameterCount; ++i)
         values[i] = rig.host.getParameter(i);
     return values;
 }
@@ -103,7 +103,7 @@ Values afterControl(OrganRig& rig, int channel, int controller, int value)
 // Every parameter but `moved` (none for -1) as before.
 void expectUnchangedBut(const Values& before, const Values& after, int moved, const char* what, int controller)
 {
-    for (int i = 0; i < kParameters; ++i) {
+    for (int i = 0; i < kQ9ParameterCount; ++i) {
         if (i == moved)
             continue;
         EXPECT_EQ(after[i], before[i]) << what << ": controller " << controller << " moved parameter " << i;
@@ -270,13 +270,13 @@ TEST(Controllers, ProgramChangeActsPerChannel)
         OrganRig rig;
         Q9& organ = rig.organ();
         organ.selectProgram(kCurrent, false);
-        for (int i = 0; i < kParameters; ++i)
+        for (int i = 0; i < kQ9ParameterCount; ++i)
             organ.programs[kProgram].setValue(i, 0.75f);
         const Values before = parameters(rig);
         rig.host.programChange(channel, kProgram);
         rig.host.render(64);
         const Values after = parameters(rig);
-        for (int i = 0; i < kParameters; ++i) {
+        for (int i = 0; i < kQ9ParameterCount; ++i) {
             const bool pedalDrawbar = i <= 5, lowerPart = (i >= 6 && i <= 14) || i == 26;
             const bool upperPart = (i >= 15 && i <= 23) || i >= 27;
             const bool takes = channel == kUpper ? upperPart : channel == kLower ? lowerPart : pedalDrawbar;

@@ -2,6 +2,7 @@
 // splits, transposition, the hold pedal and the velocity switch, each at the
 // frame it was sent for.
 #include "OrganRig.h"
+#include "Q9ParameterTable.h"
 #include "SoundAnalysis.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,8 @@ namespace {
 
 constexpr int kUpper = 0, kLower = 1, kPedal = 2;
 // The 8' drawbar of each manual.
-constexpr int kEightFoot[] = {17, 8, 2};
-constexpr int kVelocitySwitch = 31;
+constexpr int kEightFoot[] = {q9param::kUpperDrawbars + q9param::kEightFoot,
+    q9param::kLowerDrawbars + q9param::kEightFoot, q9param::kPedalDrawbars + q9param::kEightFoot};
 constexpr int kHoldPedal = 64;
 
 double levelOf(const std::vector<float>& x, double skipSeconds = 0.05)
@@ -253,7 +254,7 @@ TEST(Notes, TheVelocitySwitchDecidesWhetherTouchCounts)
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Touch& c = cases[i];
         OrganRig rig;
-        rig.host.setParameter(kVelocitySwitch, c.velocitySwitch);
+        rig.host.setParameter(q9param::kVelocityOn, c.velocitySwitch);
         rig.host.setParameter(kEightFoot[kUpper], 1.0f);
         rig.play(0.01);
         rig.host.noteOn(kUpper, 60, c.velocity);
@@ -271,13 +272,12 @@ TEST(Notes, TheVelocitySwitchDecidesWhetherTouchCounts)
 // brightness (its first difference) over the tone's own.
 TEST(Notes, AHardTouchClicksLouderThanASoftOne)
 {
-    constexpr int kKeyClick = 37;
     double excess[2] = {};
     const int velocities[2] = {127, 40};
     for (int i = 0; i < 2; ++i) {
         OrganRig rig;
-        rig.host.setParameter(kVelocitySwitch, 1.0f);
-        rig.host.setParameter(kKeyClick, 1.0f);
+        rig.host.setParameter(q9param::kVelocityOn, 1.0f);
+        rig.host.setParameter(q9param::kKeyClick, 1.0f);
         rig.host.setParameter(kEightFoot[kUpper], 1.0f);
         rig.play(0.01);
         rig.host.noteOn(kUpper, 60, velocities[i]);

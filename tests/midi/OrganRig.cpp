@@ -2,6 +2,7 @@
 
 #include "BlockRender.h"
 #include "InProcessOrgan.h"
+#include "Q9ParameterTable.h"
 #include "Registry.h"
 #include "TestFolders.h"
 #include "WheelModel.h"
@@ -16,8 +17,8 @@ constexpr int kBlock = 512;
 
 float plainValue(int index)
 {
-    constexpr int kExpression = 25, kVibratoMix = 35, kVolume = 39, kBody = 40, kBright = 41;
-    if (index < 24)
+    using namespace q9param;
+    if (index < kRotorSpeed)
         return 0.0f;
     switch (index) {
     case kExpression:

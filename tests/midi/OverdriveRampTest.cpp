@@ -1,6 +1,7 @@
 // The overdrive's level normalisation follows the drive switch in its own
 // ramp, whatever the Express pedal and Body do meanwhile.
 #include "OrganRig.h"
+#include "Q9ParameterTable.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,8 @@
 
 namespace {
 
-constexpr int kDriveOn = 29, kDrive = 38, kUpperEight = 17;
+using q9param::kDriveOn, q9param::kDrive;
+constexpr int kUpperEight = q9param::kUpperDrawbars + q9param::kEightFoot;
 constexpr int kExpressionController = 11;
 constexpr int kBlock = 441;  // 10 ms
 constexpr int kPedalStep = 132;  // 3 ms

@@ -2,6 +2,7 @@
 // from the host's thread only at the audio thread's next block, and the
 // hidden vibrato mode with its echo.
 #include "OrganRig.h"
+#include "Q9ParameterTable.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,8 @@
 
 namespace {
 
-constexpr int kUpEight = 17, kUpperDrawbar8 = 2;
-constexpr int kVibratoMix = 35, kVibratoDepth = 36, kVibratoMode = 56;
+constexpr int kUpEight = q9param::kUpperDrawbars + q9param::kEightFoot;
+using q9param::kVibratoMix, q9param::kVibratoDepth, q9param::kEightFoot;
 
 // A setting applied while the organ is suspended, so that it lands at once.
 struct Suspended {
@@ -28,13 +29,13 @@ TEST(ParameterApplication, AnotherThreadsChangeWaitsForTheNextBlock)
     const float* steps = engine.tonewheelSet().drawbarSteps;
     rig.host.setParameter(kUpEight, 1.0f);
     EXPECT_EQ(rig.host.getParameter(kUpEight), 1.0f) << "the edit buffer has it at once";
-    EXPECT_EQ(engine.upperDrawbarGain[kUpperDrawbar8], steps[0]) << "the engine only at the block start";
+    EXPECT_EQ(engine.upperDrawbarGain[kEightFoot], steps[0]) << "the engine only at the block start";
     rig.host.render(16);
-    EXPECT_EQ(engine.upperDrawbarGain[kUpperDrawbar8], steps[8]);
+    EXPECT_EQ(engine.upperDrawbarGain[kEightFoot], steps[8]);
 
     Suspended off(rig);
     rig.host.setParameter(kUpEight, 0.5f);
-    EXPECT_EQ(engine.upperDrawbarGain[kUpperDrawbar8], steps[4]) << "while suspended, at once";
+    EXPECT_EQ(engine.upperDrawbarGain[kEightFoot], steps[4]) << "while suspended, at once";
 }
 
 struct Limit {
@@ -208,9 +209,9 @@ TEST(ParameterApplication, VolumeDuringARotorSwitchWaitsForTheFadeBack)
 TEST(ParameterApplication, TheHiddenModeSetsMixAndDepthAndEchoesThem)
 {
     OrganRig rig;
-    rig.host.setParameter(kVibratoMode, 1.0f);
+    rig.host.setParameter(Q9::kVibratoModeParameter, 1.0f);
     rig.host.render(64);
-    EXPECT_EQ(rig.host.getParameter(kVibratoMode), 1.0f);
+    EXPECT_EQ(rig.host.getParameter(Q9::kVibratoModeParameter), 1.0f);
     EXPECT_EQ(rig.host.getParameter(kVibratoMix), 0.5f);
     EXPECT_EQ(rig.host.getParameter(kVibratoDepth), 0.75f);
     EXPECT_FLOAT_EQ(rig.engine().vibratoDepth, 3.0f);
@@ -228,10 +229,10 @@ TEST(ParameterApplication, MixAndDepthKeepTheHiddenModeInStep)
     rig.host.setParameter(kVibratoMix, 1.0f);
     rig.host.setParameter(kVibratoDepth, 0.5f);
     rig.host.render(64);
-    EXPECT_FLOAT_EQ(rig.host.getParameter(kVibratoMode), 0.4f) << "vibrato, second depth";
+    EXPECT_FLOAT_EQ(rig.host.getParameter(Q9::kVibratoModeParameter), 0.4f) << "vibrato, second depth";
     rig.host.setParameter(kVibratoMix, 0.5f);
     rig.host.render(64);
-    EXPECT_FLOAT_EQ(rig.host.getParameter(kVibratoMode), 0.6f) << "chorus, second depth";
+    EXPECT_FLOAT_EQ(rig.host.getParameter(Q9::kVibratoModeParameter), 0.6f) << "chorus, second depth";
     EXPECT_TRUE(rig.host.eventsFromPlugin().empty()) << "only the mode itself echoes";
 }
 

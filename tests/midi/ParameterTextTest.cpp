@@ -1,6 +1,7 @@
 // What a host reads and writes as text: names, labels, displays and the text
 // entry of every parameter, through the dispatcher.
 #include "OrganRig.h"
+#include "Q9ParameterTable.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,7 @@
 
 namespace {
 
-constexpr int kParameters = 54;
-
-constexpr const char* kNames[kParameters] = {
+constexpr const char* kNames[kQ9ParameterCount] = {
     "Pd 16",
     "Pd5 1/3",
     "Pd 8",
@@ -75,7 +74,7 @@ bool parse(VstTestHost& host, int index, const char* text)
 TEST(ParameterText, NamesAndLabelsAreTheOrgansOwn)
 {
     OrganRig rig;
-    for (int i = 0; i < kParameters; ++i) {
+    for (int i = 0; i < kQ9ParameterCount; ++i) {
         EXPECT_EQ(rig.host.text(effGetParamName, i), kNames[i]) << i;
         EXPECT_EQ(rig.host.text(effGetParamLabel, i), kNames[i]) << i;
     }
@@ -94,7 +93,7 @@ TEST(ParameterText, DisplayAndEntryRoundTripForEveryParameter)
 {
     const Shown shown[] = {{0.0f, "0.000000"}, {0.25f, "0.250000"}, {0.5f, "0.500000"}, {1.0f, "1.000000"}};
     OrganRig rig;
-    for (int i = 0; i < kParameters; ++i) {
+    for (int i = 0; i < kQ9ParameterCount; ++i) {
         for (const Shown& s : shown) {
             rig.host.setParameter(i, s.value);
             const std::string text = rig.host.text(effGetParamDisplay, i);

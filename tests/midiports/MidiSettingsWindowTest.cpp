@@ -1,4 +1,5 @@
 #include "MidiSettingsWindow.h"
+#include "DialogIds.h"
 #include "FakeDialog.h"
 #include "FakeMidiBackend.h"
 #include "MidiFixture.h"
@@ -27,20 +28,25 @@ TEST_F(MidiSettingsWindow, PortsAndChannelsApplyAtOnceBoxesOnlyOnOk)
 {
     const int through = midi->GetThrough();
     std::vector<std::string> installed;
-    fake.Script({framework::Select(3780, 1), framework::Click(3580), framework::Select(3743, 9), framework::Click(3662),
-        framework::Look([&](const framework::FakeState& s) { installed = s.At(3781).items; }), framework::Escape()});
+    fake.Script({framework::Select(MidiSettingsControl::kAvailableInputs, 1),
+        framework::Click(MidiSettingsControl::kInsertInputs), framework::Select(MidiSettingsControl::kUpperChannel, 9),
+        framework::Click(MidiSettingsControl::kInputControl), framework::Look([&](const framework::FakeState& s) {
+            installed = s.At(MidiSettingsControl::kInstalledInputs).items;
+        }),
+        framework::Escape()});
     RunMidiSettingsWindow(*midi);
-    EXPECT_EQ(fake.Shown().templateId, 6000);
+    EXPECT_EQ(fake.Shown().templateId, DialogId::kMidiSettings);
     EXPECT_EQ(installed, (std::vector<std::string> {"pads:out"}));
     EXPECT_EQ(midi->GetOpenInDeviceCount(), 1);
     EXPECT_EQ(midi->GetUpperChannel(), 9);
     EXPECT_EQ(midi->GetInputFilter(3), 0) << "Escape keeps the filters";
     EXPECT_EQ(midi->GetThrough(), through);
 
-    fake.Script({framework::Select(3781, 0), framework::Click(3581), framework::Click(3662), framework::Click(3660),
-        framework::Ok()});
+    fake.Script({framework::Select(MidiSettingsControl::kInstalledInputs, 0),
+        framework::Click(MidiSettingsControl::kDeleteInputs), framework::Click(MidiSettingsControl::kInputControl),
+        framework::Click(MidiSettingsControl::kThrough), framework::Ok()});
     RunMidiSettingsWindow(*midi);
-    EXPECT_TRUE(fake.Shown().At(3781).items.empty());
+    EXPECT_TRUE(fake.Shown().At(MidiSettingsControl::kInstalledInputs).items.empty());
     EXPECT_EQ(midi->GetOpenInDeviceCount(), 0);
     EXPECT_NE(midi->GetInputFilter(3), 0);
     EXPECT_NE(midi->GetThrough() != 0, through != 0);

@@ -43,24 +43,24 @@ TEST_F(SoundcardDialog, OpensWithThePortsDelaysAndSliderRanges)
     {
         TMultiMediaPrp dialog(&p, controls);
         const std::vector<std::string> inputs = {"None", "MME: Card A", "MME: Card B"};
-        EXPECT_EQ(controls.lists[ISoundcardControls::kInPorts], inputs);
-        EXPECT_EQ(controls.lists[ISoundcardControls::kOutPorts].size(), 4u);
-        EXPECT_EQ(controls.selected[ISoundcardControls::kInPorts], 0);
-        EXPECT_EQ(controls.selected[ISoundcardControls::kOutPorts], 1);
+        EXPECT_EQ(controls.lists[SoundcardControl::kInPorts], inputs);
+        EXPECT_EQ(controls.lists[SoundcardControl::kOutPorts].size(), 4u);
+        EXPECT_EQ(controls.selected[SoundcardControl::kInPorts], 0);
+        EXPECT_EQ(controls.selected[SoundcardControl::kOutPorts], 1);
         // "None" as input leaves nothing for its slider to set.
-        EXPECT_FALSE(controls.enabled[ISoundcardControls::kRecordAhead]);
-        EXPECT_TRUE(controls.enabled[ISoundcardControls::kPlayAhead]);
-        EXPECT_FALSE(controls.enabled[ISoundcardControls::kRecordText]);
-        EXPECT_FALSE(controls.enabled[ISoundcardControls::kPlayText]);
-        EXPECT_EQ(controls.sliders[ISoundcardControls::kRecordAhead], (std::vector<int> {10, 400, 5, 400}));
-        EXPECT_EQ(controls.sliders[ISoundcardControls::kPlayAhead], (std::vector<int> {10, 400, 5, 100}));
-        EXPECT_EQ(controls.texts[ISoundcardControls::kRecordText], "400 ms");
-        EXPECT_EQ(controls.texts[ISoundcardControls::kPlayText], "100 ms");
+        EXPECT_FALSE(controls.enabled[SoundcardControl::kRecordAhead]);
+        EXPECT_TRUE(controls.enabled[SoundcardControl::kPlayAhead]);
+        EXPECT_FALSE(controls.enabled[SoundcardControl::kRecordText]);
+        EXPECT_FALSE(controls.enabled[SoundcardControl::kPlayText]);
+        EXPECT_EQ(controls.sliders[SoundcardControl::kRecordAhead], (std::vector<int> {10, 400, 5, 400}));
+        EXPECT_EQ(controls.sliders[SoundcardControl::kPlayAhead], (std::vector<int> {10, 400, 5, 100}));
+        EXPECT_EQ(controls.texts[SoundcardControl::kRecordText], "400 ms");
+        EXPECT_EQ(controls.texts[SoundcardControl::kPlayText], "100 ms");
         dialog.RecordAheadChanged(10);
-        EXPECT_EQ(controls.texts[ISoundcardControls::kRecordText], "10 ms");
+        EXPECT_EQ(controls.texts[SoundcardControl::kRecordText], "10 ms");
         EXPECT_EQ(p.GetRecordAhead(), 10);
         dialog.OutPortChanged(0);
-        EXPECT_FALSE(controls.enabled[ISoundcardControls::kPlayAhead]);
+        EXPECT_FALSE(controls.enabled[SoundcardControl::kPlayAhead]);
         dialog.Accept();
     }
     EXPECT_EQ(p.GetRecordAhead(), 10);
@@ -83,8 +83,8 @@ TEST_F(SoundcardDialog, CancelRestoresAllFour)
         EXPECT_EQ(p.GetOutPort(), 2);
         EXPECT_EQ(p.GetRecordAhead(), 55);
         EXPECT_EQ(p.GetPlayAhead(), 205);
-        EXPECT_EQ(controls.texts[ISoundcardControls::kPlayText], "205 ms");
-        EXPECT_TRUE(controls.enabled[ISoundcardControls::kRecordAhead]);
+        EXPECT_EQ(controls.texts[SoundcardControl::kPlayText], "205 ms");
+        EXPECT_TRUE(controls.enabled[SoundcardControl::kRecordAhead]);
         device.Advance(10);
         device.calls.clear();
     }
@@ -106,7 +106,7 @@ TEST_F(SoundcardDialog, AFailedChoiceShowsThePortFallenBackTo)
     device.failingOutputs = {1};
     TMultiMediaPrp dialog(&p, controls);
     dialog.OutPortChanged(2);
-    EXPECT_EQ(controls.selected[ISoundcardControls::kOutPorts], 1);
-    EXPECT_TRUE(controls.enabled[ISoundcardControls::kPlayAhead]);
+    EXPECT_EQ(controls.selected[SoundcardControl::kOutPorts], 1);
+    EXPECT_TRUE(controls.enabled[SoundcardControl::kPlayAhead]);
     dialog.Accept();
 }

@@ -16,17 +16,18 @@ TEST_F(SoundcardWindow, ShowsThePortAndAppliesEveryChangeAtOnce)
     framework::FakeControl recordSlider, recordText, playSlider, playText;
     int playAhead = 0;
     fake.Script({framework::Look([&](const framework::FakeState& s) {
-                     recordSlider = s.At(3820);
-                     recordText = s.At(3620);
+                     recordSlider = s.At(SoundcardControl::kRecordAhead);
+                     recordText = s.At(SoundcardControl::kRecordText);
                  }),
-        framework::Drag(3821, {3, 0}), framework::Look([&](const framework::FakeState& s) {
-            playText = s.At(3621);
+        framework::Drag(SoundcardControl::kPlayAhead, {3, 0}), framework::Look([&](const framework::FakeState& s) {
+            playText = s.At(SoundcardControl::kPlayText);
             playAhead = p.GetPlayAhead();
         }),
-        framework::Select(3741, 0), framework::Look([&](const framework::FakeState& s) { playSlider = s.At(3821); }),
+        framework::Select(SoundcardControl::kOutPorts, 0),
+        framework::Look([&](const framework::FakeState& s) { playSlider = s.At(SoundcardControl::kPlayAhead); }),
         framework::Ok()});
     RunSoundcardWindow(&p);
-    EXPECT_EQ(fake.Shown().templateId, 5500);
+    EXPECT_EQ(fake.Shown().templateId, DialogId::kSoundcard);
     EXPECT_EQ(recordText.text, "400 ms");
     EXPECT_TRUE(recordText.readOnly);
     EXPECT_FALSE(recordSlider.enabled);  // input "None"
@@ -42,8 +43,9 @@ TEST_F(SoundcardWindow, EscapeRestoresAllFour)
 {
     TMultiMedia& p = Make();
     const int in = p.GetInPort(), out = p.GetOutPort(), record = p.GetRecordAhead(), play = p.GetPlayAhead();
-    fake.Script({framework::Select(3740, 2), framework::Select(3741, 2), framework::Drag(3820, {9}),
-        framework::Drag(3821, {20}), framework::Escape()});
+    fake.Script({framework::Select(SoundcardControl::kInPorts, 2), framework::Select(SoundcardControl::kOutPorts, 2),
+        framework::Drag(SoundcardControl::kRecordAhead, {9}), framework::Drag(SoundcardControl::kPlayAhead, {20}),
+        framework::Escape()});
     RunSoundcardWindow(&p);
     EXPECT_EQ(p.GetInPort(), in);
     EXPECT_EQ(p.GetOutPort(), out);

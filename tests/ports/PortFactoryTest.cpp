@@ -125,7 +125,7 @@ TEST_F(PortFactory, NoPortAndAMissingMakerGiveNull)
     EXPECT_TRUE(Messages().empty());
 
     SetAudioPortMaker(kWavePort, {});
-    EXPECT_EQ(CreateAudioPort(1, &ensemble), nullptr) << "the wave fallback cannot be made";
+    EXPECT_EQ(CreateAudioPort(kForgeBoardPort, &ensemble), nullptr) << "the wave fallback cannot be made";
     EXPECT_EQ(Messages(), (Calls {kLastPort}));
 
     msgbox::ClearRecorded();
@@ -147,7 +147,8 @@ TEST_F(PortFactory, TheCurrentTypeIsAvailableWithoutProbing)
     EXPECT_EQ(devices.probes, 0);
     EXPECT_EQ(IsAudioPortAvailable(kAsioPort), 0);
     EXPECT_EQ(IsAudioPortAvailable(kSilentPort), 1);
-    for (int never : {1, 2, 4, 5, 6, 7, 9, 10, -1})
+    for (int never : std::initializer_list<int> {kForgeBoardPort, kAudioWerkPort, kActiveMoviePort, kMacAudioPort,
+             kNoPort, kMacDtdmPort, kMacMasPort, 10, -1})
         EXPECT_EQ(IsAudioPortAvailable(never), 0) << never;
     port->Destroy();
 }

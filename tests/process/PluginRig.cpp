@@ -1,21 +1,16 @@
 #include "PluginRig.h"
 
 #include "InProcessOrgan.h"
-
-namespace {
-
-constexpr int kUpperEight = 17, kUpperFour = 18, kVolume = 39;
-
-}  // namespace
+#include "Q9ParameterTable.h"
 
 PluginRig::PluginRig(float rate)
 {
     plugin = startOrgan(host, rate);
     if (!plugin)
         return;
-    host.setParameter(kUpperEight, 1.0f);
-    host.setParameter(kUpperFour, 0.5f);
-    host.setParameter(kVolume, 0.8f);
+    host.setParameter(q9param::kUpperDrawbars + q9param::kEightFoot, 1.0f);
+    host.setParameter(q9param::kUpperDrawbars + q9param::kFourFoot, 0.5f);
+    host.setParameter(q9param::kVolume, 0.8f);
 }
 
 std::vector<float> PluginRig::play(int frames, const std::vector<Note>& notes, const BlockCutter& cutter)

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "InProcessOrgan.h"
+#include "Q9ParameterTable.h"
 #include "ScriptedFileDialogs.h"
 #include "TestFolders.h"
 #include "VstOpcodes.h"
@@ -191,8 +192,6 @@ TEST(Levels, WithoutItsBankTheOrganPlaysInsideTheBanksRange)
     });
 }
 
-constexpr int kRotaryOn = 30;  // the plug-in's parameter
-
 // A chord at velocity 100 over its first 100 ms, struck after `restBlocks`
 // blocks of silence, with the rotary speaker set out of the path before the
 // organ starts: its motion would make the level depend on when the chord
@@ -202,7 +201,7 @@ Level chordOnset(int restBlocks)
     VstTestHost host;
     if (adoptOrgan(host) == nullptr)
         return {1e9, 1e9};
-    host.setParameter(kRotaryOn, 0.0f);
+    host.setParameter(q9param::kRotorOn, 0.0f);
     host.start(kRate, 512);
     for (int block = 0; block < restBlocks; ++block)
         host.render(512);

@@ -1,4 +1,5 @@
 #include "AudioPortFactory.h"
+#include "CommandIds.h"
 #include "FakeLibrary.h"
 #include "HostRig.h"
 #include "IASIO.h"
@@ -63,7 +64,7 @@ TEST_F(Commands, TheTableAnswersItsIdsOnlyAndItsEnabledStates)
     const Case cases[] = {{1000, 1}, {1001, 1}, {1002, 1}, {1003, 1}, {1004, 1}, {1010, 1}, {1021, 1}, {1030, 1},
         {1050, 0}, {1051, 0}, {1152, 1}, {1155, 0}, {1156, 0}, {1157, 0}, {1160, 1}, {1178, 1}, {1200, 1}, {1201, 1},
         {1203, 0}, {1204, 0}, {1205, 1}, {1212, 0}, {1214, 0}, {1220, 1}, {1222, 1}, {1223, 0}, {1225, 0}, {1302, 1},
-        {24310, 1}};
+        {CommandId::kExit, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(rig.Enabled(c.id), c.enabled);
@@ -129,7 +130,7 @@ TEST_F(Commands, PortItemsSwitchOnlyToAnotherAvailablePort)
     // The start-up's fallback: a type that cannot be had selects nothing.
     devices_.wave = false;
     EXPECT_FALSE(rig.host->SetAudioPort(kWavePort));
-    EXPECT_FALSE(rig.host->SetAudioPort(6));
+    EXPECT_FALSE(rig.host->SetAudioPort(kNoPort));
     EXPECT_TRUE(rig.host->SetAudioPort(kAsioPort));
     EXPECT_EQ(PortType(), kAsioPort);
 }

@@ -1,12 +1,13 @@
 #include "HostRig.h"
 
+#include "CommandIds.h"
 #include "MessageSink.h"
 #include "WorkingFolder.h"
 
 HostRig::HostRig()
 {
     std::filesystem::remove(LastSession());
-    menu = std::make_unique<DMenu>(7000);
+    menu = std::make_unique<DMenu>(HostResource::kMainMenu);
     SetMainMenu(menu.get());
     WorkingFolder()->SetDirectory(files.path().c_str());
 }

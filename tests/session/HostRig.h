@@ -27,7 +27,7 @@ private:
 };
 
 // Fresh settings, recorded messages, scripted file dialogs, a folder for
-// session files, the main menu 7000, and no last session left behind.
+// session files, the main menu, and no last session left behind.
 class HostRig {
 public:
     HostRig();

@@ -182,7 +182,7 @@ TEST_F(ChooserRun, SessionsKeepTheOrgansStateThroughOpenExitAndRestart)
     EXPECT_TRUE(Bytes(folder() / "moved.q9s") != take) << "the drawbar moved the state";
     EXPECT_TRUE(Bytes(folder() / "back.q9s") == take) << "Open Session brought the first back";
     EXPECT_TRUE(Bytes(folder() / "LastSession.q9s") == Bytes(folder() / "moved.q9s"));
-    EXPECT_EQ(Run("", "24310"), 0);
+    EXPECT_EQ(Run("", kExitStep), 0);
     EXPECT_TRUE(Bytes(folder() / "LastSession.q9s") == Bytes(folder() / "moved.q9s")) << "the restart kept it";
     EXPECT_FALSE(Contains(Messages(), "Orvex Q9:")) << Messages()[0];
 }

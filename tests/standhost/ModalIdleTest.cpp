@@ -39,7 +39,7 @@ TEST_F(ModalIdle, TheEditorIdlesWhileADialogIsOpen)
 {
     Install(Q9_TRACE_PLUGIN);
     // MIDI Settings, then Exit once it is closed.
-    EXPECT_EQ(RunDriven(CountIdleUnder("MIDI Settings", "Escape"), "idle", "1205 24310"), 0);
+    EXPECT_EQ(RunDriven(CountIdleUnder("MIDI Settings", "Escape"), "idle", "1205 " + kExitStep), 0);
     EXPECT_TRUE(StayedUp());
     EXPECT_GE(IdleCalls(), kEnoughIdleCalls);
     EXPECT_FALSE(Contains(Messages(), "Orvex Q9:")) << Messages()[0];
@@ -52,7 +52,7 @@ TEST_F(ModalIdle, TheEditorIdlesWhileAMessageBoxIsOpen)
     // starts; Return takes it away and the start goes on to the Exit.
     std::ofstream(folder() / "LastSession.q9s") << "not a session";
     environment = "Q9_MSGBOX=dialog";
-    EXPECT_EQ(RunDriven(CountIdleUnder("Orvex Q9", "Return"), "idle", "24310"), 0);
+    EXPECT_EQ(RunDriven(CountIdleUnder("Orvex Q9", "Return"), "idle", kExitStep), 0);
     EXPECT_TRUE(StayedUp());
     EXPECT_GE(IdleCalls(), kEnoughIdleCalls);
 }

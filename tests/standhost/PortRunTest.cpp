@@ -127,7 +127,7 @@ protected:
 TEST_F(PortRun, AnUnknownStoredPortRunsSilentlyAndKeepsItsName)
 {
     Seed("AudioPort", "Bogus");
-    EXPECT_EQ(Run("", "24310"), 0);
+    EXPECT_EQ(Run("", kExitStep), 0);
     EXPECT_EQ(Messages(), Lines {});
     const Lines trace = Trace();
     const auto rate = std::find(trace.begin(), trace.end(), "10 44100");

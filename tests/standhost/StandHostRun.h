@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommandIds.h"
 #include "Registry.h"
 #include "TemporaryFolder.h"
 
@@ -20,6 +21,9 @@
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
+
+// The script step that picks Exit from the menu.
+inline const std::string kExitStep = std::to_string(CommandId::kExit);
 
 inline Lines ReadLines(const fs::path& path)
 {

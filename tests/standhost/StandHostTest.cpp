@@ -30,7 +30,7 @@ TEST_F(StandHost, AStartThatFailsSaysWhyAndEndsWithStatusOne)
         fs::create_directories(folder());
         Install(c.library);
         // Exit, should the start wrongly go on to show the frame.
-        EXPECT_EQ(Run(c.setup, "24310"), 1);
+        EXPECT_EQ(Run(c.setup, kExitStep), 1);
         const Lines messages = Messages();
         EXPECT_EQ(Contains(messages, "Orvex Q9: Q9.001 not found !"), c.notFound);
         if (c.said) {
@@ -63,7 +63,7 @@ TEST_F(StandHost, NoDisplayIsAClearMessage)
 TEST_F(StandHost, ComesUpAndGoesDownInOrder)
 {
     Install(Q9_TRACE_PLUGIN);
-    EXPECT_EQ(Run("", "24310"), 0);
+    EXPECT_EQ(Run("", kExitStep), 0);
     EXPECT_EQ(
         Trace(), (Lines {"50", "0", "13", "14", "12 0", "13", "10 44100", "12 1", "12 0", "23", "50", "15", "1"}));
     EXPECT_TRUE(fs::exists(folder() / "LastSession.q9s"));
@@ -87,7 +87,7 @@ TEST_F(StandHost, TheCloseBoxEndsItWithStatusZero)
 TEST_F(StandHost, TheReloadOpensTheNewEditorInTheMainWindow)
 {
     Install(Q9_TRACE_PLUGIN);
-    EXPECT_EQ(Run("", "1000 menu 24310"), 0);
+    EXPECT_EQ(Run("", "1000 menu " + kExitStep), 0);
     EXPECT_EQ(Calls(0).size(), 2u) << "opened twice";
     EXPECT_EQ(Calls(14).size(), 2u) << "two editors";
     EXPECT_EQ(Calls(1).size(), 2u) << "closed twice";
@@ -101,7 +101,7 @@ TEST_F(StandHost, TheReloadOpensTheNewEditorInTheMainWindow)
 TEST_F(StandHost, TheMenuShowsWhatCanBeDone)
 {
     Install(Q9_TRACE_PLUGIN);
-    EXPECT_EQ(Run("", "menu 1200 menu 24310"), 0);
+    EXPECT_EQ(Run("", "menu 1200 menu " + kExitStep), 0);
     const Lines menu = Output();
     const auto first = std::find(menu.begin(), menu.end(), "end");
     ASSERT_NE(first, menu.end());
@@ -118,19 +118,19 @@ TEST_F(StandHost, TheMenuShowsWhatCanBeDone)
 TEST_F(StandHost, TheLastSessionComesBackAtTheNextStart)
 {
     Install(Q9_TRACE_PLUGIN);
-    EXPECT_EQ(Run("", "24310"), 0);
+    EXPECT_EQ(Run("", kExitStep), 0);
     EXPECT_TRUE(Calls(24).empty());
     ASSERT_TRUE(fs::exists(folder() / "LastSession.q9s"));
     EXPECT_EQ(fs::file_size(folder() / "LastSession.q9s"), 56u + 16u);
     fs::remove(folder() / "trace.log");
-    EXPECT_EQ(Run("", "24310"), 0);
+    EXPECT_EQ(Run("", kExitStep), 0);
     EXPECT_EQ(Calls(24), (Lines {"0 16 0"}));
     EXPECT_TRUE(Messages().empty());
 
     // A damaged one is reported and the start goes on.
     std::ofstream(folder() / "LastSession.q9s") << "not a session";
     fs::remove(folder() / "trace.log");
-    EXPECT_EQ(Run("", "24310"), 0);
+    EXPECT_EQ(Run("", kExitStep), 0);
     EXPECT_TRUE(Calls(24).empty());
     EXPECT_EQ(Messages(), (Lines {"Orvex Q9: Not a valid Orvex Q9 file."}));
 }
@@ -142,7 +142,7 @@ TEST_F(StandHost, ALastSessionTheOrganRefusesIsToldAndKept)
 {
     Install(nullptr);
     InstallOrgan();
-    EXPECT_EQ(Run("", "24310"), 0);
+    EXPECT_EQ(Run("", kExitStep), 0);
     const fs::path last = folder() / "LastSession.q9s";
     const std::string good = Bytes(last);
     ASSERT_GT(good.size(), 56u);
@@ -173,7 +173,7 @@ TEST_F(StandHost, ALastSessionTheOrganRefusesIsToldAndKept)
                 fs::remove(entry.path());
         const std::string spoilt = c.spoilt();
         std::ofstream(last, std::ios::binary) << spoilt;
-        EXPECT_EQ(Run("", "24310"), 0);
+        EXPECT_EQ(Run("", kExitStep), 0);
         EXPECT_TRUE(Contains(Messages(), "Orvex Q9: Not a valid Orvex Q9 file."));
         std::vector<fs::path> kept;
         for (const auto& entry : fs::directory_iterator(folder())) {
@@ -222,7 +222,7 @@ TEST_F(StandHost, KeysReachTheEditorAndAltFXExits)
     for (const std::string& line : ReadLines(folder() / "geometry.txt"))
         client = client || line.find(" 600x400+0+") != std::string::npos;
     EXPECT_TRUE(client) << "the editor's 600 x 400 fill the client area";
-    EXPECT_TRUE(Contains(ReadLines(folder() / "icon.txt"), "Icon (48 x 48)")) << "icon 5003 is on the frame";
+    EXPECT_TRUE(Contains(ReadLines(folder() / "icon.txt"), "Icon (48 x 48)")) << "the main icon is on the frame";
     // Under the leak sanitizer its summary of suppressed toolkit caches may follow.
     EXPECT_FALSE(Contains(Messages(), "Orvex Q9:")) << Messages()[0];
 }

@@ -18,7 +18,7 @@ TEST_F(StandHost, WithoutThePlugInTwoBoxesComeOneAfterTheOtherAndReturnEndsWithO
         "grep -qx \"$(tail -1 boxes.txt)\" || break; sleep 0.1; done";
     // The script never runs: no window comes up; it only keeps the driver
     // from waiting for one.
-    EXPECT_EQ(RunDriven(answerBox + "; " + answerBox, "", "24310"), 1);
+    EXPECT_EQ(RunDriven(answerBox + "; " + answerBox, "", kExitStep), 1);
     const Lines boxes = ReadLines(folder() / "boxes.txt");
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_NE(boxes[0], boxes[1]) << "two boxes, not one";

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "InProcessOrgan.h"
+#include "Q9ParameterTable.h"
 #include "SoundAnalysis.h"
 #include "WheelModel.h"
 
@@ -18,8 +19,8 @@ namespace {
 constexpr float kRate = 48000.0f;
 constexpr int kSetController = 100;
 // The plug-in's parameters.
-constexpr int kUpperDrawbars = 15;  // 16' to 1'
-constexpr int kUpperEight = kUpperDrawbars + 2;
+using q9param::kUpperDrawbars;
+constexpr int kUpperEight = kUpperDrawbars + q9param::kEightFoot;
 constexpr int kOff[] = {24, 27, 28, 29, 30, 37};  // rotary fast, vibrato, percussion, drive, rotary, click
 
 struct Leakage {

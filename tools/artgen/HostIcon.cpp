@@ -1,5 +1,7 @@
 #include "HostIcon.h"
 
+#include "CommandIds.h"
+
 #include <cairo.h>
 
 #include <cmath>
@@ -7,7 +9,7 @@
 
 namespace {
 
-constexpr int kIconId = 5003;
+constexpr int kIconId = HostResource::kMainIcon;
 constexpr int kIconSize = 48;
 
 // A dark cabinet with five drawbars pulled out to different lengths, in the

@@ -7,6 +7,7 @@
 // and prints the answer. Needs a display.
 #include "Application.h"
 #include "DWnd.h"
+#include "DialogIds.h"
 #include "DialogResources.h"
 #include "HostMessageBox.h"
 #include "MessageSink.h"
@@ -118,7 +119,9 @@ int main(int argc, char** argv)
     main.Show();
     std::vector<std::string> steps(argv + 1, argv + argc);
     if (steps.empty())
-        steps = {"5500", "5503", "5505", "5506", "6000"};
+        for (int id : {DialogId::kSoundcard, DialogId::kAsioProperties, DialogId::kAsioRouting,
+                 DialogId::kAsioClockrate, DialogId::kMidiSettings})
+            steps.push_back(std::to_string(id));
     int failed = 0;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         if (steps[i] == "box" && i + 1 < steps.size()) {

@@ -26,24 +26,23 @@ TStr MillisecondsText(int milliseconds)
 TMultiMediaPrp::TMultiMediaPrp(IMultiMedia* port, ISoundcardControls& controls) : port_(port), controls_(controls)
 {
     port_->SetInputAlwaysOn(1);
-    controls_.Enable(ISoundcardControls::kRecordText, false);
-    controls_.Enable(ISoundcardControls::kPlayText, false);
+    controls_.Enable(SoundcardControl::kRecordText, false);
+    controls_.Enable(SoundcardControl::kPlayText, false);
     inPort_ = port_->GetInPort();
     outPort_ = port_->GetOutPort();
     recordAhead_ = port_->GetRecordAhead();
     playAhead_ = port_->GetPlayAhead();
+    controls_.FillList(SoundcardControl::kInPorts, Names(port_->GetInPortCount(), &IMultiMedia::GetInPortName, port_));
+    controls_.Select(SoundcardControl::kInPorts, inPort_);
+    controls_.Enable(SoundcardControl::kRecordAhead, inPort_ != 0);
     controls_.FillList(
-        ISoundcardControls::kInPorts, Names(port_->GetInPortCount(), &IMultiMedia::GetInPortName, port_));
-    controls_.Select(ISoundcardControls::kInPorts, inPort_);
-    controls_.Enable(ISoundcardControls::kRecordAhead, inPort_ != 0);
-    controls_.FillList(
-        ISoundcardControls::kOutPorts, Names(port_->GetOutPortCount(), &IMultiMedia::GetOutPortName, port_));
-    controls_.Select(ISoundcardControls::kOutPorts, outPort_);
-    controls_.Enable(ISoundcardControls::kPlayAhead, outPort_ != 0);
-    controls_.SetSlider(ISoundcardControls::kRecordAhead, kLowest, kHighest, kStep, recordAhead_);
-    controls_.SetSlider(ISoundcardControls::kPlayAhead, kLowest, kHighest, kStep, playAhead_);
-    controls_.SetText(ISoundcardControls::kRecordText, MillisecondsText(recordAhead_ / 5 * 5));
-    controls_.SetText(ISoundcardControls::kPlayText, MillisecondsText(playAhead_ / 5 * 5));
+        SoundcardControl::kOutPorts, Names(port_->GetOutPortCount(), &IMultiMedia::GetOutPortName, port_));
+    controls_.Select(SoundcardControl::kOutPorts, outPort_);
+    controls_.Enable(SoundcardControl::kPlayAhead, outPort_ != 0);
+    controls_.SetSlider(SoundcardControl::kRecordAhead, kLowest, kHighest, kStep, recordAhead_);
+    controls_.SetSlider(SoundcardControl::kPlayAhead, kLowest, kHighest, kStep, playAhead_);
+    controls_.SetText(SoundcardControl::kRecordText, MillisecondsText(recordAhead_ / 5 * 5));
+    controls_.SetText(SoundcardControl::kPlayText, MillisecondsText(playAhead_ / 5 * 5));
 }
 
 TMultiMediaPrp::~TMultiMediaPrp()
@@ -60,27 +59,27 @@ TMultiMediaPrp::~TMultiMediaPrp()
 void TMultiMediaPrp::InPortChanged(int selection)
 {
     if (!port_->SetInPort(selection))
-        controls_.Select(ISoundcardControls::kInPorts, port_->GetInPort());
-    controls_.Enable(ISoundcardControls::kRecordAhead, selection != 0);
+        controls_.Select(SoundcardControl::kInPorts, port_->GetInPort());
+    controls_.Enable(SoundcardControl::kRecordAhead, selection != 0);
 }
 
 void TMultiMediaPrp::OutPortChanged(int selection)
 {
     if (!port_->SetOutPort(selection))
-        controls_.Select(ISoundcardControls::kOutPorts, port_->GetOutPort());
-    controls_.Enable(ISoundcardControls::kPlayAhead, selection != 0);
+        controls_.Select(SoundcardControl::kOutPorts, port_->GetOutPort());
+    controls_.Enable(SoundcardControl::kPlayAhead, selection != 0);
 }
 
 void TMultiMediaPrp::RecordAheadChanged(int milliseconds)
 {
     port_->SetRecordAhead(milliseconds);
-    controls_.SetText(ISoundcardControls::kRecordText, MillisecondsText(milliseconds));
+    controls_.SetText(SoundcardControl::kRecordText, MillisecondsText(milliseconds));
 }
 
 void TMultiMediaPrp::PlayAheadChanged(int milliseconds)
 {
     port_->SetPlayAhead(milliseconds);
-    controls_.SetText(ISoundcardControls::kPlayText, MillisecondsText(milliseconds));
+    controls_.SetText(SoundcardControl::kPlayText, MillisecondsText(milliseconds));
 }
 
 void SetSoundcardDialogRunner(SoundcardDialogRunner runner)

@@ -1,22 +1,15 @@
 #pragma once
 
+#include "DialogIds.h"
 #include "IMultiMedia.h"
 
 #include <vector>
 
-// The controls of the "Soundcard Properties" dialog (template 5500) as its
-// logic drives them; the dialog framework implements them over the window's
-// controls, tests over a record.
+// The controls of the "Soundcard Properties" dialog (by their
+// SoundcardControl ids) as its logic drives them; the dialog framework
+// implements them over the window's controls, tests over a record.
 class ISoundcardControls {
 public:
-    enum Control : int {
-        kInPorts = 3740,
-        kOutPorts = 3741,
-        kRecordAhead = 3820,
-        kPlayAhead = 3821,
-        kRecordText = 3620,
-        kPlayText = 3621,
-    };
     virtual ~ISoundcardControls() = default;
     virtual void FillList(int control, const std::vector<TStr>& items) = 0;
     virtual void Select(int control, int index) = 0;

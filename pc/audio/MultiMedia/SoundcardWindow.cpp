@@ -1,15 +1,17 @@
 #include "SoundcardWindow.h"
 
-TSoundcardWindow::TSoundcardWindow(IMultiMedia* port) : TLogicDlg(5500)
+TSoundcardWindow::TSoundcardWindow(IMultiMedia* port) : TLogicDlg(DialogId::kSoundcard)
 {
-    using C = ISoundcardControls;
-    controls_.inPorts = TCtrlerMenu::Create(this, C::kInPorts, Handler(&TSoundcardWindow::InPortChanged));
-    controls_.outPorts = TCtrlerMenu::Create(this, C::kOutPorts, Handler(&TSoundcardWindow::OutPortChanged));
+    controls_.inPorts =
+        TCtrlerMenu::Create(this, SoundcardControl::kInPorts, Handler(&TSoundcardWindow::InPortChanged));
+    controls_.outPorts =
+        TCtrlerMenu::Create(this, SoundcardControl::kOutPorts, Handler(&TSoundcardWindow::OutPortChanged));
     controls_.recordAhead =
-        TCtrlerSlider::Create(this, C::kRecordAhead, Handler(&TSoundcardWindow::RecordAheadChanged));
-    controls_.playAhead = TCtrlerSlider::Create(this, C::kPlayAhead, Handler(&TSoundcardWindow::PlayAheadChanged));
-    controls_.recordText = TCtrlerEdit::Create(this, C::kRecordText, "", nullptr);
-    controls_.playText = TCtrlerEdit::Create(this, C::kPlayText, "", nullptr);
+        TCtrlerSlider::Create(this, SoundcardControl::kRecordAhead, Handler(&TSoundcardWindow::RecordAheadChanged));
+    controls_.playAhead =
+        TCtrlerSlider::Create(this, SoundcardControl::kPlayAhead, Handler(&TSoundcardWindow::PlayAheadChanged));
+    controls_.recordText = TCtrlerEdit::Create(this, SoundcardControl::kRecordText, "", nullptr);
+    controls_.playText = TCtrlerEdit::Create(this, SoundcardControl::kPlayText, "", nullptr);
     logic_ = std::make_unique<TMultiMediaPrp>(port, controls_);
 }
 
@@ -34,9 +36,9 @@ void TSoundcardWindow::TControls::SetSlider(int control, int lowest, int highest
 void TSoundcardWindow::TControls::Enable(int control, bool on)
 {
     ICtrlerCtrl* controller = nullptr;
-    if (control == kInPorts || control == kOutPorts)
+    if (control == SoundcardControl::kInPorts || control == SoundcardControl::kOutPorts)
         controller = Menu(control);
-    else if (control == kRecordAhead || control == kPlayAhead)
+    else if (control == SoundcardControl::kRecordAhead || control == SoundcardControl::kPlayAhead)
         controller = Slider(control);
     else
         controller = Text(control);

@@ -4,7 +4,7 @@
 #include "TCtrlers.h"
 #include "TLogicDlg.h"
 
-// The "Soundcard Properties" dialog (template 5500) as a window: its logic
+// The "Soundcard Properties" dialog as a window: its logic
 // drives these controls, and the controls' changes drive the logic.
 class TSoundcardWindow : public TLogicDlg<TMultiMediaPrp> {
 public:
@@ -20,9 +20,15 @@ private:
         void Enable(int control, bool on) override;
         void SetText(int control, const TStr& text) override;
 
-        ICtrlerMenu* Menu(int control) const { return control == kInPorts ? inPorts : outPorts; }
-        ICtrlerSlider* Slider(int control) const { return control == kRecordAhead ? recordAhead : playAhead; }
-        ICtrlerEdit* Text(int control) const { return control == kRecordText ? recordText : playText; }
+        ICtrlerMenu* Menu(int control) const { return control == SoundcardControl::kInPorts ? inPorts : outPorts; }
+        ICtrlerSlider* Slider(int control) const
+        {
+            return control == SoundcardControl::kRecordAhead ? recordAhead : playAhead;
+        }
+        ICtrlerEdit* Text(int control) const
+        {
+            return control == SoundcardControl::kRecordText ? recordText : playText;
+        }
 
         ICtrlerMenu* inPorts;
         ICtrlerMenu* outPorts;

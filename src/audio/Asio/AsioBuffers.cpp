@@ -62,7 +62,8 @@ int TASIO::CreateBuffers()
         streams_[i] = TAsioStream {};
         streams_[i].codec = channelInfos_ ? CodecFor(channelInfos_[info].type) : nullptr;
     }
-    lastResult_ = k > 0 ? asio::Library().CreateBuffers(bufferInfos_, k, bufferSize_, &callbacks_, &data_) : -101;
+    lastResult_ =
+        k > 0 ? asio::Library().CreateBuffers(bufferInfos_, k, bufferSize_, &callbacks_, &data_) : kNoActiveChannels;
     return lastResult_;
 }
 

@@ -3,6 +3,7 @@
 #include "AsioClockRate.h"
 #include "AsioPropertiesModel.h"
 #include "AsioRoutingModel.h"
+#include "DialogIds.h"
 #include "TCtrlers.h"
 #include "TDlg.h"
 #include "TLogicDlg.h"
@@ -57,13 +58,14 @@ template <class Window, class Change> void Act(Window& window, Change change)
 class TASIOPrpWindow : public TLogicDlg<TShownProperties> {
 public:
     explicit TASIOPrpWindow(IASIO& port)
-        : TLogicDlg(5503), drivers_(TCtrlerMenu::Create(this, 3740, Handler(&TASIOPrpWindow::DriverChanged))),
-          clocks_(TCtrlerMenu::Create(this, 3741, Handler(&TASIOPrpWindow::ClockChanged))),
-          size_(TCtrlerSlider::Create(this, 3820, Handler(&TASIOPrpWindow::SizeChanged))),
-          sizeText_(TCtrlerEdit::Create(this, 3620, "", nullptr)),
-          minimumText_(TCtrlerEdit::Create(this, 3621, "", nullptr))
+        : TLogicDlg(DialogId::kAsioProperties),
+          drivers_(TCtrlerMenu::Create(this, AsioPropertiesControl::kDriver, Handler(&TASIOPrpWindow::DriverChanged))),
+          clocks_(TCtrlerMenu::Create(this, AsioPropertiesControl::kClock, Handler(&TASIOPrpWindow::ClockChanged))),
+          size_(TCtrlerSlider::Create(this, AsioPropertiesControl::kBufferSize, Handler(&TASIOPrpWindow::SizeChanged))),
+          sizeText_(TCtrlerEdit::Create(this, AsioPropertiesControl::kBufferSizeText, "", nullptr)),
+          minimumText_(TCtrlerEdit::Create(this, AsioPropertiesControl::kMinimumText, "", nullptr))
     {
-        TCtrlerButton::Create(this, 3580, Handler(&TASIOPrpWindow::OpenPanel));
+        TCtrlerButton::Create(this, AsioPropertiesControl::kControlPanel, Handler(&TASIOPrpWindow::OpenPanel));
         sizeText_->SetEnabled(0);
         minimumText_->SetEnabled(0);
         logic_ = std::make_unique<TShownProperties>(port, [this] { Show(); });
@@ -109,16 +111,16 @@ private:
 
 class TASIORoutWindow : public TLogicDlg<TShownRouting> {
 public:
-    explicit TASIORoutWindow(IASIO& port) : TLogicDlg(5505)
+    explicit TASIORoutWindow(IASIO& port) : TLogicDlg(DialogId::kAsioRouting)
     {
-        inputs_[0] = TCtrlerMenu::Create(this, 3740, Handler(&TASIORoutWindow::Input1));
-        inputs_[1] = TCtrlerMenu::Create(this, 3741, Handler(&TASIORoutWindow::Input2));
-        outputs_[0] = TCtrlerMenu::Create(this, 3756, Handler(&TASIORoutWindow::Output1));
-        outputs_[1] = TCtrlerMenu::Create(this, 3757, Handler(&TASIORoutWindow::Output2));
-        TCtrlerButton::Create(this, 3580, Handler(&TASIORoutWindow::InputDefault));
-        TCtrlerButton::Create(this, 3581, Handler(&TASIORoutWindow::InputAllOff));
-        TCtrlerButton::Create(this, 3582, Handler(&TASIORoutWindow::OutputDefault));
-        TCtrlerButton::Create(this, 3583, Handler(&TASIORoutWindow::OutputAllOff));
+        inputs_[0] = TCtrlerMenu::Create(this, AsioRoutingControl::kInput1, Handler(&TASIORoutWindow::Input1));
+        inputs_[1] = TCtrlerMenu::Create(this, AsioRoutingControl::kInput2, Handler(&TASIORoutWindow::Input2));
+        outputs_[0] = TCtrlerMenu::Create(this, AsioRoutingControl::kOutput1, Handler(&TASIORoutWindow::Output1));
+        outputs_[1] = TCtrlerMenu::Create(this, AsioRoutingControl::kOutput2, Handler(&TASIORoutWindow::Output2));
+        TCtrlerButton::Create(this, AsioRoutingControl::kInputDefault, Handler(&TASIORoutWindow::InputDefault));
+        TCtrlerButton::Create(this, AsioRoutingControl::kInputAllOff, Handler(&TASIORoutWindow::InputAllOff));
+        TCtrlerButton::Create(this, AsioRoutingControl::kOutputDefault, Handler(&TASIORoutWindow::OutputDefault));
+        TCtrlerButton::Create(this, AsioRoutingControl::kOutputAllOff, Handler(&TASIORoutWindow::OutputAllOff));
         logic_ = std::make_unique<TShownRouting>(port, [this] { Show(); });
         Show();
     }
@@ -177,7 +179,10 @@ private:
 
 class TASIOClockWindow : public TDlg {
 public:
-    TASIOClockWindow() : TDlg(5506), rate_(TCtrlerEdit::Create(this, 3620, "", nullptr)) { }
+    TASIOClockWindow()
+        : TDlg(DialogId::kAsioClockrate), rate_(TCtrlerEdit::Create(this, AsioClockrateControl::kRate, "", nullptr))
+    {
+    }
     float Run()
     {
         DoModal();

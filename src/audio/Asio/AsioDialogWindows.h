@@ -2,8 +2,8 @@
 
 #include "IASIO.h"
 
-// The ASIO port's three dialogs as windows: "ASIO Properties" (5503),
-// "ASIO Routing" (5505) and "ASIO Clockrate" (5506), each over its logic.
+// The ASIO port's three dialogs as windows: "ASIO Properties", "ASIO
+// Routing" and "ASIO Clockrate", each over its logic.
 class TAsioDialogWindows : public IAsioDialogs {
 public:
     void RunSettings(IASIO& port) override;

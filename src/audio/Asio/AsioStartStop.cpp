@@ -41,7 +41,7 @@ void TASIO::OpenAndStart()
                 buffersCreated_ = 1;
                 initMessagePending_ = 0;
                 SaveDriverSettings(0);
-            } else if (r != -101) {
+            } else if (r != kNoActiveChannels) {
                 initMessagePending_ = 1;
             }
         }

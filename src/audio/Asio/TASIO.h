@@ -80,6 +80,9 @@ private:
     static IAsioDialogs* Dialogs();
     void Init();
     void LoadDriver();
+    // The driver's result, or kNoActiveChannels when no channel is routed
+    // and nothing was asked of the driver.
+    static constexpr int kNoActiveChannels = -101;
     int CreateBuffers();
     void ClearOutputHalf(int half);
     void ShowPendingErrors();

@@ -4,16 +4,17 @@
 // when it ends, so that a test can tell the tick rate, and takes the frame
 // test script from Q9_FRAME_SCRIPT.
 //
-// Commands: Play (1155) and Loop (1156) toggle their check marks, Stop/Run
-// Audio (1200) alternates its text, Exit (24310) ends the program, Open
-// Session (1001) adds "/tmp/opened.q9s" to the recent files; Save Session
-// (1002) is greyed while Play is checked; Audio Settings (1203) opens a modal
-// window for 200 ticks (twenty seconds at most), running its own loop, and
-// prints the ticks counted meanwhile. Every command, key and focus loss is
-// printed; so is the frame's window id once it is shown, and "ticked N"
-// every 100 ticks, so that a test can wait for ticks to have passed.
+// Commands: Play and Loop toggle their check marks, Stop/Run Audio
+// alternates its text, Exit ends the program, Open Session adds
+// "/tmp/opened.q9s" to the recent files; Save Session is greyed while Play
+// is checked; Audio Settings opens a modal window for 200 ticks (twenty
+// seconds at most), running its own loop, and prints the ticks counted
+// meanwhile. Every command, key and focus loss is printed; so is the frame's
+// window id once it is shown, and "ticked N" every 100 ticks, so that a test
+// can wait for ticks to have passed.
 
 #include "Application.h"
+#include "CommandIds.h"
 #include "DMenu.h"
 #include "DWnd.h"
 #include "Registry.h"
@@ -33,13 +34,13 @@ class ShellApp : public TApp {
 public:
     ShellApp()
     {
-        AddCmd(1001, &ShellApp::Open);
-        AddCmd(1002, &ShellApp::Nothing, &ShellApp::NotPlaying);
-        AddCmd(1155, &ShellApp::TogglePlay);
-        AddCmd(1156, &ShellApp::ToggleLoop);
-        AddCmd(1200, &ShellApp::ToggleAudio);
-        AddCmd(1203, &ShellApp::Modal);
-        AddCmd(24310, &ShellApp::Exit);
+        AddCmd(CommandId::kOpenSession, &ShellApp::Open);
+        AddCmd(CommandId::kSaveSession, &ShellApp::Nothing, &ShellApp::NotPlaying);
+        AddCmd(CommandId::kPlay, &ShellApp::TogglePlay);
+        AddCmd(CommandId::kLoop, &ShellApp::ToggleLoop);
+        AddCmd(CommandId::kToggleAudio, &ShellApp::ToggleAudio);
+        AddCmd(CommandId::kAudioSettings, &ShellApp::Modal);
+        AddCmd(CommandId::kExit, &ShellApp::Exit);
     }
     int IsOK() override { return 1; }
     void PostInit() override
@@ -97,13 +98,13 @@ private:
     void TogglePlay()
     {
         playing_ = !playing_;
-        GetMainMenu()->Check(1155, playing_, 1);
+        GetMainMenu()->Check(CommandId::kPlay, playing_, 1);
     }
-    void ToggleLoop() { GetMainMenu()->Check(1156, !GetMainMenu()->IsChecked(1156, 1), 1); }
+    void ToggleLoop() { GetMainMenu()->Check(CommandId::kLoop, !GetMainMenu()->IsChecked(CommandId::kLoop, 1), 1); }
     void ToggleAudio()
     {
         audio_ = !audio_;
-        GetMainMenu()->SetText(1200, audio_ ? "Stop &Audio" : "Run &Audio", 1);
+        GetMainMenu()->SetText(CommandId::kToggleAudio, audio_ ? "Stop &Audio" : "Run &Audio", 1);
     }
     void Exit() { Quit(); }
     void Modal()
@@ -138,7 +139,7 @@ int main()
     DWnd frame(nullptr, 0);
     frame.Create("StandHost");
     SetMainWindow(&frame);
-    auto* menu = new DMenu(7000);
+    auto* menu = new DMenu(HostResource::kMainMenu);
     SetMainMenu(menu);
     framework::FrameWindow* window = frame.Frame();
     window->MoveTo(100, 100);
