@@ -228,7 +228,8 @@ TEST_F(JackRun, TheAsioPortPlaysIntoTheServer)
 {
     Start("sine");
     ASSERT_TRUE(WaitFor([&] { return PortExists("standhost:out_1"); }, 20));
-    EXPECT_TRUE(PortExists("standhost:out_2"));
+    // The port registers its outputs one after the other.
+    EXPECT_TRUE(WaitFor([&] { return PortExists("standhost:out_2"); }, 20));
     {
         JackRecorder probe(*server, "system:capture_1", "system:capture_2");
         ASSERT_TRUE(probe.Ready());
