@@ -1,5 +1,6 @@
 #include "JackLibrary.h"
 
+#include "JackClientOpen.h"
 #include "LateCycles.h"
 
 #include <algorithm>
@@ -24,9 +25,7 @@ jack_client_t* OpenClient(const char* clientName, const std::string& server)
     jack_set_info_function(Quiet);
     jack_status_t status;
     // "default" is whatever JACK itself takes for it (JACK_DEFAULT_SERVER).
-    if (server == "default")
-        return jack_client_open(clientName, JackNoStartServer, &status);
-    return jack_client_open(clientName, jack_options_t(JackNoStartServer | JackServerName), &status, server.c_str());
+    return jackclient::Open(clientName, server == "default" ? nullptr : server.c_str(), &status);
 }
 
 std::vector<std::string> PhysicalPorts(jack_client_t* client, unsigned long flags, int most)

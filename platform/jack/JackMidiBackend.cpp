@@ -1,5 +1,6 @@
 #include "JackMidiBackend.h"
 
+#include "JackClientOpen.h"
 #include "LateCycles.h"
 
 #include <jack/jack.h>
@@ -283,7 +284,7 @@ std::unique_ptr<Backend> MakeJackMidiBackend()
     jack_set_error_function(Quiet);
     jack_set_info_function(Quiet);
     jack_status_t status;
-    jack_client_t* client = jack_client_open(kClientName, JackNoStartServer, &status);
+    jack_client_t* client = jackclient::Open(kClientName, nullptr, &status);
     if (!client)
         return nullptr;
     auto backend = std::make_unique<JackMidiBackend>(client);

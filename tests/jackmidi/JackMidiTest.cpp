@@ -193,7 +193,7 @@ TEST_F(JackMidi, AnInputConnectedAfterTheStartIsDispatched)
     ASSERT_EQ(midi->GetInDeviceCount(), 0);
     JackMidiClient late("q9late", false, true);
     ASSERT_TRUE(late.Opened());
-    ASSERT_EQ(std::system("timeout 20 jack_connect q9late:out standhost-midi:midi_in"), 0);
+    ASSERT_EQ(server->Tool("jack_connect q9late:out standhost-midi:midi_in"), 0);
     late.Play({0x90, 0x3C, 0x64});
     ASSERT_TRUE(document.WaitCalls(1));
     EXPECT_EQ(document.Calls()[0], (DispatchRecorder::Call {1, 0, 0x3C, 0x64}));

@@ -1,5 +1,7 @@
 #include "JackRig.h"
 
+#include "JackClientOpen.h"
+
 #include <jack/midiport.h>
 
 #include <chrono>
@@ -9,7 +11,7 @@
 JackMidiClient::JackMidiClient(const char* name, bool withIn, bool withOut)
 {
     jack_status_t status;
-    client_ = jack_client_open(name, JackNoStartServer, &status);
+    client_ = jackclient::Open(name, nullptr, &status);
     status_ = status;
     if (!client_)
         return;

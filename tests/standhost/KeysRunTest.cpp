@@ -28,14 +28,16 @@ protected:
         Install(Q9_TRACE_PLUGIN);
         server = std::make_unique<JackServer>(44100, 256);
         ASSERT_TRUE(server->Running());
-        const std::string monitor = "cd '" + folder().string() + "' && JACK_DEFAULT_SERVER=" + server->Name() +
-            " stdbuf -oL jack_midi_dump q9-monitor >>midi.txt 2>/dev/null & echo $! >'" +
+        monitor = server->ClientName("monitor");
+        const std::string command = "cd '" + folder().string() + "' && JACK_DEFAULT_SERVER=" + server->Name() +
+            " stdbuf -oL jack_midi_dump " + monitor + " >>midi.txt 2>/dev/null & echo $! >'" +
             (folder() / "monitor.pid").string() + "'";
-        ASSERT_EQ(std::system(monitor.c_str()), 0);
-        ASSERT_TRUE(WaitFor([&] { return server->Tool("sh -c 'jack_lsp | grep -qx q9-monitor:input'") == 0; }, 20));
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        ASSERT_TRUE(
+            WaitFor([&] { return server->Tool("sh -c 'jack_lsp | grep -qx " + monitor + ":input'") == 0; }, 20));
         environment = "JACK_DEFAULT_SERVER=" + server->Name() +
             " JACK_NO_AUDIO_RESERVATION=1 Q9_MIDI_BACKEND=jack Q9_FILEDIALOG=cancel";
-        Seed("MidiOut1", "q9-monitor:input");
+        Seed("MidiOut1", (monitor + ":input").c_str());
         // The server's own port, so that no audio settings come up.
         Seed("AudioPort", "ASIO");
     }
@@ -62,6 +64,8 @@ protected:
     }
 
     std::unique_ptr<JackServer> server;
+    // The client that keeps the notes that went out.
+    std::string monitor;
 };
 
 // Keys typed while a menu is open belong to the menu alone: Alt+F O opens
@@ -117,7 +121,7 @@ TEST_F(KeysRun, EveryWayOutLetsGoOfHeldNotesAndKeepsTheSession)
         SCOPED_TRACE(c.what);
         fs::remove(folder() / "LastSession.q9s");
         fs::remove_all(folder() / "cfg");
-        Seed("MidiOut1", "q9-monitor:input");
+        Seed("MidiOut1", (monitor + ":input").c_str());
         Seed("AudioPort", "ASIO");
         std::ofstream(folder() / "midi.txt", std::ios::trunc).flush();
         std::string display;

@@ -229,7 +229,8 @@ TEST_F(JackRun, TheAsioPortPlaysIntoTheServer)
 {
     Start("sine");
     ASSERT_TRUE(WaitFor([&] { return PortExists("standhost:out_1"); }, 20));
-    EXPECT_TRUE(PortExists("standhost:out_2"));
+    // The port registers its outputs one after the other.
+    EXPECT_TRUE(WaitFor([&] { return PortExists("standhost:out_2"); }, 20));
     {
         JackRecorder probe(*server, "system:capture_1", "system:capture_2");
         ASSERT_TRUE(probe.Ready());
@@ -395,23 +396,24 @@ TEST_F(JackRun, ANoteFromJackMidiSoundsOnlyOnAManualsChannel)
         std::string player;
         bool heard;
     };
+    const std::string seq = server->ClientName("seq");
     const Case cases[] = {
-        {"upper manual", "jack_midiseq seq 22050 0 60 11025", true},
-        {"channel 5", std::string(Q9_JACK_NOTE) + " seq 4 60", false},
+        {"upper manual", "jack_midiseq " + seq + " 22050 0 60 11025", true},
+        {"channel 5", std::string(Q9_JACK_NOTE) + " " + seq + " 4 60", false},
     };
     environment += " Q9_MIDI_BACKEND=jack";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Seed("Midi1", "seq:out");
+        Seed("Midi1", (seq + ":out").c_str());
         const std::string command = "JACK_DEFAULT_SERVER=" + server->Name() + " " + c.player +
             " >/dev/null 2>&1 & echo $! >" + (folder() / "player.pid").string();
         ASSERT_EQ(std::system(command.c_str()), 0);
-        ASSERT_TRUE(WaitFor([&] { return PortExists("seq:out"); }, 20));
+        ASSERT_TRUE(WaitFor([&] { return PortExists(seq + ":out"); }, 20));
         Start("notes");
         ASSERT_TRUE(WaitFor([&] { return PortExists("standhost:out_1"); }, 20));
         JackRecorder recorder(*server, "standhost:out_1", "standhost:out_2");
         ASSERT_TRUE(recorder.Ready());
-        EXPECT_TRUE(recorder.Connected("seq:out", "standhost-midi:midi_in"));
+        EXPECT_TRUE(recorder.Connected(seq + ":out", "standhost-midi:midi_in"));
         EXPECT_TRUE(WaitFor([&] { return recorder.Recorded() >= int(kRate * 2); }, 20));
         EXPECT_EQ(Close(), 0);
         std::system(("kill " + ReadLines(folder() / "player.pid").at(0)).c_str());
@@ -429,7 +431,7 @@ TEST_F(JackRun, ANoteFromJackMidiSoundsOnlyOnAManualsChannel)
         } else {
             EXPECT_LT(sound::rms(left), 1e-6);
         }
-        EXPECT_EQ(Stored("Midi1"), "seq:out");
+        EXPECT_EQ(Stored("Midi1"), seq + ":out");
         EXPECT_EQ(Messages(), Lines {});
         ExpectNoLateCyclesOfOurs();
     }

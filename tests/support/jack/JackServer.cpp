@@ -1,5 +1,7 @@
 #include "JackServer.h"
 
+#include "JackClientOpen.h"
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -28,8 +30,7 @@ bool ServerAnswers(const std::string& name)
     jack_set_error_function(Quiet);
     jack_set_info_function(Quiet);
     jack_status_t status;
-    jack_client_t* client =
-        jack_client_open("q9-test-probe", jack_options_t(JackNoStartServer | JackServerName), &status, name.c_str());
+    jack_client_t* client = jackclient::Open("q9-test-probe", name.c_str(), &status);
     if (!client)
         return false;
     jack_client_close(client);
@@ -239,15 +240,15 @@ void JackServer::StartAgain(int rate, int period)
 
 int JackServer::Tool(const std::string& arguments) const
 {
-    const std::string command = "JACK_DEFAULT_SERVER=" + name_ + " timeout 20 " + arguments + " >/dev/null 2>&1";
+    const std::string command = "JACK_DEFAULT_SERVER=" + name_ + " flock " + jackclient::LockPath() + " timeout 20 " +
+        arguments + " >/dev/null 2>&1";
     return std::system(command.c_str());
 }
 JackRecorder::JackRecorder(const JackServer& server, const std::string& left, const std::string& right)
     : left_(kCapacity)
 {
     jack_status_t status;
-    client_ = jack_client_open(
-        "q9-test-recorder", jack_options_t(JackNoStartServer | JackServerName), &status, server.Name().c_str());
+    client_ = jackclient::Open("q9-test-recorder", server.Name().c_str(), &status);
     if (!client_)
         return;
     ports_[0] = jack_port_register(client_, "in_l", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);

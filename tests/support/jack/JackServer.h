@@ -24,6 +24,11 @@ public:
 
     bool Running() const { return pid_ > 0; }
     const std::string& Name() const { return name_; }
+    // A name for a client of the test's own that a client of another
+    // server never has: JACK binds a client's socket under its name alone,
+    // machine-wide. A client opened in the process may keep a plain name
+    // instead and open through jackclient::Open.
+    std::string ClientName(const std::string& role) const { return name_ + "-" + role; }
     // What jackd said, for a test to show when the server did not come up.
     std::string Log() const;
     // Makes this the server that JACK clients of the process open when
@@ -35,9 +40,10 @@ public:
     // killed one's entry in JACK's registry, as the destructor does when
     // the test has not.
     void StartAgain(int rate, int period);
-    // Runs a JACK command-line tool against this server; answers its status.
-    // A tool that hangs while it connects (seen on a loaded machine) is
-    // killed, with what it started, after 20 s and answers non-zero.
+    // Runs a short-lived JACK command-line tool against this server, under
+    // the lock of jackclient::Open (its client has a fixed name); answers its
+    // status. A tool that hangs while it connects (seen on a loaded machine)
+    // is killed, with what it started, after 20 s and answers non-zero.
     int Tool(const std::string& arguments) const;
 
 private:
