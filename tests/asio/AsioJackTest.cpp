@@ -351,18 +351,32 @@ TEST_F(AsioJack, AKilledServerIsReportedAtTheReload)
 // A server that comes back under its name is taken up again by itself: the
 // reset's reload is tried until the server answers, and its absence was
 // told once.
+// The port plays again once its server is back, whether it waited for it,
+// or the user chose the driver again (the menu, the dialog) while the server
+// was still away.
 TEST_F(AsioJack, AServerStartedAgainPlaysAgain)
 {
-    Make();
-    port->Start();
-    ASSERT_TRUE(Until([&] { return port->GetBufferSize() == 256; }));
-    server->Kill();
-    ASSERT_TRUE(Until([&] { return !msgbox::Recorded().empty(); }));
-    server->StartAgain(44100, 256);
-    ASSERT_TRUE(server->Running());
-    ASSERT_TRUE(Until([&] { return server->Tool("sh -c 'jack_lsp | grep -qx standhost:out_1'") == 0; }, 20000));
-    ExpectSine(*server, "after the server started again");
-    EXPECT_EQ(msgbox::Recorded().size(), 1u);
+    for (bool chosenWhileAway : {false, true}) {
+        SCOPED_TRACE(chosenWhileAway ? "chosen again while away" : "waited for");
+        msgbox::ClearRecorded();
+        Make();
+        port->Start();
+        ASSERT_TRUE(Until([&] { return port->GetBufferSize() == 256; }));
+        server->Kill();
+        ASSERT_TRUE(Until([&] { return !msgbox::Recorded().empty(); }));
+        if (chosenWhileAway)
+            port->SetDriver(0);
+        server->StartAgain(44100, 256);
+        ASSERT_TRUE(server->Running());
+        ASSERT_TRUE(Until([&] { return server->Tool("sh -c 'jack_lsp | grep -qx standhost:out_1'") == 0; }, 20000));
+        ExpectSine(*server, "after the server started again");
+        // The absence is told once, and once more for the user's choice
+        // that could not load; the tries after it are silent.
+        EXPECT_EQ(msgbox::Recorded().size(), chosenWhileAway ? 2u : 1u);
+        recorder.reset();
+        port->Destroy();
+        port = nullptr;
+    }
 }
 
 TEST_F(AsioJack, RoutingMovesOurPortsToOtherPlaybackPortsAndCancelMovesThemBack)

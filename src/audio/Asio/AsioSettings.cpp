@@ -56,8 +56,15 @@ void TASIO::SetDriver(int index)
     if (bufferSize_ > largest)
         bufferSize_ = largest;
     Resume();
-    if (ensemble_ && !ensemble_->IsSuspended())
+    const bool playing = ensemble_ && !ensemble_->IsSuspended();
+    if (playing)
         OpenAndStart();
+    // Chosen while its server is still away, the driver is tried again
+    // until the server answers, as after a reset.
+    if (loadFailed_ && asio::Library().ServerGone()) {
+        restartAfterReload_ = playing;
+        RetryWhileTheServerIsGone();
+    }
 }
 
 void TASIO::SetBufferSize(int frames)
@@ -168,6 +175,13 @@ void TASIO::OnResetRequest()
     Post(100);
 }
 
+void TASIO::RetryWhileTheServerIsGone()
+{
+    retryingReload_ = reloadDue_ = true;
+    reloadAt_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReloadRetryMs);
+    Post(kReloadRetryMs);
+}
+
 void TASIO::Reload()
 {
     reloadDue_ = false;
@@ -179,14 +193,12 @@ void TASIO::Reload()
     }
     clockSource_ = -1;
     const bool retry = retryingReload_;
+    retryingReload_ = false;
     LoadDriver();
     // A server that went away is tried again until it answers; its absence
     // is told once, at the first reload.
-    retryingReload_ = loadFailed_ && asio::Library().ServerGone();
-    if (retryingReload_) {
-        reloadDue_ = true;
-        reloadAt_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReloadRetryMs);
-        Post(kReloadRetryMs);
+    if (loadFailed_ && asio::Library().ServerGone()) {
+        RetryWhileTheServerIsGone();
         if (retry)
             loadMessagePending_ = 0;
     }

@@ -89,6 +89,7 @@ private:
     void SaveDriverSettings(int full);
     void OnResetRequest();
     void Reload();
+    void RetryWhileTheServerIsGone();
     void ApplyClockRate(int rate);
     // Buffer sizes that the engine's buffers can hold at the rate factor.
     float RateFactor();
