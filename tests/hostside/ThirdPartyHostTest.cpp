@@ -7,6 +7,7 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -63,8 +64,14 @@ public:
         setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
         path_ = (folder / "Q9.001").string();
-        if (!dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD))
-            fs::copy_file(instrument.library, path_, fs::copy_options::overwrite_existing);
+        // Tests of other processes may have the copy loaded: a new copy
+        // takes its place whole, by a rename, so that their mapping keeps
+        // the file it was made of instead of reading one being written.
+        if (!dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD)) {
+            const std::string written = path_ + "." + std::to_string(getpid());
+            fs::copy_file(instrument.library, written, fs::copy_options::overwrite_existing);
+            fs::rename(written, path_);
+        }
         kept_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     }
     ~InstalledInstrument()

@@ -110,7 +110,10 @@ TEST(Thread, ATimeOutLeavesTheThreadRunning)
     EXPECT_EQ(thread.StopAndWait(20), TThread::kTimedOut);
     EXPECT_EQ(thread.IsRunning(), 1);
     thread.release.set_value();
-    EXPECT_EQ(thread.Wait(-1), TThread::kEnded);
+    // Released, the thread may be gone before the wait begins.
+    const int end = thread.Wait(-1);
+    EXPECT_TRUE(end == TThread::kEnded || end == TThread::kNotRunning) << end;
+    EXPECT_EQ(thread.IsRunning(), 0);
 }
 
 TEST(Thread, PriorityRequestsAreNeverFatal)
