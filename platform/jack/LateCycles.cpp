@@ -3,7 +3,10 @@
 #include <sys/resource.h>
 #include <time.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,6 +15,10 @@ namespace {
 
 std::atomic<long> late {0};
 static_assert(std::atomic<long>::is_always_lock_free);
+// When the first late cycles ended, on the monotonic clock that every
+// process of the machine shares: a test that ran the program tells the
+// ones within what it heard from those of the start and the end.
+std::array<std::atomic<std::int64_t>, 64> ended {};
 
 // Writes the count at the program's end, when asked to.
 struct Report {
@@ -21,7 +28,10 @@ struct Report {
         if (!path || !*path)
             return;
         if (std::FILE* file = std::fopen(path, "w")) {
-            std::fprintf(file, "late cycles: %ld\n", late.load());
+            const long count = late.load();
+            std::fprintf(file, "late cycles: %ld\n", count);
+            for (long i = 0; i < std::min(count, long(ended.size())); ++i)
+                std::fprintf(file, "ended at %lld\n", static_cast<long long>(ended[std::size_t(i)].load()));
             std::fclose(file);
         }
     }
@@ -55,8 +65,12 @@ Timed::~Timed()
         return;
     // Only a callback that overran needs the second reading.
     const ThreadUse used = Used();
-    if (used.ran - used_.ran > period_ || used.waits > used_.waits)
-        late.fetch_add(1, std::memory_order_relaxed);
+    if (used.ran - used_.ran > period_ || used.waits > used_.waits) {
+        const long index = late.fetch_add(1, std::memory_order_relaxed);
+        if (index < long(ended.size()))
+            ended[std::size_t(index)].store(
+                std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+    }
 }
 
 long Count()

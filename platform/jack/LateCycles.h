@@ -14,7 +14,8 @@
 // at a 16-frame period that is a single scheduler tick. Counted for the whole
 // process, lock-free, readable from any thread. When Q9_LATE_CYCLES_LOG
 // names a file, the count is written there as "late cycles: N" when the
-// program ends.
+// program ends, followed by a line "ended at T" for each of the first 64,
+// T in nanoseconds on the steady clock.
 namespace latecycles {
 
 // What the calling thread has spent so far: its processor time, and how

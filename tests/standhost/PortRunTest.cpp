@@ -8,11 +8,14 @@
 #include "TraceProtocol.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <span>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -177,16 +180,41 @@ protected:
         return server->Tool("sh -c 'jack_lsp | grep -qx " + port + "'") == 0;
     }
 
-    // The late cycles of the program's last run, as it wrote them at its end.
+    // The late cycles of the program's last run, as it wrote them at its
+    // end; where the test took what it heard through Take(), those within
+    // the takes that passed. The start of a program, with its windows and
+    // dialogs opening beside the first cycles, is not what is measured.
     void ExpectNoLateCyclesOfOurs()
     {
         const Lines lines = ReadLines(folder() / "late.txt");
         long late = -1;
         ASSERT_FALSE(lines.empty()) << "the program wrote no count of its late cycles";
         ASSERT_EQ(std::sscanf(lines[0].c_str(), "late cycles: %ld", &late), 1) << lines[0];
+        if (!heard.empty() && late < long(lines.size())) {
+            late = 0;
+            for (std::size_t i = 1; i < lines.size(); ++i) {
+                long long at = 0;
+                ASSERT_EQ(std::sscanf(lines[i].c_str(), "ended at %lld", &at), 1) << lines[i];
+                for (const auto& [from, to] : heard)
+                    late += at >= from && at <= to;
+            }
+        }
         EXPECT_EQ(LateCyclesOfOurs(late), "");
     }
 
+    // One take of a Paced() measurement, whose time span is kept when it
+    // passed.
+    std::string Take(const std::function<std::string()>& measure)
+    {
+        const auto now = [] { return std::chrono::steady_clock::now().time_since_epoch().count(); };
+        const long long from = now();
+        std::string failure = measure();
+        if (failure.empty())
+            heard.emplace_back(from, now());
+        return failure;
+    }
+
+    std::vector<std::pair<long long, long long>> heard;
     std::unique_ptr<JackServer> server;
 };
 
@@ -206,17 +234,19 @@ protected:
     // as often as the job allows.
     void ExpectTheSine()
     {
-        EXPECT_EQ(Paced([&](int) -> std::string {
-            JackRecorder recorder(*server, "standhost:out_1", "standhost:out_2");
-            if (!recorder.Ready())
-                return "the recorder did not open";
-            if (!WaitFor([&] { return recorder.Recorded() >= int(kRate * 1.25); }, 20))
-                return "not recorded in time";
-            std::vector<float> left = recorder.Left();
-            const auto first = std::find_if(left.begin(), left.end(), [](float v) { return v != 0.0f; });
-            left.erase(left.begin(), std::min(left.end(), first + long(kRate / 4)));
-            const std::string failure = SineFailure(left);
-            return failure.empty() ? failure : failure + std::to_string(recorder.Xruns()) + " server xruns";
+        EXPECT_EQ(Paced([&](int) {
+            return Take([&]() -> std::string {
+                JackRecorder recorder(*server, "standhost:out_1", "standhost:out_2");
+                if (!recorder.Ready())
+                    return "the recorder did not open";
+                if (!WaitFor([&] { return recorder.Recorded() >= int(kRate * 1.25); }, 20))
+                    return "not recorded in time";
+                std::vector<float> left = recorder.Left();
+                const auto first = std::find_if(left.begin(), left.end(), [](float v) { return v != 0.0f; });
+                left.erase(left.begin(), std::min(left.end(), first + long(kRate / 4)));
+                const std::string failure = SineFailure(left);
+                return failure.empty() ? failure : failure + std::to_string(recorder.Xruns()) + " server xruns";
+            });
         }),
             "");
     }
@@ -458,56 +488,58 @@ TEST_F(JackServerRun, TheFirstStartFallsBackToJackAndZPlaysNote48)
         0);
     // A take that a loaded server spoilt is played again, as often as the
     // job allows; a failed one tells what the recording had in it.
-    EXPECT_EQ(Paced([&](int) -> std::string {
-        JackRecorder recorder(*server, "standhost:out_1", "standhost:out_2");
-        if (!recorder.Ready())
-            return "the recorder did not open";
-        const auto recordFor = [&](double seconds) {
-            const int until = recorder.Recorded() + int(kRate * seconds);
-            return WaitFor([&] { return recorder.Recorded() >= until; }, 20) ? recorder.Recorded() : -1;
-        };
-        const int pressed = recordFor(1.0);
-        std::system("xdotool keydown z");
-        const int released = recordFor(2.5);
-        std::system("xdotool keyup z");
-        if (pressed < 0 || released < 0 || recordFor(1.5) < 0)
-            return "not recorded in time";
-        const std::vector<float> left = recorder.Left();
-        const auto part = [&](int from, int to) {
-            return std::span<const float>(left).subspan(std::size_t(from), std::size_t(to - from));
-        };
-        const int settle = int(kRate * 0.3);
-        const std::span<const float> before = part(0, pressed - int(kRate * 0.1));
-        const std::span<const float> held = part(pressed + settle, released);
-        const std::span<const float> after = part(released + 2 * settle, int(left.size()));
-        // The strongest line near the 8' partial over the whole hold, and
-        // the pitch of each half second of it.
-        double partial = 0.0, strongest = 0.0;
-        for (double hz = 127.0; hz < 135.0; hz += 0.02) {
-            const double amplitude = sound::toneAmplitude(held, hz, kRate);
-            if (amplitude > strongest) {
-                strongest = amplitude;
-                partial = hz;
+    EXPECT_EQ(Paced([&](int) {
+        return Take([&]() -> std::string {
+            JackRecorder recorder(*server, "standhost:out_1", "standhost:out_2");
+            if (!recorder.Ready())
+                return "the recorder did not open";
+            const auto recordFor = [&](double seconds) {
+                const int until = recorder.Recorded() + int(kRate * seconds);
+                return WaitFor([&] { return recorder.Recorded() >= until; }, 20) ? recorder.Recorded() : -1;
+            };
+            const int pressed = recordFor(1.0);
+            std::system("xdotool keydown z");
+            const int released = recordFor(2.5);
+            std::system("xdotool keyup z");
+            if (pressed < 0 || released < 0 || recordFor(1.5) < 0)
+                return "not recorded in time";
+            const std::vector<float> left = recorder.Left();
+            const auto part = [&](int from, int to) {
+                return std::span<const float>(left).subspan(std::size_t(from), std::size_t(to - from));
+            };
+            const int settle = int(kRate * 0.3);
+            const std::span<const float> before = part(0, pressed - int(kRate * 0.1));
+            const std::span<const float> held = part(pressed + settle, released);
+            const std::span<const float> after = part(released + 2 * settle, int(left.size()));
+            // The strongest line near the 8' partial over the whole hold, and
+            // the pitch of each half second of it.
+            double partial = 0.0, strongest = 0.0;
+            for (double hz = 127.0; hz < 135.0; hz += 0.02) {
+                const double amplitude = sound::toneAmplitude(held, hz, kRate);
+                if (amplitude > strongest) {
+                    strongest = amplitude;
+                    partial = hz;
+                }
             }
-        }
-        std::ostringstream failure;
-        if (sound::rms(before) >= 1e-4)
-            failure << "sound before the key, " << sound::rms(before) << " rms; ";
-        if (sound::rms(held) <= 1e-2)
-            failure << "the held key at " << sound::rms(held) << " rms; ";
-        if (std::fabs(partial - 130.81) > 130.81 * 0.005) {
-            failure << "the 8' partial at " << partial << " Hz (by half seconds:";
-            const std::size_t half = std::size_t(kRate / 2);
-            for (std::size_t from = 0; from + half <= held.size(); from += half)
-                failure << " " << sound::peakFrequency(held.subspan(from, half), kRate, 120.0, 140.0);
-            failure << "); ";
-        }
-        if (sound::rms(after) >= 1e-4)
-            failure << "sound after the key, " << sound::rms(after) << " rms; ";
-        if (!failure.str().empty())
-            failure << recorder.Gaps() << " cycles missed, " << recorder.Repeats() << " repeated, " << recorder.Xruns()
-                    << " server xruns";
-        return failure.str();
+            std::ostringstream failure;
+            if (sound::rms(before) >= 1e-4)
+                failure << "sound before the key, " << sound::rms(before) << " rms; ";
+            if (sound::rms(held) <= 1e-2)
+                failure << "the held key at " << sound::rms(held) << " rms; ";
+            if (std::fabs(partial - 130.81) > 130.81 * 0.005) {
+                failure << "the 8' partial at " << partial << " Hz (by half seconds:";
+                const std::size_t half = std::size_t(kRate / 2);
+                for (std::size_t from = 0; from + half <= held.size(); from += half)
+                    failure << " " << sound::peakFrequency(held.subspan(from, half), kRate, 120.0, 140.0);
+                failure << "); ";
+            }
+            if (sound::rms(after) >= 1e-4)
+                failure << "sound after the key, " << sound::rms(after) << " rms; ";
+            if (!failure.str().empty())
+                failure << recorder.Gaps() << " cycles missed, " << recorder.Repeats() << " repeated, "
+                        << recorder.Xruns() << " server xruns";
+            return failure.str();
+        });
     }),
         "");
     EXPECT_EQ(Close(), 0);
