@@ -7,9 +7,15 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-bash scripts/setup.sh
-bash scripts/format-check.sh
-bash scripts/check-floors.sh
+# Each stage says how long it took, so that a slow one is seen in the log.
+stage() {
+  local started=$SECONDS
+  "$@"
+  echo "== $((SECONDS - started)) s: $*"
+}
+stage bash scripts/setup.sh
+stage bash scripts/format-check.sh
+stage bash scripts/check-floors.sh
 jobs=$(nproc)
 # The thread-sanitized suites run several times slower; fewer at once keep
 # the captures and servers they time from starving. No test is run twice: a
@@ -30,18 +36,18 @@ export Q9_FILEDIALOG=cancel
 # plain job a cycle that our own code made late fails it: what counts is the
 # time our callback itself ran or waited, not the time the real-time
 # servers of its neighbours took its core.
-bash scripts/build.sh build -DQ9_TESTS=ON
+stage bash scripts/build.sh build -DQ9_TESTS=ON
 export Q9_PACED_ATTEMPTS=3 Q9_LATE_CYCLES=fail
-"${onDisplay[@]}" ctest --test-dir build --output-on-failure -j "$jobs" -LE paced
-"${onDisplay[@]}" ctest --test-dir build --output-on-failure -L paced
+stage "${onDisplay[@]}" ctest --test-dir build --output-on-failure -j "$jobs" -LE paced
+stage "${onDisplay[@]}" ctest --test-dir build --output-on-failure -L paced
 unset Q9_PACED_ATTEMPTS Q9_LATE_CYCLES
 
-bash scripts/build.sh build-asan -DQ9_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DQ9_TESTS=ON
+stage bash scripts/build.sh build-asan -DQ9_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DQ9_TESTS=ON
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp" \
-  "${onDisplay[@]}" ctest --test-dir build-asan --output-on-failure -j "$jobs"
+  stage "${onDisplay[@]}" ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-bash scripts/build.sh build-tsan -DQ9_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQ9_TESTS=ON
+Q9_BUILD_TARGET=q9_thread_suites stage bash scripts/build.sh build-tsan -DQ9_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQ9_TESTS=ON
 # The real-time hand-offs, and the suites that raise errors from two threads.
-TSAN_OPTIONS=halt_on_error=1 "${onDisplay[@]}" ctest --test-dir build-tsan --output-on-failure -j "$tsanJobs" -L 'realtime|threads'
+TSAN_OPTIONS=halt_on_error=1 stage "${onDisplay[@]}" ctest --test-dir build-tsan --output-on-failure -j "$tsanJobs" -L 'realtime|threads'
 
-bash scripts/fuzz.sh
+stage bash scripts/fuzz.sh
