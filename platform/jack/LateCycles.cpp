@@ -61,15 +61,15 @@ Timed::Timed(jack_nframes_t frames, jack_nframes_t rate)
 
 Timed::~Timed()
 {
-    if (std::chrono::steady_clock::now() - start_ <= period_)
+    const auto end = std::chrono::steady_clock::now();
+    if (end - start_ <= period_)
         return;
     // Only a callback that overran needs the second reading.
     const ThreadUse used = Used();
     if (used.ran - used_.ran > period_ || used.waits > used_.waits) {
         const long index = late.fetch_add(1, std::memory_order_relaxed);
         if (index < long(ended.size()))
-            ended[std::size_t(index)].store(
-                std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+            ended[std::size_t(index)].store(end.time_since_epoch().count(), std::memory_order_relaxed);
     }
 }
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <semaphore>
+#include <cstdint>
 #include <thread>
 
 namespace {
@@ -59,7 +61,15 @@ TEST(LateCycles, ACallbackThatWorksOrWaitsPastItsPeriodIsLateAndOneWithinItIsNot
 TEST(LateCycles, TimeThatAnotherThreadTookTheCoreFromTheCallbackIsNotItsOwn)
 {
     const int cpu = sched_getcpu();
-    std::binary_semaphore go {0};
+    // The callback wakes the neighbour through an event counter, whose
+    // write never waits: a lock that both shared (as a semaphore's may be)
+    // could make the callback wait of its own accord.
+    const int go = eventfd(0, EFD_CLOEXEC);
+    ASSERT_GE(go, 0);
+    const auto release = [go] {
+        const std::uint64_t one = 1;
+        return write(go, &one, sizeof one) == sizeof one;
+    };
     std::atomic<bool> ready {false};
     std::atomic<bool> realTime {false};
     std::thread neighbour([&] {
@@ -67,15 +77,17 @@ TEST(LateCycles, TimeThatAnotherThreadTookTheCoreFromTheCallbackIsNotItsOwn)
         param.sched_priority = 10;
         realTime = OnCpu(cpu) && pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
         ready = true;
-        go.acquire();
+        std::uint64_t woken = 0;
+        [[maybe_unused]] const ssize_t got = read(go, &woken, sizeof woken);
         if (realTime)
             Spin(5ms);
     });
     while (!ready)
         std::this_thread::yield();
     if (!realTime) {
-        go.release();
+        release();
         neighbour.join();
+        close(go);
         GTEST_SKIP() << "this process may not run a thread at real-time priority";
     }
     long added = 0;
@@ -87,12 +99,13 @@ TEST(LateCycles, TimeThatAnotherThreadTookTheCoreFromTheCallbackIsNotItsOwn)
         {
             const latecycles::Timed timed(kFrames, kRate);
             // The neighbour wakes on this core and outranks the callback at once.
-            go.release();
+            release();
         }
         wall = std::chrono::steady_clock::now() - start;
         added = latecycles::Count() - before;
     }).join();
     neighbour.join();
+    close(go);
     ASSERT_GT(wall, 1ms) << "the neighbour did not take the core";
     EXPECT_EQ(added, 0);
 }

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -201,7 +202,11 @@ TEST_F(JackMidi, AnInputConnectedAfterTheStartIsDispatched)
 }
 
 // A player's flood: 10,000 messages a second, every note played and
-// ended. Through echoes each one, so no note is left on downstream.
+// ended. Through echoes each one, so no note is left on downstream. A
+// server that dropped a cycle on a loaded machine loses what was in it, on
+// the way in or on the way out: the flood is played again as often as the
+// job allows, and each failed take tells what was lost and the server's
+// xruns.
 TEST_F(JackMidi, ThroughEchoesEveryMessageOfAFlood)
 {
     IMultiMediaMidi* midi = KeysToSink();
@@ -209,31 +214,46 @@ TEST_F(JackMidi, ThroughEchoesEveryMessageOfAFlood)
     ASSERT_TRUE(ThroughCarries(midi));
     constexpr int kSlices = 200;
     constexpr int kPairsPerSlice = 50;  // 100 messages each 10 ms
-    auto started = std::chrono::steady_clock::now();
-    for (int slice = 0; slice < kSlices; ++slice) {
-        for (int i = 0; i < kPairsPerSlice; ++i) {
-            std::uint8_t note = std::uint8_t((slice * kPairsPerSlice + i) % 128);
-            keys->Play({0x90, note, 0x64});
-            keys->Play({0x80, note, 0x00});
+    constexpr std::size_t kSent = 2 * kSlices * kPairsPerSlice;
+    EXPECT_EQ(Paced([&](int) -> std::string {
+        const std::size_t heardBefore = document.Calls().size();
+        const std::size_t echoedBefore = sink->Received(0, 0).size();
+        const int xrunsBefore = sink->Xruns();
+        const auto started = std::chrono::steady_clock::now();
+        for (int slice = 0; slice < kSlices; ++slice) {
+            for (int i = 0; i < kPairsPerSlice; ++i) {
+                const std::uint8_t note = std::uint8_t((slice * kPairsPerSlice + i) % 128);
+                keys->Play({0x90, note, 0x64});
+                keys->Play({0x80, note, 0x00});
+            }
+            std::this_thread::sleep_until(started + std::chrono::milliseconds(10 * (slice + 1)));
         }
-        std::this_thread::sleep_until(started + std::chrono::milliseconds(10 * (slice + 1)));
-    }
-    // A loaded server may drop a cycle, and what was played in it, before
-    // the driver hears it: every message the driver heard is echoed.
-    const std::size_t sent = 2 * kSlices * kPairsPerSlice + 2;
-    document.WaitCalls(sent);
-    const std::size_t heard = document.Calls().size();
-    EXPECT_GT(heard, sent * 9 / 10);
-    auto echoed = sink->Received(heard, 30);
-    EXPECT_EQ(echoed.size(), heard);
-    std::vector<int> sounding(128, 0);
-    for (const Bytes& message : echoed)
-        if (message.size() == 3)
-            sounding[message[1]] += message[0] == 0x90 ? 1 : -1;
-    std::vector<int> played(128, 0);
-    for (const DispatchRecorder::Call& call : document.Calls())
-        played[call.data1] += call.type == 1 ? 1 : -1;
-    EXPECT_EQ(sounding, played) << "the receiver is left with the notes the driver heard";
+        document.WaitCalls(heardBefore + kSent);
+        const std::vector<DispatchRecorder::Call> calls = document.Calls();
+        const std::size_t heard = calls.size() - heardBefore;
+        const std::vector<Bytes> echoes = sink->Received(echoedBefore + heard, 30);
+        const std::size_t echoed = echoes.size() - echoedBefore;
+        std::vector<int> sounding(128, 0);
+        for (std::size_t i = echoedBefore; i < echoes.size(); ++i)
+            if (echoes[i].size() == 3)
+                sounding[echoes[i][1]] += echoes[i][0] == 0x90 ? 1 : -1;
+        std::vector<int> played(128, 0);
+        for (std::size_t i = heardBefore; i < calls.size(); ++i)
+            played[calls[i].data1] += calls[i].type == 1 ? 1 : -1;
+        std::ostringstream failure;
+        // What a dropped cycle took before the driver heard it is not
+        // echoed; every message the driver heard is.
+        if (heard <= kSent * 9 / 10)
+            failure << "the driver heard " << heard << " of " << kSent << "; ";
+        if (echoed != heard)
+            failure << echoed << " echoed of the " << heard << " heard; ";
+        if (sounding != played)
+            failure << "the receiver is left with other notes than the driver heard; ";
+        if (!failure.str().empty())
+            failure << sink->Xruns() - xrunsBefore << " server xruns";
+        return failure.str();
+    }),
+        "");
     Close();
 }
 

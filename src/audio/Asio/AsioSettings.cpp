@@ -61,10 +61,8 @@ void TASIO::SetDriver(int index)
         OpenAndStart();
     // Chosen while its server is still away, the driver is tried again
     // until the server answers, as after a reset.
-    if (loadFailed_ && asio::Library().ServerGone()) {
+    if (RetryWhileTheServerIsGone())
         restartAfterReload_ = playing;
-        RetryWhileTheServerIsGone();
-    }
 }
 
 void TASIO::SetBufferSize(int frames)
@@ -175,11 +173,14 @@ void TASIO::OnResetRequest()
     Post(100);
 }
 
-void TASIO::RetryWhileTheServerIsGone()
+bool TASIO::RetryWhileTheServerIsGone()
 {
+    if (!loadFailed_ || !asio::Library().ServerGone())
+        return false;
     retryingReload_ = reloadDue_ = true;
     reloadAt_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReloadRetryMs);
     Post(kReloadRetryMs);
+    return true;
 }
 
 void TASIO::Reload()
@@ -197,11 +198,8 @@ void TASIO::Reload()
     LoadDriver();
     // A server that went away is tried again until it answers; its absence
     // is told once, at the first reload.
-    if (loadFailed_ && asio::Library().ServerGone()) {
-        RetryWhileTheServerIsGone();
-        if (retry)
-            loadMessagePending_ = 0;
-    }
+    if (RetryWhileTheServerIsGone() && retry)
+        loadMessagePending_ = 0;
     if (restartAfterReload_)
         OpenAndStart();
     if (settingsDialog_)

@@ -89,7 +89,9 @@ private:
     void SaveDriverSettings(int full);
     void OnResetRequest();
     void Reload();
-    void RetryWhileTheServerIsGone();
+    // When the driver did not load because its server is away, tries it
+    // again until the server answers; answers whether it will.
+    bool RetryWhileTheServerIsGone();
     void ApplyClockRate(int rate);
     // Buffer sizes that the engine's buffers can hold at the rate factor.
     float RateFactor();

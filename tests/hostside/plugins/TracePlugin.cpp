@@ -3,6 +3,7 @@
 #include "TraceProtocol.h"
 #include "VstOpcodes.h"
 
+#include <atomic>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -48,10 +49,16 @@ State state {};
 // process is killed in the entry, "rect=WxH": the editor's size),
 // Q9_TRACE_LOG a file
 // that gets one line "opcode index value opt" per dispatcher call, written at
-// once, and "process" before the first block of audio. effEditIdle comes 20
-// times a second and is logged only with "idle".
+// once, and "process" once the first block of audio was asked for. effEditIdle
+// comes 20 times a second and is logged only with "idle". Nothing is written
+// on the audio thread: a write can wait on the file system, longer than a
+// period on a busy machine, and the host would count the cycle as its own
+// late one. effProcessEvents, which comes with every block, is not logged,
+// and "process" is written at the next call from another thread.
 std::FILE* programLog = nullptr;
 bool logIdle = false;
+std::atomic<bool> processed {false};
+bool processLogged = false;
 
 void ReadEnvironment()
 {
@@ -109,8 +116,13 @@ VstIntPtr dispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr
 {
     if (!(state.setup.countOnly && opcode == effProcessEvents) && state.callCount < kMaxCalls)
         state.calls[state.callCount++] = {opcode, index, value, ptr, opt};
-    if (programLog && (opcode != effEditIdle || logIdle)) {
-        std::fprintf(programLog, "%d %d %ld %g\n", opcode, index, static_cast<long>(value), opt);
+    if (programLog && opcode != effProcessEvents) {
+        if (!processLogged && processed.load()) {
+            std::fputs("process\n", programLog);
+            processLogged = true;
+        }
+        if (opcode != effEditIdle || logIdle)
+            std::fprintf(programLog, "%d %d %ld %g\n", opcode, index, static_cast<long>(value), opt);
         std::fflush(programLog);
     }
     switch (opcode) {
@@ -168,10 +180,8 @@ float toneFrequency()
 // Both outputs carry the same tone, so that a host's routing can be measured.
 void render(float** outputs, VstInt32 frames, bool replacing)
 {
-    if (programLog && state.counts.processedFrames == 0 && frames > 0) {
-        std::fputs("process\n", programLog);
-        std::fflush(programLog);
-    }
+    if (frames > 0)
+        processed.store(true);
     state.counts.processedFrames += frames;
     const float hz = toneFrequency();
     const double step = 2.0 * M_PI * hz / (state.sampleRate > 0.0f ? state.sampleRate : 44100.0f);
