@@ -22,7 +22,8 @@ module      | src/module pc/module |
 loader      | platform/loader |
 dialogs     | platform/dialogs | module
 framework   | platform/framework |
-filechooser | platform/dialogs/helper | framework
+commandline | platform/commandline |
+filechooser | platform/dialogs/helper | framework commandline
 vstgui      | platform/vstgui | vst2bases
 midibackend | platform/midi |
 alsa        | platform/alsa | midibackend
@@ -39,7 +40,7 @@ ports       | src/audio src/audio/Asio | loft jack
 soundcard   | pc/audio/MultiMedia | ports alsa
 midiports   | pc/midi | songs alsa jack loft
 host        | src/mod | ports soundcard midiports xq loader songs vst2
-standhost   | src/mod/standhost | host
+standhost   | src/mod/standhost | host commandline
 '
 # A system header (by the start of its name) and the units that may include it.
 systems='

@@ -2,13 +2,12 @@
 // event queue into a WAV file that holds the chord that was asked for.
 #include "SoundAnalysis.h"
 #include "TemporaryFolder.h"
+#include "WavFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,21 +21,11 @@ namespace {
 
 constexpr double kRate = 44100.0;
 
-// The left channel of hostplay's float WAV.
+// The left channel of hostplay's WAV; empty when it cannot be read.
 std::vector<float> readLeft(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const std::size_t data = bytes.find("data");
-    std::vector<float> left;
-    if (data == std::string::npos)
-        return left;
-    for (std::size_t at = data + 8; at + 8 <= bytes.size(); at += 8) {
-        float sample = 0.0f;
-        std::memcpy(&sample, bytes.data() + at, sizeof sample);
-        left.push_back(sample);
-    }
-    return left;
+    const auto recorded = sound::readWav(path.string());
+    return recorded ? recorded->channel(0) : std::vector<float> {};
 }
 
 double frequency(int note)

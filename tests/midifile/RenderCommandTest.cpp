@@ -5,13 +5,13 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "SongFiles.h"
 #include "SoundAnalysis.h"
+#include "WavFile.h"
 
 namespace {
 
@@ -46,33 +46,6 @@ double printedSeconds(const Outcome& r)
     return colon == std::string::npos ? -1.0 : std::atof(r.output.c_str() + colon + 2);
 }
 
-// The left channel of a 32-bit float WAV file as the render command writes it.
-std::vector<float> readLeft(const std::string& path, int& rate)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<float> left;
-    std::size_t at = 12;
-    int channels = 0;
-    while (at + 8 <= bytes.size()) {
-        std::uint32_t size;
-        std::memcpy(&size, &bytes[at + 4], 4);
-        if (std::memcmp(&bytes[at], "fmt ", 4) == 0) {
-            std::uint16_t c;
-            std::memcpy(&c, &bytes[at + 10], 2);
-            std::memcpy(&rate, &bytes[at + 12], 4);
-            channels = c;
-        } else if (std::memcmp(&bytes[at], "data", 4) == 0 && channels > 0) {
-            const std::size_t frames = std::min<std::size_t>(size, bytes.size() - at - 8) / (4 * channels);
-            left.resize(frames);
-            for (std::size_t f = 0; f < frames; ++f)
-                std::memcpy(&left[f], &bytes[at + 8 + f * 4 * channels], 4);
-        }
-        at += 8 + size;
-    }
-    return left;
-}
-
 TEST(RenderCommand, OurSongPlaysForItsLengthAndEndsInSilence)
 {
     const std::string song = writeSong("demo.mid", {});
@@ -84,9 +57,11 @@ TEST(RenderCommand, OurSongPlaysForItsLengthAndEndsInSilence)
     const std::string wav = song + ".wav";
     const Outcome rendered = run(quoted(Q9_MIDIRENDER_TOOL) + " " + quoted(song) + " " + quoted(wav));
     ASSERT_EQ(rendered.status, 0) << rendered.output;
-    int rate = 0;
-    const std::vector<float> left = readLeft(wav, rate);
+    const auto recorded = sound::readWav(wav);
+    ASSERT_TRUE(recorded);
+    const int rate = recorded->sampleRate;
     ASSERT_EQ(rate, 48000);
+    const std::vector<float> left = recorded->channel(0);
     EXPECT_NEAR(double(left.size()) / rate, seconds, seconds * 0.01);
     // The organ plays through the song, and the last half second is silent.
     const auto levels = sound::envelope(left, std::size_t(rate));

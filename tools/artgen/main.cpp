@@ -5,6 +5,7 @@
 //        artgen --host-icon <source file>   (the host's window icon)
 
 #include "ArtTable.h"
+#include "CommandLine.h"
 #include "HostIcon.h"
 
 #include <cairo.h>
@@ -15,12 +16,15 @@
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::string(argv[1]) == "--host-icon")
+    const cli::Usage usage {"artgen", "OUTPUT-FOLDER EMBEDDING-SOURCE | --host-icon SOURCE",
+        "Draws the editor's bitmaps into PNG files and writes the source that embeds them,\n"
+        "or with --host-icon the source of the host's window icon.\n"};
+    if (const auto status = usage.Answer(cli::Arguments(argc, argv), {"--host-icon"}))
+        return *status;
+    if (argc != 3)
+        return usage.Wrong();
+    if (std::string(argv[1]) == "--host-icon")
         return writeHostIcon(argv[2]) ? 0 : 1;
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: artgen <output folder> <embedding source>\n");
-        return 2;
-    }
     const std::string folder = argv[1];
     const std::vector<ArtPiece> table = artTable();
     std::ofstream source(argv[2]);

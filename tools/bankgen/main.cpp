@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "CommandLine.h"
 #include "ErrorScheme.h"
 #include "IFile.h"
 #include "Q9FileServices.h"
@@ -12,10 +13,11 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: bankgen PATH\n");
-        return 2;
-    }
+    const cli::Usage usage {"bankgen", "PATH", "Writes our default bank to PATH.\n"};
+    if (const auto status = usage.Answer(cli::Arguments(argc, argv)))
+        return *status;
+    if (argc != 2)
+        return usage.Wrong();
     InstallPluginFileServices();
     std::vector<Q9Program> records;
     for (const Registration& registration : defaultRegistrations())

@@ -12,22 +12,24 @@
 // Usage: edithost <plug-in library> [seconds] [--wav file.wav]   (without
 // seconds, or 0: until the window is closed)
 
+#include "CommandLine.h"
 #include "StdinNotes.h"
 #include "VstEffect.h"
 #include "VstOpcodes.h"
 #include "VstRecords.h"
+#include "WavFile.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <dlfcn.h>
-#include <sndfile.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -106,7 +108,7 @@ void sendTypedNotes(AEffect* effect, StdinNotes& typed)
 
 // Blocks at the pace of the sample rate until running turns false; each
 // block also goes to wav when there is one.
-void playAudio(AEffect* effect, std::atomic<bool>& running, StdinNotes& typed, SNDFILE* wav)
+void playAudio(AEffect* effect, std::atomic<bool>& running, StdinNotes& typed, sound::WavWriter* wav)
 {
     std::vector<float> left(kBlock), right(kBlock), frames(2 * kBlock);
     float* outputs[2] = {left.data(), right.data()};
@@ -120,23 +122,11 @@ void playAudio(AEffect* effect, std::atomic<bool>& running, StdinNotes& typed, S
                 frames[2 * i] = left[i];
                 frames[2 * i + 1] = right[i];
             }
-            sf_writef_float(wav, frames.data(), kBlock);
+            wav->write(frames);
         }
         next += period;
         std::this_thread::sleep_until(next);
     }
-}
-
-SNDFILE* openWav(const char* path)
-{
-    SF_INFO info {};
-    info.samplerate = static_cast<int>(kSampleRate);
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    SNDFILE* wav = sf_open(path, SFM_WRITE, &info);
-    if (!wav)
-        std::fprintf(stderr, "edithost: cannot write %s: %s\n", path, sf_strerror(nullptr));
-    return wav;
 }
 
 // A key of the host's window as the VST 2 key code a host sends.
@@ -172,22 +162,29 @@ void passKey(AEffect* effect, XKeyEvent& key)
 
 int main(int argc, char** argv)
 {
+    const cli::Usage usage {"edithost", "PLUGIN-LIBRARY [SECONDS] [--wav FILE.wav]",
+        "Shows a VST 2 plug-in's editor in a window of its own, for SECONDS or until the window is\n"
+        "closed, plays the notes typed on standard input and writes what it plays to FILE.wav.\n"};
+    if (const auto status = usage.Answer(cli::Arguments(argc, argv), {"--wav"}))
+        return *status;
     const char* wavPath = nullptr;
     std::vector<const char*> args;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--wav") == 0 && i + 1 < argc)
+        if (std::strcmp(argv[i], "--wav") == 0) {
+            if (i + 1 == argc)
+                return usage.Wrong();
             wavPath = argv[++i];
-        else
+        } else
             args.push_back(argv[i]);
     }
-    if (args.empty()) {
-        std::fprintf(stderr, "usage: edithost <plug-in library> [seconds] [--wav file.wav]\n");
-        return 2;
-    }
+    if (args.empty() || args.size() > 2)
+        return usage.Wrong();
     const double seconds = args.size() > 1 ? std::atof(args[1]) : 0;
-    SNDFILE* wav = wavPath ? openWav(wavPath) : nullptr;
-    if (wavPath && !wav)
+    const auto wav = wavPath ? std::make_unique<sound::WavWriter>(wavPath, 2, static_cast<int>(kSampleRate)) : nullptr;
+    if (wav && !wav->isOpen()) {
+        std::fprintf(stderr, "edithost: cannot write %s: %s\n", wavPath, wav->error().c_str());
         return 1;
+    }
     void* library = dlopen(args[0], RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         std::fprintf(stderr, "edithost: %s\n", dlerror());
@@ -236,7 +233,7 @@ int main(int argc, char** argv)
     static StdinNotes* typed = new StdinNotes;
     typed->start();
     std::atomic<bool> running {true};
-    std::thread audio(playAudio, effect, std::ref(running), std::ref(*typed), wav);
+    std::thread audio(playAudio, effect, std::ref(running), std::ref(*typed), wav.get());
     const auto start = std::chrono::steady_clock::now();
     while (running.load()) {
         while (XPending(display)) {
@@ -253,8 +250,8 @@ int main(int argc, char** argv)
             running = false;
     }
     audio.join();
-    if (wav)
-        sf_close(wav);
+    if (wav && !wav->close())
+        std::fprintf(stderr, "edithost: cannot write %s: %s\n", wavPath, wav->error().c_str());
     effect->dispatcher(effect, effEditClose, 0, 0, nullptr, 0);
     effect->dispatcher(effect, effMainsChanged, 0, 0, nullptr, 0);
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0);

@@ -6,6 +6,7 @@
 // 3668". "box K" shows a message box of kind K instead
 // and prints the answer. Needs a display.
 #include "Application.h"
+#include "CommandLine.h"
 #include "DWnd.h"
 #include "DialogIds.h"
 #include "DialogResources.h"
@@ -106,6 +107,11 @@ int ShowTemplate(int id)
 
 int main(int argc, char** argv)
 {
+    const cli::Usage usage {"dialog-gallery", "[TEMPLATE-ID | box KIND]...",
+        "Opens each dialog template named (all of them without arguments) with sample values and\n"
+        "prints what it answered; \"box KIND\" shows a message box of that kind. Needs a display.\n"};
+    if (const auto status = usage.Answer(cli::Arguments(argc, argv)))
+        return *status;
     if (!framework::OpenDisplay())
         return 1;
     InstallHostMessageBox();

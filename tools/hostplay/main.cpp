@@ -2,9 +2,10 @@
 // wrapper, shows its editor when asked and a display is there, and plays
 // notes through the host's event queue into a WAV file, in the blocks the
 // host's audio ports use.
+#include "CommandLine.h"
 #include "IVSTPlug.h"
 #include "TVSTPlug.h"
-#include "WavWriter.h"
+#include "WavFile.h"
 #include "X11Frame.h"
 
 #include <chrono>
@@ -27,8 +28,10 @@ struct Options {
     std::string library;
 };
 
-constexpr char kUsage[] = "usage: hostplay [--editor] [--notes 60,64,67] [--seconds 2] [--rate 44100] "
-                          "[--out hostplay.wav] LIBRARY\n";
+constexpr cli::Usage kUsage {"hostplay",
+    "[--editor] [--notes 60,64,67] [--seconds 2] [--rate 44100] [--out hostplay.wav] LIBRARY",
+    "Plays the notes through the host's plug-in wrapper into a stereo WAV file, showing the\n"
+    "instrument's editor with --editor when there is a display.\n"};
 // Room for every output an instrument may write; the file keeps two.
 constexpr int kOutputs = 16;
 constexpr int kBlocks[] = {216, 224};
@@ -130,11 +133,12 @@ std::vector<float> play(IVSTPlug& plug, const Options& options, Display* display
 
 int main(int argc, char** argv)
 {
+    if (const auto status =
+            kUsage.Answer(cli::Arguments(argc, argv), {"--editor", "--notes", "--seconds", "--rate", "--out"}))
+        return *status;
     Options options;
-    if (!parse(argc, argv, options)) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
+    if (!parse(argc, argv, options))
+        return kUsage.Wrong();
     Display* display = options.editor ? XOpenDisplay(nullptr) : nullptr;
     if (options.editor && !display)
         std::fputs("hostplay: no display; playing without the editor\n", stderr);
@@ -163,7 +167,7 @@ int main(int argc, char** argv)
     if (display)
         XCloseDisplay(display);
 
-    if (!WriteStereoWav(options.out, capture, options.rate)) {
+    if (!sound::writeWav(options.out, capture, 2, options.rate)) {
         std::fprintf(stderr, "hostplay: cannot write %s\n", options.out.c_str());
         return 1;
     }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "CommandLine.h"
 #include "SongPort.h"
 #include "VstTestHost.h"
 #include "WavFile.h"
@@ -20,10 +21,13 @@ constexpr std::int64_t kMaxFrames = std::int64_t(kRate) * 3600;
 
 int main(int argc, char** argv)
 {
-    if (argc < 3 || argc > 4) {
-        std::fprintf(stderr, "usage: midirender SONG.mid OUT.wav [PLUGIN]\n");
-        return 2;
-    }
+    const cli::Usage usage {"midirender", "SONG.mid OUT.wav [PLUGIN]",
+        "Plays a Standard MIDI File through the organ (the built Q9.001 unless PLUGIN names another)\n"
+        "and writes what it played as a 48 kHz stereo WAV file.\n"};
+    if (const auto status = usage.Answer(cli::Arguments(argc, argv)))
+        return *status;
+    if (argc < 3 || argc > 4)
+        return usage.Wrong();
     const char* plugin = argc == 4 ? argv[3] : Q9_PLUGIN_PATH;
     VstTestHost host;
     if (!host.load(plugin)) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "ErrorScheme.h"
 #include "IFile.h"
 #include "Q9FileServices.h"
@@ -126,10 +127,12 @@ bool writeSessions(const fs::path& folder, const fs::path& chunkFile)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: seedgen FOLDER\n");
-        return 2;
-    }
+    const cli::Usage usage {
+        "seedgen", "FOLDER", "Writes the fuzz targets' starting inputs, a folder for each, into FOLDER.\n"};
+    if (const auto status = usage.Answer(cli::Arguments(argc, argv)))
+        return *status;
+    if (argc != 2)
+        return usage.Wrong();
     InstallPluginFileServices();
     const fs::path root(argv[1]);
     for (const char* target : {"fuzz_program_stream", "fuzz_stream", "fuzz_settings", "fuzz_session"})

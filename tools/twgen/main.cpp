@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "CommandLine.h"
 #include "SampleLayout.h"
 #include "SetRecipe.h"
 #include "SetTables.h"
@@ -23,8 +24,12 @@ int fail(const char* what, const std::string& why)
 
 int main(int argc, char** argv)
 {
+    const cli::Usage usage {
+        "twgen", "KEY FILE", "Builds our tonewheel set KEY (clean or aged) and writes it to FILE.\n"};
+    if (const auto status = usage.Answer(cli::Arguments(argc, argv)))
+        return *status;
     if (argc != 3)
-        return fail("usage", "twgen KEY FILE");
+        return usage.Wrong();
     const SetRecipe* recipe = findRecipe(argv[1]);
     if (!recipe)
         return fail(argv[1], "no such set");

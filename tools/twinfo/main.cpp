@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "CommandLine.h"
 #include "TonewheelFile.h"
 
 namespace {
@@ -74,10 +75,13 @@ bool inspect(const char* path)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: twinfo FILE...\n");
-        return 2;
-    }
+    const cli::Usage usage {"twinfo", "FILE...",
+        "Prints what each tonewheel-set file holds and checks it as the plug-in's loader does;\n"
+        "exits with 1 when a file cannot be played.\n"};
+    if (const auto status = usage.Answer(cli::Arguments(argc, argv)))
+        return *status;
+    if (argc < 2)
+        return usage.Wrong();
     bool allPlayable = true;
     for (int i = 1; i < argc; ++i)
         allPlayable = inspect(argv[i]) && allPlayable;

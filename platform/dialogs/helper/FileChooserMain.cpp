@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "CommandLine.h"
 #include "WrapToWidth.h"
 
 #include <algorithm>
@@ -350,16 +351,32 @@ private:
 
 int main(int argc, char** argv)
 {
+    const cli::Usage usage {"q9-filedialog",
+        "open|save TITLE FOLDER FILE EXTENSION [DESCRIPTION PATTERNS]...\n"
+        "       q9-filedialog message KIND CAPTION TEXT",
+        "Shows an open or save dialog and prints the chosen path, or shows a message box and prints\n"
+        "the number of the button pressed. Exits with 1 when the user cancels or there is no display.\n"};
+    // Only the first argument is the program's; the others are free text,
+    // which may begin with "--".
+    if (const auto status = usage.Answer(cli::Arguments(std::min(argc, 2), argv))) {
+        return *status;
+    }
+    const bool message = argc > 1 && std::strcmp(argv[1], "message") == 0;
+    const bool save = argc > 1 && std::strcmp(argv[1], "save") == 0;
+    const bool open = argc > 1 && std::strcmp(argv[1], "open") == 0;
+    if (message ? argc != 5 : !(save || open) || argc < 6) {
+        return usage.Wrong();
+    }
     const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        return 1;
+    }
     Fl::add_check(GiveKeyboard);
-    if (argc == 5 && std::strcmp(argv[1], "message") == 0 && display && *display) {
+    if (message) {
         std::printf("%d", ShowMessage(std::atoi(argv[2]), argv[3], argv[4]));
         return 0;
     }
-    if (argc < 6 || !display || !*display) {
-        return 1;
-    }
-    Question question {std::strcmp(argv[1], "save") == 0, argv[2], argv[3], argv[4], {}};
+    Question question {save, argv[2], argv[3], argv[4], {}};
     const std::string defaultExtension = argv[5];
     for (int i = 6; i + 1 < argc; i += 2) {
         if (!question.filters.empty()) {
