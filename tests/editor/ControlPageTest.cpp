@@ -59,7 +59,7 @@ TEST(ControlPage, TheToggleFlipsPagesAndThePageShowsTheParameters)
     EXPECT_TRUE(showsFrame(rig, 38, static_cast<int>(std::floor(0.5f * 63))));
     EXPECT_TRUE(showsFrame(rig, 34, static_cast<int>(std::floor(0.3f * 8))));
     EXPECT_TRUE(showsFrame(rig, 29, 2));
-    EXPECT_EQ(rig.q9->currentView.load(), rig.editor->getPage());
+    EXPECT_EQ(rig.q9->editorPage(), rig.editor->getPage());
 
     // Only a left click flips the page.
     click(rig, 560, 10, kRButton);

@@ -143,7 +143,7 @@ TEST(Controls, ControlClickRestoresTheStoredProgramValue)
 {
     EditorRig rig;
     ASSERT_NE(rig.q9, nullptr);
-    const float stored = rig.q9->currentProgramRecord()->value(17);
+    const float stored = *rig.q9->storedValue(17);
     rig.host.setParameter(17, stored < 0.5f ? 1.0f : 0.0f);
     ASSERT_EQ(rig.open(), 1);
     rig.idle();
@@ -163,12 +163,12 @@ TEST(Controls, ControlClickRestoresTheStoredProgramValue)
 
     // The bank and vibrato-mode knobs have no stored value: nothing happens.
     const std::size_t before = rig.host.calls().size();
-    const int bank = rig.q9->currentBank.load();
+    const int bank = static_cast<int>(rig.q9->getParameter(Q9::kBankParameter));
     rig.window().script({{40, 190, kLButton | kControl}, {40, 190, 0}, {135, 124, kLButton | kControl}});
     rig.idle();
     rig.idle();
     rig.idle();
-    EXPECT_EQ(rig.q9->currentBank.load(), bank);
+    EXPECT_EQ(static_cast<int>(rig.q9->getParameter(Q9::kBankParameter)), bank);
     for (std::size_t i = before; i < rig.host.calls().size(); ++i) {
         EXPECT_NE(rig.host.calls()[i].opcode, audioMasterAutomate);
         EXPECT_NE(rig.host.calls()[i].opcode, audioMasterBeginEdit);
@@ -235,7 +235,7 @@ TEST(Controls, AHostThatIdlesAndClosesTheEditorInsideADragEndsItCleanly)
     drag(rig.window(), 498, 80, 40, kLButton);
     rig.idle();
     EXPECT_FALSE(rig.editor->isOpen());
-    EXPECT_EQ(rig.q9->currentView.load(), nullptr);
+    EXPECT_EQ(rig.q9->editorPage(), nullptr);
     // The gesture ended when the window went, with its end edit.
     EXPECT_EQ(rig.callsFor(audioMasterBeginEdit, 17).size(), 1u);
     EXPECT_EQ(rig.callsFor(audioMasterEndEdit, 17).size(), 1u);

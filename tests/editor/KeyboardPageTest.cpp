@@ -65,13 +65,13 @@ TEST(KeyboardPage, APageWithoutAFrameLeavesTheSharedBackgroundAlone)
     ASSERT_NE(background, nullptr);
     const int references = background->referenceCount();
     {
-        Q9::startupFailed = false;
+        q9StartupFailed = false;
         Q9FrontView empty(nullptr, rig.editor);
-        EXPECT_TRUE(Q9::startupFailed);
+        EXPECT_TRUE(q9StartupFailed);
         EXPECT_EQ(empty.getManual(0), nullptr);
         EXPECT_EQ(background->referenceCount(), references);
     }
-    Q9::startupFailed = false;
+    q9StartupFailed = false;
     EXPECT_EQ(background->referenceCount(), references);
     EXPECT_EQ(rig.editor->getFrame()->getBackground(), background);
 }

@@ -4,6 +4,7 @@
 #include "EditorRig.h"
 #include "OxVView.h"
 #include "Q9AudioData.h"
+#include "Q9Inspection.h"
 #include "Q9Key.h"
 #include "Q9Manual.h"
 #include "Q9Program.h"
@@ -139,7 +140,7 @@ TEST(Keys, AClickPlaysTheNoteWhileTheLeftButtonHoldsIt)
                 return;
             // The audio thread's next block plays what the key queued.
             rig.host.render(64);
-            heldVelocities.push_back(rig.q9->audioData->keyVelocity(manual, c.note));
+            heldVelocities.push_back(Q9Inspection::engine(*rig.q9).keyVelocity(manual, c.note));
         };
         for (int i = 0; i < 5; ++i)
             rig.window().script({c.x, c.y, kLButton});
@@ -151,7 +152,7 @@ TEST(Keys, AClickPlaysTheNoteWhileTheLeftButtonHoldsIt)
         EXPECT_EQ(notesSent(rig.host), expected);
         ASSERT_FALSE(heldVelocities.empty());
         EXPECT_EQ(heldVelocities.back(), 64);
-        EXPECT_EQ(rig.q9->audioData->keyVelocity(manual, c.note), 0);
+        EXPECT_EQ(Q9Inspection::engine(*rig.q9).keyVelocity(manual, c.note), 0);
         // Dark again once the release was shown.
         rig.idle();
         EXPECT_TRUE(litKeys(rig, manual).empty());
@@ -169,7 +170,7 @@ TEST(Keys, ARightClickStartsTheNoteButDoesNotHoldIt)
     rig.host.render(64);
     const std::vector<Note> expected = {{0x90, 60, 64}, {0x90, 60, 0}};
     EXPECT_EQ(notesSent(rig.host), expected);
-    EXPECT_EQ(rig.q9->audioData->keyVelocity(0, 60), 0);
+    EXPECT_EQ(Q9Inspection::engine(*rig.q9).keyVelocity(0, 60), 0);
 }
 
 TEST(Keys, WhileSuspendedTheKeyPlaysTheEngineAtOnce)
@@ -182,13 +183,13 @@ TEST(Keys, WhileSuspendedTheKeyPlaysTheEngineAtOnce)
     int held = -1;
     rig.window().onPoll = [&](OffscreenBackend& window) {
         if (window.buttons())
-            held = rig.q9->audioData->keyVelocity(0, 60);
+            held = Q9Inspection::engine(*rig.q9).keyVelocity(0, 60);
     };
     rig.window().script({{398, 220, kLButton}, {398, 220, kLButton}, {398, 220, 0}});
     rig.idle();
     rig.window().onPoll = nullptr;
     EXPECT_EQ(held, 64);
-    EXPECT_EQ(rig.q9->audioData->keyVelocity(0, 60), 0);
+    EXPECT_EQ(Q9Inspection::engine(*rig.q9).keyVelocity(0, 60), 0);
 }
 
 TEST(Keys, UpperPresetKeySelectsThePresetOfTheBankAndLightsOnlyItself)
@@ -222,13 +223,13 @@ TEST(Keys, InStoreModeAPresetKeyStoresThereFirst)
     rig.host.setParameter(17, 0.75f);
     ASSERT_EQ(rig.open(), 1);
     rig.idle();
-    rig.q9->setStateFlag(Q9::kStoreMode);
+    rig.q9->setStoreMode(true);
     rig.window().script({{150, 220, kLButton}, {150, 220, 0}});  // key 9
     rig.idle();
     rig.idle();
     EXPECT_EQ(rig.q9->getProgram(), 21);
-    EXPECT_FLOAT_EQ(rig.q9->programs[21].value(17), 0.75f);
-    EXPECT_FALSE(rig.q9->testStateFlag(Q9::kStoreMode));
+    EXPECT_FLOAT_EQ(Q9Inspection::records(*rig.q9)[21].value(17), 0.75f);
+    EXPECT_FALSE(rig.q9->storeMode());
     EXPECT_EQ(litKeys(rig, Q9Manual::kUpperRow), std::vector<int> {9});
 }
 
@@ -245,7 +246,7 @@ TEST(Keys, LowerPresetKeyMarksTheKeyOnly)
     rig.idle();
     rig.idle();
     rig.host.render(64);
-    EXPECT_EQ(rig.q9->markedPresetKey.load(), 5);
+    EXPECT_EQ(rig.q9->markedPresetKey(), 5);
     EXPECT_EQ(rig.q9->getProgram(), 26);
     EXPECT_EQ(programChangesSent(rig.host), changesBefore);
     EXPECT_EQ(litKeys(rig, Q9Manual::kLowerRow), std::vector<int> {5});
@@ -261,8 +262,8 @@ TEST(Keys, TheInstrumentLightsKeysAsNotesAndProgramsArrive)
     // Before split and transposition: a split sends note 40 to the lower
     // manual, a transposition moves the pedal's key; the keyboards show the
     // notes as they came.
-    rig.q9->audioData->lowerSplit = 48;
-    rig.q9->audioData->pedalTranspose = 12;
+    Q9Inspection::engine(*rig.q9).lowerSplit = 48;
+    rig.q9->setTransposition(IOrganEditing::kPedals, 12);
     rig.host.noteOn(0, 64, 100);
     rig.host.noteOn(0, 40, 100);
     rig.host.noteOn(1, 72, 30);
@@ -354,7 +355,7 @@ TEST(Keys, RememberedSplitsAreMarkedWhenThePageIsBuilt)
     for (int i = 0; i < keyboard(rig, 0)->getKeyCount(); ++i)
         EXPECT_FALSE(keyboard(rig, 0)->getKey(i)->markerShown());
 
-    rig.q9->markedSplitKeys = {60, 48};
+    rig.q9->setSplitMarks({60, 48});
     ASSERT_TRUE(rig.editor->switchView(Q9Editor::kKeyboardPage));
     rig.idle();
     struct Marker {
@@ -447,6 +448,6 @@ TEST(Keys, AKeyHeldWhileTheWindowOrThePageGoesStillReleasesItsNote)
         rig.host.render(64);
         const std::vector<Note> expected = {{0x90, 60, 64}, {0x90, 60, 0}};
         EXPECT_EQ(notesSent(rig.host), expected);
-        EXPECT_EQ(rig.q9->audioData->keyVelocity(0, 60), 0);
+        EXPECT_EQ(Q9Inspection::engine(*rig.q9).keyVelocity(0, 60), 0);
     }
 }

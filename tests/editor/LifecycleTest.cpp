@@ -55,8 +55,8 @@ TEST(EditorLifecycle, OpensClosesAndReopensCleanly)
     EXPECT_FALSE(rig.editor->isOpen());
 
     ASSERT_EQ(rig.open(), 1);
-    EXPECT_EQ(rig.q9->editorWindow, &rig.parentToken);
-    EXPECT_EQ(rig.q9->currentView.load(), rig.editor->getPage());
+    EXPECT_EQ(rig.q9->editorWindow(), &rig.parentToken);
+    EXPECT_EQ(rig.q9->editorPage(), rig.editor->getPage());
     EXPECT_EQ(rig.editor->getViewIndex(), 0);
     expectFullRect(rectAnswer(rig.host));
     // A second open without a close starts again from nothing.
@@ -67,12 +67,12 @@ TEST(EditorLifecycle, OpensClosesAndReopensCleanly)
     // manuals of 61, the pedals' 25, two preset rows of 12).
     EXPECT_EQ(rig.editor->getFrame()->getNbViews(), 36 + 4 + 2 * 61 + 25 + 2 * 12);
 
-    rig.q9->setStateFlag(Q9::kStoreMode);
+    rig.q9->setStoreMode(true);
     rig.host.dispatch(effEditClose);
     EXPECT_FALSE(rig.editor->isOpen());
-    EXPECT_EQ(rig.q9->editorWindow, nullptr);
-    EXPECT_EQ(rig.q9->currentView.load(), nullptr);
-    EXPECT_FALSE(rig.q9->testStateFlag(Q9::kStoreMode));
+    EXPECT_EQ(rig.q9->editorWindow(), nullptr);
+    EXPECT_EQ(rig.q9->editorPage(), nullptr);
+    EXPECT_FALSE(rig.q9->storeMode());
     EXPECT_EQ(rig.editor->getViewIndex(), 0);
     rig.host.dispatch(effEditClose);
     rig.idle();
@@ -92,7 +92,7 @@ TEST(EditorLifecycle, WithoutADisplayOpenAnswersZeroAndLeavesNothing)
     if (!kept.empty())
         setenv("DISPLAY", kept.c_str(), 1);
     EXPECT_FALSE(rig.editor->isOpen());
-    EXPECT_EQ(rig.q9->editorWindow, nullptr);
+    EXPECT_EQ(rig.q9->editorWindow(), nullptr);
     EXPECT_EQ(rig.editor->getBitmap(0), nullptr);
     rig.idle();
     rig.host.dispatch(effEditClose);

@@ -86,13 +86,13 @@ TEST(Shortcuts, SplitKeysAreAwaitedWithoutToggling)
 {
     EditorRig rig;
     ASSERT_NO_FATAL_FAILURE(openEditor(rig));
-    const Q9AudioData& engine = *rig.q9->audioData;
+    using Split = IOrganEditing::Split;
     EXPECT_EQ(shift(rig, 'e'), 1);
     EXPECT_EQ(shift(rig, 'e'), 1);
-    EXPECT_EQ(engine.learnLowerSplit, 1);
+    EXPECT_TRUE(rig.q9->learningSplit(Split::kLower));
     EXPECT_EQ(shift(rig, 'r'), 1);
-    EXPECT_EQ(engine.learnLowerSplit, 1);
-    EXPECT_EQ(engine.learnPedalSplit, 1);
+    EXPECT_TRUE(rig.q9->learningSplit(Split::kLower));
+    EXPECT_TRUE(rig.q9->learningSplit(Split::kPedal));
 }
 
 TEST(Shortcuts, ShiftVFlipsThePageUnlessTheAboutScreenShowsOrStoreModeLasts)

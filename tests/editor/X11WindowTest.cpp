@@ -217,7 +217,7 @@ TEST_F(X11EditorWindow, AQuickControlClickRestoresTheStoredValue)
     const Case cases[] = {{498, 90, 17, false}, {720, 110, q9param::kVelocityOn, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
-        const float stored = shown.q9->currentProgramRecord()->value(c.tag);
+        const float stored = *shown.q9->storedValue(c.tag);
         shown.host.setParameter(c.tag, c.startsStored ? stored : stored < 0.5f ? 1.0f : 0.0f);
         const int page = shown.editor->getViewIndex();
         sendButton(host.display, backend->window(), c.x, c.y, ControlMask);
@@ -246,7 +246,7 @@ TEST(X11Window, AParentThatIsGoneMakesOpenAnswerZero)
     useOffscreen(false);
     EXPECT_EQ(rig.host.dispatch(effEditOpen, 0, 0, host.parent()), 0);
     EXPECT_FALSE(rig.editor->isOpen());
-    EXPECT_EQ(rig.q9->editorWindow, nullptr);
+    EXPECT_EQ(rig.q9->editorWindow(), nullptr);
 }
 
 TEST(X11Window, TheHostDestroyingItsWindowStopsTheDrawing)
