@@ -7,6 +7,7 @@
 #include "Q9Inspection.h"
 #include "Q9Key.h"
 #include "Q9Manual.h"
+#include "Q9ParameterTable.h"
 #include "Q9Program.h"
 
 #include <gtest/gtest.h>
@@ -220,7 +221,7 @@ TEST(Keys, InStoreModeAPresetKeyStoresThereFirst)
     EditorRig rig;
     ASSERT_NE(rig.q9, nullptr);
     rig.host.dispatch(effSetProgram, 0, 13);  // bank 1
-    rig.host.setParameter(17, 0.75f);
+    rig.host.setParameter(q9param::kUpperDrawbars + q9param::kEightFoot, 0.75f);
     ASSERT_EQ(rig.open(), 1);
     rig.idle();
     rig.q9->setStoreMode(true);
@@ -228,7 +229,7 @@ TEST(Keys, InStoreModeAPresetKeyStoresThereFirst)
     rig.idle();
     rig.idle();
     EXPECT_EQ(rig.q9->getProgram(), 21);
-    EXPECT_FLOAT_EQ(Q9Inspection::records(*rig.q9)[21].value(17), 0.75f);
+    EXPECT_FLOAT_EQ(Q9Inspection::records(*rig.q9)[21].value(q9param::kUpperDrawbars + q9param::kEightFoot), 0.75f);
     EXPECT_FALSE(rig.q9->storeMode());
     EXPECT_EQ(litKeys(rig, Q9Manual::kUpperRow), std::vector<int> {9});
 }
@@ -392,12 +393,12 @@ TEST(Keys, ANewPageShowsTheEditBufferTheBankAndThePresets)
     ASSERT_NE(rig.q9, nullptr);
     rig.host.dispatch(effSetProgram, 0, 3 * 12 + 8);
     const float values[] = {0.0f, 0.2f, 0.5f, 0.9f, 1.0f, 0.33f};
-    for (int tag = 0; tag < 24; ++tag)
+    for (int tag = 0; tag < q9param::kRotorSpeed; ++tag)
         rig.host.setParameter(tag, values[tag % 6]);
     rig.q9->markPresetKey(4, 1);
     ASSERT_EQ(rig.open(), 1);
     rig.idle();
-    for (int tag = 0; tag < 24; ++tag) {
+    for (int tag = 0; tag < q9param::kRotorSpeed; ++tag) {
         SCOPED_TRACE(tag);
         const CControl* drawbar = rig.editor->getPage()->getControl(tag);
         CBitmap* strip = drawbar->getBackground();

@@ -13,6 +13,7 @@
 #include "Q9Key.h"
 #include "Q9Manual.h"
 #include "Q9NumberEdit.h"
+#include "Q9ParameterTable.h"
 #include "ScriptedFileDialogs.h"
 #include "TestFolders.h"
 
@@ -312,18 +313,18 @@ TEST(FileMenu, AProgramExportedChangedAndImportedComesBack)
     std::filesystem::remove(path);
     char named[] = "Exported";
     rig.host.dispatch(effSetProgramName, 0, 0, named);
-    rig.host.setParameter(3, 0.25f);
+    rig.host.setParameter(q9param::kPedalDrawbars + q9param::kFourFoot, 0.25f);
     dialogs.Choose(path.string());
     choose(rig, kFileMenu, 6);
     ASSERT_TRUE(std::filesystem::exists(path));
 
     char changed[] = "Changed";
     rig.host.dispatch(effSetProgramName, 0, 0, changed);
-    rig.host.setParameter(3, 0.75f);
+    rig.host.setParameter(q9param::kPedalDrawbars + q9param::kFourFoot, 0.75f);
     rig.idle();
     dialogs.Choose(path.string());
     choose(rig, kFileMenu, 3);
-    EXPECT_FLOAT_EQ(rig.host.getParameter(3), 0.25f);
+    EXPECT_FLOAT_EQ(rig.host.getParameter(q9param::kPedalDrawbars + q9param::kFourFoot), 0.25f);
     EXPECT_EQ(rig.host.text(effGetProgramName), "Exported");
     rig.idle();
     EXPECT_STREQ(static_cast<CTextEdit*>(rig.editor->getPage()->getControl(kName))->getText(), "Exported");
@@ -379,8 +380,8 @@ TEST(Routing, ControlChangesReachEngineHostAndMidiByTag)
     };
     // Vib Mix sends its controller (73); the vibrato mode sends no control
     // change of its own; the bank knob selects bank int(0.5 x 9) = 4.
-    const Case cases[] = {{35, 0.5f, true, 0xB0, 73, 63}, {Q9::kVibratoModeParameter, 0.5f, true, 0, 0, 0},
-        {Q9::kBankParameter, 0.5f, false, 0xC0, 48, 0}};
+    const Case cases[] = {{q9param::kVibratoMix, 0.5f, true, 0xB0, 73, 63},
+        {Q9::kVibratoModeParameter, 0.5f, true, 0, 0, 0}, {Q9::kBankParameter, 0.5f, false, 0xC0, 48, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         EditorRig rig;

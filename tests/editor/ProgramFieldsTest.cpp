@@ -9,6 +9,7 @@
 #include "Q9AboutScreen.h"
 #include "Q9Inspection.h"
 #include "Q9OptionMenu.h"
+#include "Q9ParameterTable.h"
 #include "Q9Program.h"
 #include "VstKeys.h"
 
@@ -119,21 +120,21 @@ TEST(ProgramFields, AClickOutsideCommitsAndStoreModeStoresOnlyWhatItReads)
     ASSERT_NE(rig.q9, nullptr);
     openControlPage(rig);
     const std::string firstName = nameOf(rig, 0);
-    const float firstValue = Q9Inspection::records(*rig.q9)[0].value(17);
-    rig.host.setParameter(17, firstValue < 0.5f ? 1.0f : 0.0f);
+    const float firstValue = Q9Inspection::records(*rig.q9)[0].value(q9param::kUpperDrawbars + q9param::kEightFoot);
+    rig.host.setParameter(q9param::kUpperDrawbars + q9param::kEightFoot, firstValue < 0.5f ? 1.0f : 0.0f);
     rig.q9->setStoreMode(true);
     typeInto(rig, 350, 36, "Zz", 0);
     click(rig, 700, 300);
     EXPECT_EQ(rig.host.dispatch(effGetProgram), 0);
     EXPECT_EQ(nameOf(rig, 0), firstName);
-    EXPECT_FLOAT_EQ(Q9Inspection::records(*rig.q9)[0].value(17), firstValue);
+    EXPECT_FLOAT_EQ(Q9Inspection::records(*rig.q9)[0].value(q9param::kUpperDrawbars + q9param::kEightFoot), firstValue);
     EXPECT_TRUE(rig.q9->storeMode());
 
     // A number it reads stores the edit buffer there, then selects it.
-    rig.host.setParameter(17, 0.75f);
+    rig.host.setParameter(q9param::kUpperDrawbars + q9param::kEightFoot, 0.75f);
     typeInto(rig, 300, 36, "12", VKEY_RETURN);
     EXPECT_EQ(rig.host.dispatch(effGetProgram), 11);
-    EXPECT_FLOAT_EQ(Q9Inspection::records(*rig.q9)[11].value(17), 0.75f);
+    EXPECT_FLOAT_EQ(Q9Inspection::records(*rig.q9)[11].value(q9param::kUpperDrawbars + q9param::kEightFoot), 0.75f);
     EXPECT_FALSE(rig.q9->storeMode());
 }
 

@@ -214,7 +214,8 @@ TEST_F(X11EditorWindow, AQuickControlClickRestoresTheStoredValue)
         int tag;
         bool startsStored;
     };
-    const Case cases[] = {{498, 90, 17, false}, {720, 110, q9param::kVelocityOn, true}};
+    const Case cases[] = {
+        {498, 90, q9param::kUpperDrawbars + q9param::kEightFoot, false}, {720, 110, q9param::kVelocityOn, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         const float stored = *shown.q9->storedValue(c.tag);
@@ -261,7 +262,7 @@ TEST(X11Window, TheHostDestroyingItsWindowStopsTheDrawing)
     ASSERT_EQ(rig.host.dispatch(effEditOpen, 0, 0, host->parent()), 1);
     rig.idle();
     host.reset();
-    rig.host.setParameter(17, 1.0f);
+    rig.host.setParameter(q9param::kUpperDrawbars + q9param::kEightFoot, 1.0f);
     for (int i = 0; i < 5; ++i)
         rig.editor->doIdleStuff();
     EXPECT_FALSE(rig.editor->getFrame()->getBackend()->alive());
