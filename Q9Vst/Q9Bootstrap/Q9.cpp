@@ -8,8 +8,6 @@
 
 #include <new>
 
-thread_local bool Q9::startupFailed = false;
-
 namespace {
 
 constexpr char kProductName[] = "Orvex Q9";
@@ -53,7 +51,7 @@ Q9::Q9(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, kProgramCoun
             programs[Q9Program::kEditBuffer].setValue(24, 1.0f);
         setParameter(24, 1.0f);
     } catch (...) {
-        startupFailed = true;
+        q9StartupFailed = true;
     }
 }
 

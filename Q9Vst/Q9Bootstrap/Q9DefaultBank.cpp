@@ -17,22 +17,6 @@ constexpr char kDefaultFile[] = "def.q9a";
 TMessage MissingDefaultMessage(TStr("Orvex Q9") + " Cannot find default file " + kDefaultFile +
     "\nPlease locate the file in order to use the default presets");
 
-// Loads a bank file; a file that cannot be read shows the file layer's
-// message and counts as not loaded, so start-up goes on with the programs
-// the plug-in has.
-bool loadBank(Q9& q9, IFileName* name)
-{
-    EPtr<IFile> file(IFile::FromBase(IFile::New()));
-    if (!file.Get())
-        return false;
-    try {
-        return q9.loadProgramStream(*file.Get(), name, false);
-    } catch (int) {
-        ShowPendingError(CaptionMessage);
-        return false;
-    }
-}
-
 // The bank the user located under a name of its own is the one loaded at the
 // next start; a stored name that is no plain file name is not taken.
 TStr defaultBankFile()
@@ -49,6 +33,22 @@ TStr besideTheLibrary()
 }
 
 }  // namespace
+
+// Loads a bank file; a file that cannot be read shows the file layer's
+// message and counts as not loaded, so start-up goes on with the programs
+// the plug-in has.
+bool Q9::loadBankFile(IFileName* name)
+{
+    EPtr<IFile> file(IFile::FromBase(IFile::New()));
+    if (!file.Get())
+        return false;
+    try {
+        return loadProgramStream(*file.Get(), name, false);
+    } catch (int) {
+        ShowPendingError(CaptionMessage);
+        return false;
+    }
+}
 
 void Q9::findPresetFolder()
 {
@@ -80,7 +80,7 @@ void Q9::loadDefaultBank()
             presetFolder->SetDirectory(besideTheLibrary());
     }
     if (name->Exists()) {
-        if (!loadBank(*this, name.Get()))
+        if (!loadBankFile(name.Get()))
             ShowMessage(LoadDefaultMessage, 0);
         return;
     }
@@ -89,7 +89,7 @@ void Q9::loadDefaultBank()
     if (!picked.Get() ||
         !picked->OpenDialog(TStr("Please Locate ") + kDefaultFile + " !", IFileName::ProgramPath(), kAnyFileType))
         return;
-    if (!loadBank(*this, picked.Get())) {
+    if (!loadBankFile(picked.Get())) {
         ShowMessage(LoadLocatedMessage, 0);
         return;
     }

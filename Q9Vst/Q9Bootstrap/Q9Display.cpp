@@ -10,7 +10,7 @@ void Q9::requestDisplayUpdate()
         return;
     }
     displayWanted.store(true, std::memory_order_release);
-    if (!currentView.load(std::memory_order_acquire))
+    if (!shownPage.load(std::memory_order_acquire))
         tonewheelRequests.postDisplay();
 }
 

@@ -31,7 +31,7 @@ int32_t& holdFlag(Q9AudioData& d, int manual)
     return ofManual(manual, d.upperHold, d.lowerHold, d.pedalHold);
 }
 
-int transposition(const Q9AudioData& d, int manual)
+int transposeOf(const Q9AudioData& d, int manual)
 {
     return shared(ofManual(manual, d.upperTranspose, d.lowerTranspose, d.pedalTranspose));
 }
@@ -57,17 +57,16 @@ bool takeRequest(int32_t& request)
 }
 
 // The first note on the upper channel after the editor asked for it becomes
-// a split point.
-void learnSplit(Q9AudioData& d, int note)
+// a split point; true when it did.
+bool takeLearntSplit(Q9AudioData& d, int note)
 {
     if (takeRequest(d.learnLowerSplit))
         setShared(d.lowerSplit, note);
     else if (takeRequest(d.learnPedalSplit))
         setShared(d.pedalSplit, note);
     else
-        return;
-    if (d.owner)
-        d.owner->requestEditorRefresh(Q9::kMenusStale);
+        return false;
+    return true;
 }
 
 // The upper channel plays the pedal below the pedal split and the lower
@@ -156,7 +155,7 @@ bool Q9::holdRelease(int note, int manual)
     if (manual == Q9AudioData::kUpper && (shared(d.learnLowerSplit) != 0 || shared(d.learnPedalSplit) != 0))
         return false;
     const int played = manual == Q9AudioData::kUpper ? zoneOf(d, note) : manual;
-    if (!keepIfHeld(d, played, keyIndex(note, transposition(d, played))))
+    if (!keepIfHeld(d, played, keyIndex(note, transposeOf(d, played))))
         return false;
     keyDisplay.showKey(manual, note, 0);
     return true;
@@ -170,13 +169,13 @@ void Q9::noteEvent(int note, int velocity, int manual)
     velocity = std::clamp(velocity, 0, kMaxVelocity);
     if (velocity == 0 && holdRelease(note, manual))
         return;
-    if (manual == Q9AudioData::kUpper)
-        learnSplit(d, note);
+    if (manual == Q9AudioData::kUpper && takeLearntSplit(d, note))
+        requestEditorRefresh(kMenusStale);
     // The keyboards show the note as it came, before split, transposition
     // and the velocity switch.
     keyDisplay.showKey(manual, note, velocity);
     const int played = manual == Q9AudioData::kUpper ? zoneOf(d, note) : manual;
-    const int key = keyIndex(note, transposition(d, played));
+    const int key = keyIndex(note, transposeOf(d, played));
     // The split learnt at this release may have moved it into a held zone.
     if (velocity == 0 && keepIfHeld(d, played, key))
         return;
@@ -207,4 +206,20 @@ void Q9::holdPedal(int value, int manual)
         d.setKeyVelocity(manual, key, 0);
         triggerKeyClick(d, manual, key, 0, old);
     }
+}
+
+// The editor numbers the manuals as the engine does.
+static_assert(IOrganEditing::kUpper == Q9AudioData::kUpper && IOrganEditing::kLower == Q9AudioData::kLower &&
+    IOrganEditing::kPedals == Q9AudioData::kPedal);
+
+int Q9::transposition(int manual) const
+{
+    return manual >= Q9AudioData::kUpper && manual <= Q9AudioData::kPedal ? transposeOf(*audioData, manual) : 0;
+}
+
+void Q9::setTransposition(int manual, int semitones)
+{
+    Q9AudioData& d = *audioData;
+    if (manual >= Q9AudioData::kUpper && manual <= Q9AudioData::kPedal)
+        setShared(ofManual(manual, d.upperTranspose, d.lowerTranspose, d.pedalTranspose), semitones);
 }

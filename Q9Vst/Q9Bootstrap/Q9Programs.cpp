@@ -55,7 +55,7 @@ void Q9::selectProgram(int program, bool onlyIfChanged)
     setCurrentProgram(program);
     currentBank.store(program / kPresetsPerBank, kRelaxed);
     currentPreset.store(program % kPresetsPerBank, kRelaxed);
-    markedPresetKey.store(program % kPresetsPerBank, kRelaxed);
+    markedPreset.store(program % kPresetsPerBank, kRelaxed);
     const Q9Program& chosen = programs[program];
     char name[Q9Program::kNameLength + 1];
     chosen.getName(name);
@@ -108,7 +108,7 @@ void Q9::storeProgram(int program)
 void Q9::markPresetKey(int number, int mode)
 {
     const int key = mode == 0 ? number % kPresetsPerBank : number;
-    markedPresetKey.store(key, kRelaxed);
+    markedPreset.store(key, kRelaxed);
     const int program = mode == 0 ? number : currentBank.load(kRelaxed) * kPresetsPerBank + number;
     if (program >= 0 && program < kProgramCount)
         keyDisplay.showRow(Q9KeyMailbox::kLowerRow);

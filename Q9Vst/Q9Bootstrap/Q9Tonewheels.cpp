@@ -136,7 +136,7 @@ void Q9::findTonewheelSets()
 bool Q9::loadFirstTonewheelSet()
 {
     if (tonewheelSets.empty() || !audioData || audioData->loadTonewheelSet(tonewheelSets.begin()->first) <= 0) {
-        startupFailed = true;
+        q9StartupFailed = true;
         return false;
     }
     return true;

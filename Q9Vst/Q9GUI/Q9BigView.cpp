@@ -1,11 +1,11 @@
 #include "Q9BigView.h"
 
+#include "AudioEffectX.h"
 #include "CFrame.h"
 #include "CMovieBitmap.h"
 #include "EditorTags.h"
 #include "Q9BankNumEdit.h"
 #include "Q9Button.h"
-#include "Q9Edit.h"
 #include "Q9Editor.h"
 #include "Q9Fader.h"
 #include "Q9Knob.h"
@@ -67,7 +67,7 @@ Q9BigView::Q9BigView(CFrame* frame, Q9Editor* editor) : Q9Page(frame, editor, kB
             CMovieBitmap(placedRect(d.x, d.y, bitmap, imagesOf(d.bitmap)), editor, d.tag, imagesOf(d.bitmap), bitmap);
     }
     // The stacking order is the tag order.
-    Q9Edit& q9 = editor->plugin();
+    AudioEffectX& q9 = editor->plugin();
     for (int tag = 0; tag <= kLastParameter; ++tag)
         controls.add(made[tag], q9.getParameter(tag), q9OutController(tag));
     for (int tag = kTrebleDisplay; tag <= kDriveDisplay; ++tag)
@@ -102,7 +102,7 @@ void Q9BigView::createControls(Made& made)
 
 void Q9BigView::createFields()
 {
-    Q9Edit& q9 = editor->plugin();
+    AudioEffectX& q9 = editor->plugin();
     const int program = q9.getProgram();
     auto* number = new (std::nothrow) Q9PresetNumEdit({289, 30, 322, 42}, editor, kProgramNumber, kFieldColour);
     if (number)

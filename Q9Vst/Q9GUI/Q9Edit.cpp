@@ -7,11 +7,11 @@
 
 Q9Edit::Q9Edit(audioMasterCallback audioMaster) : Q9(audioMaster)
 {
-    if (startupFailed)
+    if (q9StartupFailed)
         return;
-    q9Editor = new (std::nothrow) Q9Editor(this);
+    q9Editor = new (std::nothrow) Q9Editor(this, *this);
     if (!q9Editor) {
-        startupFailed = true;
+        q9StartupFailed = true;
         return;
     }
     setEditor(q9Editor);

@@ -1,12 +1,13 @@
 #include "Q9Editor.h"
 
 #include "Artwork.h"
+#include "AudioEffectX.h"
 #include "CView.h"
 #include "OxVMenu.h"
 #include "Q9AboutScreen.h"
 #include "Q9BigView.h"
-#include "Q9Edit.h"
 #include "Q9FrontView.h"
+#include "StartupFailure.h"
 
 #include <new>
 
@@ -18,7 +19,7 @@ constexpr int kRotorSpeed = 24;
 
 }  // namespace
 
-Q9Editor::Q9Editor(Q9Edit* plugin) : AEffGUIEditor(plugin), q9(*plugin)
+Q9Editor::Q9Editor(AudioEffectX* plugin, IOrganEditing& organ) : AEffGUIEditor(plugin), vst(*plugin), organ(organ)
 {
     rect = {0, 0, kHeight, kWidth};
     CBitmap::setResourceProvider(q9Artwork);
@@ -45,9 +46,9 @@ bool Q9Editor::open(void* parent)
         return false;
     // A second open without a close starts from nothing.
     close();
-    q9.editorWindow = parent;
+    organ.setEditorWindow(parent);
     if (!createBitmaps()) {
-        q9.editorWindow = nullptr;
+        organ.setEditorWindow(nullptr);
         return false;
     }
     editorThread.store(std::this_thread::get_id());
@@ -63,10 +64,10 @@ bool Q9Editor::open(void* parent)
                 return true;
         }
     }
-    Q9::startupFailed = true;
+    q9StartupFailed = true;
     close();
     releaseBitmaps();
-    q9.editorWindow = nullptr;
+    organ.setEditorWindow(nullptr);
     return false;
 }
 
@@ -74,19 +75,19 @@ void Q9Editor::close()
 {
     if (!frame)
         return;
-    q9.currentView.store(nullptr);
+    organ.setEditorPage(nullptr);
     page.reset();
     closeStrip();
     destroyFrame();
     releaseBitmaps();
-    q9.clearStateFlag(Q9::kStoreMode);
-    q9.editorWindow = nullptr;
+    organ.setStoreMode(false);
+    organ.setEditorWindow(nullptr);
     systemWindow = nullptr;
 }
 
 bool Q9Editor::switchView(int index)
 {
-    q9.currentView.store(nullptr);
+    organ.setEditorPage(nullptr);
     page.reset();
     if (!frame)
         return false;
@@ -100,9 +101,9 @@ bool Q9Editor::switchView(int index)
     keepAboutOnTop();
     // A page built in store mode shows it, so that no typed number stores
     // unseen.
-    showStoreModeOnPage(q9.testStateFlag(Q9::kStoreMode));
+    showStoreModeOnPage(organ.storeMode());
     frame->redraw();
-    q9.currentView.store(page.get());
+    organ.setEditorPage(page.get());
     viewIndex = index;
     if (viewMenu)
         viewMenu->setCurrent(index);
@@ -118,20 +119,20 @@ void Q9Editor::idle()
 {
     showRequestedState();
     showNotedParameters();
-    keyLights.show(q9, page.get());
+    keyLights.show(organ, page.get());
     showEngineDisplays();
     if (aboutWanted.exchange(false))
         showAbout(true);
     AEffGUIEditor::idle();
     if (frame && firstIdleOfLibrary.exchange(false))
-        q9.setParameter(kRotorSpeed, 1.0f);
+        vst.setParameter(kRotorSpeed, 1.0f);
 }
 
 void Q9Editor::doIdleStuff()
 {
     showRequestedState();
     showNotedParameters();
-    keyLights.show(q9, page.get());
+    keyLights.show(organ, page.get());
     showEngineDisplays();
     AEffGUIEditor::doIdleStuff();
 }

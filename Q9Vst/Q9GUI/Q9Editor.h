@@ -6,6 +6,7 @@
 #include "AEffGUIEditor.h"
 #include "CView.h"
 #include "EditorBitmaps.h"
+#include "IOrganEditing.h"
 #include "Q9KeyLights.h"
 
 #include "SharedBitmap.h"
@@ -20,7 +21,7 @@
 class COnOffButton;
 class OxVView;
 class Q9AboutScreen;
-class Q9Edit;
+class AudioEffectX;
 class Q9NumberEdit;
 class Q9OptionMenu;
 class OxVMenu;
@@ -34,7 +35,8 @@ public:
     static constexpr int kKeyboardPage = 0;
     static constexpr int kControlPage = 1;
 
-    explicit Q9Editor(Q9Edit* plugin);
+    // The plug-in as every editor sees it, and its organ behind it.
+    Q9Editor(AudioEffectX* plugin, IOrganEditing& organ);
     ~Q9Editor() override;
 
     bool getRect(ERect** rect) override;
@@ -55,7 +57,8 @@ public:
     void requestPage(int index);
     CBitmap* getBitmap(int index) const;
     OxVView* getPage() const { return page.get(); }
-    Q9Edit& plugin() const { return q9; }
+    AudioEffectX& plugin() const { return vst; }
+    IOrganEditing& editing() const { return organ; }
 
     // Any thread: notes that the parameter changed; the next idle shows
     // the plug-in's value (for 60 and 61 the program number given here, for
@@ -114,7 +117,7 @@ private:
     // A menu button with its entries, added to the frame; null when it
     // cannot be made.
     OxVMenu* addMenu(const CRect& size, int tag, int images, int style, std::span<const char* const> entries);
-    // What the plug-in asked for since the last idle (Q9::editorRequests).
+    // What the plug-in asked for since the last idle (IOrganEditing::takeEditorRequests).
     void showRequestedState();
     // Store mode as the page shows it (fields, bank knob).
     void showStoreModeOnPage(bool on);
@@ -140,7 +143,8 @@ private:
     // Shows in the page what setParameter noted since the last idle.
     void showNotedParameters();
 
-    Q9Edit& q9;
+    AudioEffectX& vst;
+    IOrganEditing& organ;
     std::atomic<int> viewIndex {-1};  // read for the chunk on the host's threads
     // A page asked for on another thread, shown at the next idle.
     std::atomic<int> wantedPage {0};

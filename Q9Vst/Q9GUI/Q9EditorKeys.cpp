@@ -1,12 +1,10 @@
 // The computer-keyboard shortcuts of the editor (the host's effEditKeyDown).
 #include "Q9Editor.h"
 
+#include "AudioEffectX.h"
 #include "CFrame.h"
 #include "Q9AboutScreen.h"
-#include "Q9AudioData.h"
-#include "Q9Edit.h"
 #include "Q9OptionMenu.h"
-#include "SharedField.h"
 #include "VstKeys.h"
 
 namespace {
@@ -47,7 +45,7 @@ bool Q9Editor::onShortcut(const VstKeyCode& key)
             return false;
         }
         // As the host's program selection: no MIDI program change.
-        q9.setProgram(q9.getProgram() + step);
+        vst.setProgram(vst.getProgram() + step);
         return true;
     }
     if (key.modifier != MODIFIER_SHIFT || key.character < 'a' || key.character > 'x')
@@ -67,11 +65,7 @@ bool Q9Editor::onShiftLetter(char letter)
     case 'e':
     case 'r':
         // Unlike the menu: no toggle, the other wait stays, no notes off.
-        if (q9.audioData) {
-            Q9AudioData& engine = *q9.audioData;
-            setShared(letter == 'e' ? engine.lowerSplit : engine.pedalSplit, 0);
-            setShared(letter == 'e' ? engine.learnLowerSplit : engine.learnPedalSplit, 1);
-        }
+        organ.learnSplit(letter == 'e' ? IOrganEditing::Split::kLower : IOrganEditing::Split::kPedal, false);
         updateSplitMenu();
         return true;
     case 'c':
@@ -81,7 +75,7 @@ bool Q9Editor::onShiftLetter(char letter)
     case 'v':
         if (about && about->getValue() != 0.0f)
             return false;
-        if (!q9.testStateFlag(Q9::kStoreMode))
+        if (!organ.storeMode())
             switchView(viewIndex == kKeyboardPage ? kControlPage : kKeyboardPage);
         return true;
     default:
@@ -91,5 +85,5 @@ bool Q9Editor::onShiftLetter(char letter)
 
 void Q9Editor::toggleParameter(int index)
 {
-    q9.setParameter(index, static_cast<int>(q9.getParameter(index)) == 0 ? 1.0f : 0.0f);
+    vst.setParameter(index, static_cast<int>(vst.getParameter(index)) == 0 ? 1.0f : 0.0f);
 }

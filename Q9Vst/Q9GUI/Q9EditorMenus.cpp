@@ -1,19 +1,17 @@
 // The strip's four menus (file, keyboard, tones, view) and store mode.
 #include "Q9Editor.h"
 
+#include "AudioEffectX.h"
 #include "CFrame.h"
 #include "COnOffButton.h"
 #include "EditorTags.h"
 #include "NoteName.h"
 #include "OxVMenu.h"
 #include "OxVView.h"
-#include "Q9AudioData.h"
-#include "Q9Edit.h"
 #include "Q9FileServices.h"
 #include "Q9Manual.h"
 #include "Q9NumberEdit.h"
 #include "Q9OptionMenu.h"
-#include "SharedField.h"
 
 #include <new>
 
@@ -64,7 +62,7 @@ void checkTransposition(OxVMenu& menu, int first, int transposition)
 bool Q9Editor::createMenus()
 {
     programPopup = new (std::nothrow)
-        Q9OptionMenu({24, 0, 50, 18}, this, kProgramPopup, q9, COptionMenu::kNoTextStyle | COptionMenu::kCheckStyle);
+        Q9OptionMenu({24, 0, 50, 18}, this, kProgramPopup, vst, COptionMenu::kNoTextStyle | COptionMenu::kCheckStyle);
     if (programPopup) {
         programPopup->setTransparency(true);
         frame->addView(programPopup);
@@ -73,10 +71,9 @@ bool Q9Editor::createMenus()
     fileMenu = addMenu({67, 0, 133, 20}, kFileMenu, EditorBitmap::kFileMenu, kChecks, kFileEntries);
     if (!fileMenu)
         return false;
-    for (int position = 0; position < Q9::kSetMenuPositions && q9.tonewheelIdAt(position) != 0; ++position) {
-        const auto set = q9.getTonewheelSets().find(q9.tonewheelIdAt(position));
-        fileMenu->addEntry(set->second.name.Text());
-    }
+    for (int position = 0; position < IOrganEditing::kSetMenuPositions && organ.tonewheelIdAt(position) != 0;
+         ++position)
+        fileMenu->addEntry(organ.tonewheelName(position));
     updateTonewheelMenu();
     keyboardMenu = addMenu({135, 0, 201, 20}, kKeyboardMenu, EditorBitmap::kKeyboardMenu, kChecks, kKeyboardEntries);
     if (!keyboardMenu)
@@ -96,7 +93,7 @@ bool Q9Editor::createMenus()
     viewToggle = new (std::nothrow) COnOffButton({349, 0, kWidth - 10, 20}, this, kViewToggle);
     if (viewToggle)
         frame->addView(viewToggle);
-    setStoreMode(q9.testStateFlag(Q9::kStoreMode));
+    setStoreMode(organ.storeMode());
     return true;
 }
 
@@ -133,47 +130,47 @@ void Q9Editor::onFileMenu(int index)
     if (!fileMenu)
         return;
     if (index == kStoreAsEntry) {
-        setStoreMode(!q9.testStateFlag(Q9::kStoreMode));
+        setStoreMode(!organ.storeMode());
         return;
     }
-    if (q9.testStateFlag(Q9::kStoreMode)) {
+    if (organ.storeMode()) {
         // The menu's own toggle is undone: nothing happened.
         fileMenu->checkEntry(index, !fileMenu->isCheckEntry(index));
         return;
     }
     if (index >= kFirstSetEntry) {
-        const int id = q9.tonewheelIdAt(index - kFirstSetEntry);
-        if (id == 0 || !q9.audioData)
+        const int id = organ.tonewheelIdAt(index - kFirstSetEntry);
+        if (id == 0)
             return;
         // The set is read aside and handed to the audio thread at a block
         // boundary; the keys it would cut are released first.
-        q9.allNotesOff();
+        organ.allNotesOff();
         frame->setCursor(kCursorWait);
-        const int loaded = q9.audioData->loadTonewheelSet(id);
+        const bool loaded = organ.loadTonewheelSet(id);
         frame->setCursor(kCursorDefault);
-        if (loaded == 0)
+        if (!loaded)
             PluginShowMessageBox("Could not load the tonewheel file!", "Orvex Q9", 0);
         updateTonewheelMenu();
         return;
     }
     switch (index) {
     case 0:
-        q9.storeProgram(q9.getProgram());
+        organ.storeProgram(vst.getProgram());
         break;
     case 3:
-        q9.importSingle();
+        organ.importSingle();
         break;
     case 4:
-        q9.importAll();
+        organ.importAll();
         break;
     case 6:
-        q9.exportSingle();
+        organ.exportSingle();
         break;
     case 7:
-        q9.exportAll();
+        organ.exportAll();
         break;
     case 9:
-        q9.controllerDump();
+        organ.controllerDump();
         break;
     default:
         break;
@@ -186,47 +183,38 @@ void Q9Editor::onFileMenu(int index)
 
 void Q9Editor::onKeyboardMenu(int index)
 {
-    if (!q9.audioData)
-        return;
-    Q9AudioData& engine = *q9.audioData;
-    // Waiting for one split key stops waiting for the other.
-    auto awaitSplit = [](std::int32_t& waiting, std::int32_t& split, std::int32_t& other) {
-        if (shared(waiting) != 0) {
-            setShared(waiting, 0);
-            return;
-        }
-        setShared(split, 0);
-        setShared(waiting, 1);
-        setShared(other, 0);
+    using Split = IOrganEditing::Split;
+    // Waiting for one split key stops waiting for the other; a second choice
+    // of the same entry stops waiting.
+    auto awaitSplit = [this](Split split) {
+        if (organ.learningSplit(split))
+            organ.stopLearningSplit(split);
+        else
+            organ.learnSplit(split, true);
     };
     if (index == 0) {
-        setShared(engine.pedalSplit, 0);
-        setShared(engine.lowerSplit, 0);
-        setShared(engine.learnLowerSplit, 0);
-        setShared(engine.learnPedalSplit, 0);
+        organ.clearSplits();
     } else if (index == 1) {
-        awaitSplit(engine.learnLowerSplit, engine.lowerSplit, engine.learnPedalSplit);
+        awaitSplit(Split::kLower);
     } else if (index == 2) {
-        awaitSplit(engine.learnPedalSplit, engine.pedalSplit, engine.learnLowerSplit);
+        awaitSplit(Split::kPedal);
     } else if (index >= 4 && index <= 14 && index % 4 != 3) {
-        std::int32_t* groups[] = {&engine.upperTranspose, &engine.lowerTranspose, &engine.pedalTranspose};
+        // The groups run upper, lower, pedals, as the manuals are numbered.
         constexpr int kSteps[] = {12, 0, -12};
-        setShared(*groups[(index - 4) / 4], kSteps[(index - 4) % 4]);
+        organ.setTransposition((index - 4) / 4, kSteps[(index - 4) % 4]);
     } else {
         return;
     }
-    q9.allNotesOff();
-    showSplitKeys(shared(engine.pedalSplit), shared(engine.lowerSplit));
+    organ.allNotesOff();
+    showSplitKeys(organ.splitKey(Split::kPedal), organ.splitKey(Split::kLower));
     updateSplitMenu();
     updateTransposeChecks();
 }
 
 void Q9Editor::onTonesMenu(int index)
 {
-    if (index >= 0 && q9.audioData) {
-        setShared(q9.audioData->maxTones, kTones[index > 3 ? 3 : index]);
-        q9.audioData->markMixDirty();
-    }
+    if (index >= 0)
+        organ.setToneCount(kTones[index > 3 ? 3 : index]);
     updateTonesMenu();
 }
 
@@ -236,20 +224,20 @@ void Q9Editor::updateTonewheelMenu()
         return;
     for (int i = kFirstSetEntry; i < fileMenu->getNbEntries(); ++i)
         fileMenu->checkEntry(i, false);
-    fileMenu->checkEntry(kFirstSetEntry + q9.tonewheelMenuIndex(q9.getTonewheelSetId()), true);
+    fileMenu->checkEntry(kFirstSetEntry + organ.loadedTonewheelPosition(), true);
 }
 
 void Q9Editor::updateTonesMenu()
 {
     if (tonesMenu)
-        tonesMenu->setCurrent(q9.tonesMenuIndex(), false);
+        tonesMenu->setCurrent(organ.tonesMenuIndex(), false);
 }
 
 void Q9Editor::updateSplitMenu()
 {
-    if (!keyboardMenu || !q9.audioData)
+    if (!keyboardMenu)
         return;
-    const Q9AudioData& engine = *q9.audioData;
+    using Split = IOrganEditing::Split;
     keyboardMenu->checkEntry(0, true);
     auto showSplit = [&](int entry, int note, bool waiting, const char* named, const char* select) {
         const bool marked = note > 0 || waiting;
@@ -261,27 +249,26 @@ void Q9Editor::updateSplitMenu()
         if (marked)
             keyboardMenu->checkEntry(0, false);
     };
-    showSplit(
-        1, shared(engine.lowerSplit), shared(engine.learnLowerSplit) != 0, "Upper Split: ", "Select Upper/Lower Split");
-    showSplit(
-        2, shared(engine.pedalSplit), shared(engine.learnPedalSplit) != 0, "Lower Split: ", "Select Pedal/Lower Split");
+    showSplit(1, organ.splitKey(Split::kLower), organ.learningSplit(Split::kLower),
+        "Upper Split: ", "Select Upper/Lower Split");
+    showSplit(2, organ.splitKey(Split::kPedal), organ.learningSplit(Split::kPedal),
+        "Lower Split: ", "Select Pedal/Lower Split");
 }
 
 void Q9Editor::updateTransposeChecks()
 {
-    if (!keyboardMenu || !q9.audioData)
+    if (!keyboardMenu)
         return;
-    const Q9AudioData& engine = *q9.audioData;
-    checkTransposition(*keyboardMenu, 4, shared(engine.upperTranspose));
-    checkTransposition(*keyboardMenu, 8, shared(engine.lowerTranspose));
-    checkTransposition(*keyboardMenu, 12, shared(engine.pedalTranspose));
+    checkTransposition(*keyboardMenu, 4, organ.transposition(IOrganEditing::kUpper));
+    checkTransposition(*keyboardMenu, 8, organ.transposition(IOrganEditing::kLower));
+    checkTransposition(*keyboardMenu, 12, organ.transposition(IOrganEditing::kPedals));
 }
 
 void Q9Editor::showSplitKeys(int pedalSplit, int upperSplit)
 {
     auto* upper = page ? dynamic_cast<Q9Manual*>(page->getManual(Q9Manual::kUpperManual)) : nullptr;
     if (upper) {
-        for (int marked : q9.markedSplitKeys)
+        for (int marked : organ.splitMarks())
             if (marked > 0)
                 upper->markKey(marked, false, kUnmarked);
         if (upperSplit > 0)
@@ -289,20 +276,20 @@ void Q9Editor::showSplitKeys(int pedalSplit, int upperSplit)
         if (pedalSplit > 0)
             upper->markKey(pedalSplit, true, kPedalSplitColour);
     }
-    q9.markedSplitKeys = {upperSplit, pedalSplit};
+    organ.setSplitMarks({upperSplit, pedalSplit});
 }
 
 void Q9Editor::setStoreMode(bool on)
 {
     if (on)
-        q9.setStateFlag(Q9::kStoreMode);
+        organ.setStoreMode(true);
     showStoreModeOnPage(on);
     if (fileMenu) {
         fileMenu->checkEntry(kStoreAsEntry, on);
         fileMenu->setImages(getBitmap(on ? EditorBitmap::kStoreMenu : EditorBitmap::kFileMenu));
     }
     if (!on)
-        q9.clearStateFlag(Q9::kStoreMode);
+        organ.setStoreMode(false);
     if (keyboardMenu && tonesMenu && viewMenu)
         for (OxVMenu* menu : {keyboardMenu, tonesMenu, viewMenu})
             menu->setMouseEnabled(!on);
@@ -315,9 +302,9 @@ void Q9Editor::showStoreModeOnPage(bool on)
     for (int tag : {kProgramNumber, kBankAndKey})
         if (auto* field = dynamic_cast<Q9NumberEdit*>(page->getControl(tag)))
             field->setHighlight(on);
-    if (auto* bank = dynamic_cast<CAnimKnob*>(page->getControl(Q9::kBankParameter))) {
+    if (auto* bank = dynamic_cast<CAnimKnob*>(page->getControl(IOrganEditing::kBankParameter))) {
         bank->setHandleBitmap(getBitmap(on ? EditorBitmap::kStoreBankKnob : EditorBitmap::kBankKnob));
-        bank->setValue(q9.getParameter(Q9::kBankParameter) / 9.0f);
+        bank->setValue(vst.getParameter(IOrganEditing::kBankParameter) / 9.0f);
         bank->setDirty();
     }
 }
@@ -326,11 +313,11 @@ void Q9Editor::showRequestedState()
 {
     if (pageWanted.exchange(false))
         showPageOf(wantedPage.load());
-    const int requests = q9.editorRequests.exchange(0, std::memory_order_acquire);
-    if ((requests & Q9::kStoreModeOver) && !q9.testStateFlag(Q9::kStoreMode))
+    const int requests = organ.takeEditorRequests();
+    if ((requests & IOrganEditing::kStoreModeOver) && !organ.storeMode())
         setStoreMode(false);
-    if ((requests & Q9::kMenusStale) && q9.audioData) {
-        showSplitKeys(shared(q9.audioData->pedalSplit), shared(q9.audioData->lowerSplit));
+    if (requests & IOrganEditing::kMenusStale) {
+        showSplitKeys(organ.splitKey(IOrganEditing::Split::kPedal), organ.splitKey(IOrganEditing::Split::kLower));
         updateSplitMenu();
         updateTransposeChecks();
         updateTonesMenu();

@@ -2,13 +2,12 @@
 // reach the page.
 #include "Q9Editor.h"
 
+#include "AudioEffectX.h"
 #include "CTextEdit.h"
 #include "EditorTags.h"
 #include "OxVMenu.h"
 #include "OxVMidiControl.h"
 #include "OxVView.h"
-#include "Q9Edit.h"
-#include "Q9Program.h"
 
 #include <bit>
 #include <string>
@@ -33,8 +32,8 @@ void Q9Editor::showNotedParameters()
     while (tags) {
         const int tag = std::countr_zero(tags);
         tags &= tags - 1;
-        if (tag <= Q9::kVibratoModeParameter)
-            page->update(tag, q9.getParameter(tag));
+        if (tag <= IOrganEditing::kVibratoModeParameter)
+            page->update(tag, vst.getParameter(tag));
         else if (tag == kProgramNumber || tag == kBankAndKey)
             page->update(tag, notedPrograms[tag - kProgramNumber].load(std::memory_order_relaxed));
         else if (tag == kName)
@@ -47,24 +46,24 @@ void Q9Editor::valueChanged(CDrawContext* context, CControl* control)
     const int tag = control->getTag();
     const float value = control->getValue();
     if (tag >= 0 && tag <= kLastParameter) {
-        q9.setParameterAutomated(tag, value);
+        vst.setParameterAutomated(tag, value);
         if (const auto* midi = dynamic_cast<OxVMidiControl*>(control))
-            q9.queueMidiOut(0xB0, midi->midiController, static_cast<int>(value * 127));
-    } else if (tag == Q9::kBankParameter) {
-        q9.selectBank(static_cast<int>(value * 9));
-    } else if (tag == Q9::kVibratoModeParameter) {
-        q9.setParameterAutomated(tag, value);
+            organ.queueMidiOut(0xB0, midi->midiController, static_cast<int>(value * 127));
+    } else if (tag == IOrganEditing::kBankParameter) {
+        organ.selectBank(static_cast<int>(value * 9));
+    } else if (tag == IOrganEditing::kVibratoModeParameter) {
+        vst.setParameterAutomated(tag, value);
     } else if (tag == kName) {
         // The edit box has given the keyboard back already.
         if (const auto* field = dynamic_cast<CTextEdit*>(control)) {
             std::string name = field->getText();
-            q9.setProgramName(name.data());
-            q9.updateDisplay();
+            vst.setProgramName(name.data());
+            vst.updateDisplay();
         }
     } else if (tag == kProgramPopup) {
         const int program = static_cast<int>(value);
-        q9.selectProgram(program, false);
-        q9.queueMidiOut(0xC0, program, 0);
+        organ.selectProgram(program, false);
+        organ.queueMidiOut(0xC0, program, 0);
     } else if (tag == kFileMenu) {
         onFileMenu(fileMenu ? fileMenu->getCurrentIndex() : -1);
     } else if (tag == kKeyboardMenu) {
@@ -88,11 +87,12 @@ void Q9Editor::valueChanged(CDrawContext* context, CControl* control)
 void Q9Editor::restoreFromProgram(CControl* control, CDrawContext* context)
 {
     const int tag = control->getTag();
-    const Q9Program* record = q9.currentProgramRecord();
-    if (tag < 0 || tag > kLastParameter || !record)
+    if (tag < 0 || tag > kLastParameter)
         return;
-    const float stored = record->value(tag);
-    control->setDefaultValue(stored);
-    control->setValue(stored);
+    const std::optional<float> stored = organ.storedValue(tag);
+    if (!stored)
+        return;
+    control->setDefaultValue(*stored);
+    control->setValue(*stored);
     control->notifyIfChanged(context);
 }

@@ -8,8 +8,6 @@
 #include "OxVView.h"
 #include "ProgramNumberText.h"
 #include "Q9AboutScreen.h"
-#include "Q9AudioData.h"
-#include "Q9Edit.h"
 #include "Q9NumberEdit.h"
 #include "Q9OptionMenu.h"
 
@@ -86,17 +84,17 @@ void Q9Editor::onNumberEdit(Q9NumberEdit* field)
     if (tag != kProgramNumber && tag != kBankAndKey)
         return;
     const int program = tag == kProgramNumber ? parsePresetNumber(field->getText()) : parseBankNumber(field->getText());
-    if (q9.testStateFlag(Q9::kStoreMode))
-        q9.storeProgram(program);
-    q9.selectProgram(program, false);
+    if (organ.storeMode())
+        organ.storeProgram(program);
+    organ.selectProgram(program, false);
 }
 
 void Q9Editor::showEngineDisplays()
 {
-    if (!page || !q9.audioData)
+    if (!page)
         return;
-    const Q9AudioData& engine = *q9.audioData;
-    page->update(kTrebleDisplay, engine.displayHorn.load(std::memory_order_relaxed));
-    page->update(kBassDisplay, engine.displayDrum.load(std::memory_order_relaxed));
-    page->update(kDriveDisplay, engine.displayDrive.load(std::memory_order_relaxed));
+    const IOrganEditing::Displays shown = organ.displays();
+    page->update(kTrebleDisplay, shown.horn);
+    page->update(kBassDisplay, shown.drum);
+    page->update(kDriveDisplay, shown.drive);
 }

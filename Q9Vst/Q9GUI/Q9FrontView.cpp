@@ -1,8 +1,8 @@
 #include "Q9FrontView.h"
 
+#include "AudioEffectX.h"
 #include "CFrame.h"
 #include "Q9Button.h"
-#include "Q9Edit.h"
 #include "Q9Editor.h"
 #include "Q9Fader.h"
 #include "Q9Knob.h"
@@ -38,7 +38,7 @@ Q9FrontView::Q9FrontView(CFrame* frame, Q9Editor* editor) : Q9Page(frame, editor
 {
     if (!frame)
         return;
-    Q9Edit& q9 = editor->plugin();
+    AudioEffectX& q9 = editor->plugin();
     for (int tag = 0; tag < kRotorSpeed; ++tag)
         controls.add(makeDrawbar(kDrawbars, tag), q9.getParameter(tag), q9OutController(tag));
     for (const Placed& s : kSwitches) {
@@ -55,14 +55,14 @@ Q9FrontView::Q9FrontView(CFrame* frame, Q9Editor* editor) : Q9Page(frame, editor
     // The plug-in answers the bank number 0 to 9 for the bank parameter.
     constexpr int kBankImages = imagesOf(EditorBitmap::kBankKnob);
     CBitmap* bank = editor->getBitmap(EditorBitmap::kBankKnob);
-    controls.add(new (std::nothrow)
-                     Q9Knob(placedRect(23, 171, bank, kBankImages), editor, Q9::kBankParameter, kBankImages, bank),
-        q9.getParameter(Q9::kBankParameter) / 9.0f, 0);
+    controls.add(new (std::nothrow) Q9Knob(
+                     placedRect(23, 171, bank, kBankImages), editor, IOrganEditing::kBankParameter, kBankImages, bank),
+        q9.getParameter(IOrganEditing::kBankParameter) / 9.0f, 0);
     constexpr int kModeImages = imagesOf(EditorBitmap::kModeKnob);
     CBitmap* mode = editor->getBitmap(EditorBitmap::kModeKnob);
-    controls.add(new (std::nothrow) Q9Knob(
-                     placedRect(113, 102, mode, kModeImages), editor, Q9::kVibratoModeParameter, kModeImages, mode),
-        q9.getParameter(Q9::kVibratoModeParameter), 0);
+    controls.add(new (std::nothrow) Q9Knob(placedRect(113, 102, mode, kModeImages), editor,
+                     IOrganEditing::kVibratoModeParameter, kModeImages, mode),
+        q9.getParameter(IOrganEditing::kVibratoModeParameter), 0);
     buildKeyboards();
 }
 
@@ -87,7 +87,7 @@ void Q9FrontView::buildKeyboards()
         {Q9Manual::kLowerManual, 252, Q9Manual::kManuals, 109, 5, 36, EditorBitmap::kLowerKeys, true},
         {Q9Manual::kPedalBoard, 364, Q9Manual::kPedals, 198, 2, 36, EditorBitmap::kPedalKeys, false},
     };
-    Q9Edit& q9 = editor->plugin();
+    const IOrganEditing& organ = editor->editing();
     for (const Keyboard& k : keyboards) {
         auto manual = std::unique_ptr<Q9Manual>(new (std::nothrow) Q9Manual(k.id));
         if (!manual)
@@ -95,13 +95,14 @@ void Q9FrontView::buildKeyboards()
         manual->build(
             k.top, k.positions, k.octaveWidth, k.octaves, k.firstNote, editor, k.firstBitmap, k.transparentWhites);
         if (k.id == Q9Manual::kUpperRow)
-            manual->setKeyByIndex(q9.currentPreset.load(std::memory_order_relaxed), true);
+            manual->setKeyByIndex(organ.selectedPresetKey(), true);
         else if (k.id == Q9Manual::kLowerRow)
-            manual->setKeyByIndex(q9.markedPresetKey.load(std::memory_order_relaxed), true);
+            manual->setKeyByIndex(organ.markedPresetKey(), true);
         else if (k.id == Q9Manual::kUpperManual) {
             // A remembered 0 is no split: it lies outside the manual.
-            manual->markKey(q9.markedSplitKeys[0], true, kUpperSplitColour);
-            manual->markKey(q9.markedSplitKeys[1], true, kPedalSplitColour);
+            const std::array<int, 2> marks = organ.splitMarks();
+            manual->markKey(marks[0], true, kUpperSplitColour);
+            manual->markKey(marks[1], true, kPedalSplitColour);
         }
         manuals[k.id] = std::move(manual);
     }
@@ -110,11 +111,11 @@ void Q9FrontView::buildKeyboards()
 void Q9FrontView::update(int tag, float value)
 {
     CControl* control = getControl(tag);
-    if (!control || tag > Q9::kVibratoModeParameter)
+    if (!control || tag > IOrganEditing::kVibratoModeParameter)
         return;
-    if (tag == Q9::kBankParameter)
+    if (tag == IOrganEditing::kBankParameter)
         control->setValue(value / 9.0f);
-    else if (tag <= kLastSwitchTag || tag == Q9::kVibratoModeParameter)
+    else if (tag <= kLastSwitchTag || tag == IOrganEditing::kVibratoModeParameter)
         control->setValue(value);
 }
 

@@ -1,7 +1,7 @@
 #include "Q9Key.h"
 
 #include "CFrame.h"
-#include "Q9Edit.h"
+#include "IOrganEditing.h"
 #include "Q9Editor.h"
 #include "Q9Manual.h"
 
@@ -57,7 +57,7 @@ void Q9Key::play(CDrawContext* context)
 {
     if (!frame)
         return;
-    Q9Edit& q9 = editor->plugin();
+    IOrganEditing& q9 = editor->editing();
     value = 1.0f;
     setDirty();
     editor->postUpdate();

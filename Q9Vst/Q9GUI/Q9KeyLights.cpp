@@ -1,15 +1,16 @@
 #include "Q9KeyLights.h"
 
+#include "IOrganEditing.h"
 #include "OxVManual.h"
 #include "OxVView.h"
-#include "Q9.h"
+#include "Q9KeyMailbox.h"
 #include "Q9Manual.h"
 
 #include <bit>
 
-void Q9KeyLights::show(Q9& q9, OxVView* page)
+void Q9KeyLights::show(IOrganEditing& organ, OxVView* page)
 {
-    Q9KeyMailbox& box = q9.keyDisplay;
+    Q9KeyMailbox& box = organ.keyMailbox();
     // The count before the notes: notes that came after a release-all are
     // shown over it.
     const unsigned releases = box.releases();
@@ -34,8 +35,8 @@ void Q9KeyLights::show(Q9& q9, OxVView* page)
         return;
     OxVManual* upper = page->getManual(Q9Manual::kUpperRow);
     if (upper && (rows & Q9KeyMailbox::kUpperRow))
-        upper->setKeyByIndex(q9.currentPreset.load(std::memory_order_relaxed), true);
+        upper->setKeyByIndex(organ.selectedPresetKey(), true);
     OxVManual* lower = page->getManual(Q9Manual::kLowerRow);
     if (lower && (rows & Q9KeyMailbox::kLowerRow))
-        lower->setKeyByIndex(q9.markedPresetKey.load(std::memory_order_relaxed), true);
+        lower->setKeyByIndex(organ.markedPresetKey(), true);
 }

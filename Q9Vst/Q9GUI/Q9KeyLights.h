@@ -3,13 +3,13 @@
 #pragma once
 
 class OxVView;
-class Q9;
+class IOrganEditing;
 
 class Q9KeyLights {
 public:
     // GUI thread. Without a page, or on a page without keyboards, the
     // mailbox is emptied all the same: a later page starts dark.
-    void show(Q9& q9, OxVView* page);
+    void show(IOrganEditing& organ, OxVView* page);
 
 private:
     unsigned seenReleases = 0;

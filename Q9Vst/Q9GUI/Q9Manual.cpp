@@ -1,7 +1,6 @@
 #include "Q9Manual.h"
 
 #include "CFrame.h"
-#include "Q9Edit.h"
 #include "Q9Editor.h"
 #include "Q9Key.h"
 
@@ -104,9 +103,9 @@ void Q9Manual::darkenAll()
 void Q9Manual::onKeyClicked(int row, int key)
 {
     if (row == kUpperRow)
-        editor->plugin().selectPreset(key);
+        editor->editing().selectPreset(key);
     else if (row == kLowerRow)
-        editor->plugin().markPresetKey(key, 1);
+        editor->editing().markPresetKey(key, 1);
 }
 
 void Q9Manual::markKey(int note, bool on, CColor colour)

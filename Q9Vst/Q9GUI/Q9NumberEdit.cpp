@@ -1,8 +1,8 @@
 #include "Q9NumberEdit.h"
 
+#include "AudioEffectX.h"
 #include "CFrame.h"
 #include "ControlGestures.h"
-#include "Q9Edit.h"
 #include "Q9Editor.h"
 
 namespace {
@@ -14,7 +14,7 @@ constexpr float kProgramsPerPixel = 0.25f;
 Q9NumberEdit::Q9NumberEdit(const CRect& size, Q9Editor* editor, int tag, CColor background)
     : CTextEdit(size, editor, tag), editor(editor), background(background)
 {
-    vmax = static_cast<float>(Q9::kProgramCount - 1);
+    vmax = static_cast<float>(IOrganEditing::kProgramCount - 1);
     setFont(kNormalFontSmall);
     setFontColor({255, 255, 255});
     setHoriAlign(kCenterText);
@@ -45,14 +45,15 @@ void Q9NumberEdit::mouse(CDrawContext* context, CPoint& where)
     }
     // One program change goes out for the whole drag, and no gesture: the
     // field is no host parameter.
-    Q9Edit& q9 = editor->plugin();
+    AudioEffectX& q9 = editor->plugin();
+    IOrganEditing& organ = editor->editing();
     dragValue(*this, context, where, kProgramsPerPixel, [&] {
         if (value != drawnValue) {
             q9.setProgram(static_cast<int>(value));
             setDirty();
         }
     });
-    q9.queueMidiOut(0xC0, static_cast<int>(value), 0);
+    organ.queueMidiOut(0xC0, static_cast<int>(value), 0);
 }
 
 void Q9NumberEdit::takeFocus()

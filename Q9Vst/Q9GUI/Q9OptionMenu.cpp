@@ -1,10 +1,11 @@
 #include "Q9OptionMenu.h"
 
-#include "Q9Edit.h"
+#include "AudioEffectX.h"
+#include "IOrganEditing.h"
 #include "Q9Program.h"
 
-Q9OptionMenu::Q9OptionMenu(const CRect& size, CControlListener* listener, int tag, Q9Edit& q9, int style)
-    : COptionMenu(size, listener, tag, nullptr, style), q9(q9)
+Q9OptionMenu::Q9OptionMenu(const CRect& size, CControlListener* listener, int tag, AudioEffectX& plugin, int style)
+    : COptionMenu(size, listener, tag, nullptr, style), plugin(plugin)
 {
     addEntry("empty ...");
 }
@@ -12,12 +13,12 @@ Q9OptionMenu::Q9OptionMenu(const CRect& size, CControlListener* listener, int ta
 void Q9OptionMenu::takeFocus()
 {
     constexpr int kNameCategory = 2;
-    for (int i = 0; i < Q9::kProgramCount; ++i) {
+    for (int i = 0; i < IOrganEditing::kProgramCount; ++i) {
         char name[Q9Program::kNameLength + 1] = "";
         removeEntry(i);
-        q9.getProgramNameIndexed(kNameCategory, i, name);
+        plugin.getProgramNameIndexed(kNameCategory, i, name);
         addEntry(name, i);
     }
-    setCurrent(q9.getProgram());
+    setCurrent(plugin.getProgram());
     COptionMenu::takeFocus();
 }

@@ -5,13 +5,13 @@
 
 #include "COptionMenu.h"
 
-class Q9Edit;
+class AudioEffectX;
 
 class Q9OptionMenu : public COptionMenu {
 public:
-    Q9OptionMenu(const CRect& size, CControlListener* listener, int tag, Q9Edit& q9, int style);
+    Q9OptionMenu(const CRect& size, CControlListener* listener, int tag, AudioEffectX& plugin, int style);
     void takeFocus() override;
 
 private:
-    Q9Edit& q9;
+    AudioEffectX& plugin;
 };

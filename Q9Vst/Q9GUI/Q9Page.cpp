@@ -2,10 +2,10 @@
 
 #include "CFrame.h"
 #include "EditorBitmaps.h"
-#include "Q9Edit.h"
 #include "Q9Editor.h"
 #include "Q9Fader.h"
 #include "Q9ParameterTable.h"
+#include "StartupFailure.h"
 
 #include <new>
 
@@ -13,7 +13,7 @@ Q9Page::Q9Page(CFrame* frame, Q9Editor* editor, int backgroundId)
     : controls(frame), frame(frame), editor(editor), background(backgroundId)
 {
     if (!frame) {
-        Q9::startupFailed = true;
+        q9StartupFailed = true;
         return;
     }
     right = frame->getViewSize().width();

@@ -17,7 +17,7 @@ AEffect* startQ9(audioMasterCallback audioMaster)
     // Start-up runs flushed like every audio entry; the host's thread gets
     // its own mode back.
     DenormalGuard guard;
-    Q9::startupFailed = false;
+    q9StartupFailed = false;
     OpenAppRegistryKey("Q9");
     // With a display the user sees message boxes, drawn by the dialog
     // program so that no toolkit enters the host's process.
@@ -25,7 +25,7 @@ AEffect* startQ9(audioMasterCallback audioMaster)
     if (audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
         return nullptr;
     std::unique_ptr<Q9Edit> plugin(new (std::nothrow) Q9Edit(audioMaster));
-    if (!plugin || Q9::startupFailed)
+    if (!plugin || q9StartupFailed)
         return nullptr;
     return plugin.release()->getAeffect();
 }

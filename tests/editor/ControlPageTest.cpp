@@ -6,6 +6,7 @@
 #include "OxVView.h"
 #include "PageClicks.h"
 #include "Q9NumberEdit.h"
+#include "Q9ParameterTable.h"
 #include "Q9Program.h"
 
 #include <gtest/gtest.h>
@@ -32,19 +33,21 @@ TEST(ControlPage, TheToggleFlipsPagesAndThePageShowsTheParameters)
 {
     EditorRig rig;
     ASSERT_NE(rig.q9, nullptr);
-    rig.host.setParameter(38, 0.5f);
-    rig.host.setParameter(34, 0.3f);
-    rig.host.setParameter(29, 1.0f);
+    rig.host.setParameter(q9param::kDrive, 0.5f);
+    rig.host.setParameter(q9param::kPercussionHarmonic, 0.3f);
+    rig.host.setParameter(q9param::kDriveOn, 1.0f);
     openControlPage(rig);
     rig.idle();
     struct Placed {
         int tag;
         CRect rect;
     };
-    const Placed places[] = {{0, {57, 253, 83, 388}}, {23, {695, 253, 721, 388}}, {24, {179, 396, 307, 472}},
-        {25, {559, 394, 594, 474}}, {26, {56, 388, 110, 478}}, {34, {174, 82, 209, 123}}, {38, {274, 89, 309, 122}},
-        {53, {676, 145, 711, 178}}, {57, {375, 90, 397, 112}}, {59, {249, 90, 271, 112}}, {60, {289, 30, 322, 42}},
-        {62, {421, 30, 567, 42}}};
+    const Placed places[] = {{q9param::kPedalDrawbars + q9param::kSixteenFoot, {57, 253, 83, 388}},
+        {q9param::kUpperDrawbars + q9param::kOneFoot, {695, 253, 721, 388}},
+        {q9param::kRotorSpeed, {179, 396, 307, 472}}, {q9param::kExpression, {559, 394, 594, 474}},
+        {q9param::kLowerVibrato, {56, 388, 110, 478}}, {q9param::kPercussionHarmonic, {174, 82, 209, 123}},
+        {q9param::kDrive, {274, 89, 309, 122}}, {q9param::kDistance, {676, 145, 711, 178}}, {57, {375, 90, 397, 112}},
+        {59, {249, 90, 271, 112}}, {60, {289, 30, 322, 42}}, {62, {421, 30, 567, 42}}};
     for (const Placed& p : places) {
         SCOPED_TRACE(p.tag);
         ASSERT_NE(control(rig, p.tag), nullptr);
@@ -54,12 +57,12 @@ TEST(ControlPage, TheToggleFlipsPagesAndThePageShowsTheParameters)
         EXPECT_EQ(r.right, p.rect.right);
         EXPECT_EQ(r.bottom, p.rect.bottom);
     }
-    for (int tag : {54, 55, 56, 63})
+    for (int tag : {54, Q9::kBankParameter, Q9::kVibratoModeParameter, 63})
         EXPECT_EQ(control(rig, tag), nullptr) << tag;
-    EXPECT_TRUE(showsFrame(rig, 38, static_cast<int>(std::floor(0.5f * 63))));
-    EXPECT_TRUE(showsFrame(rig, 34, static_cast<int>(std::floor(0.3f * 8))));
-    EXPECT_TRUE(showsFrame(rig, 29, 2));
-    EXPECT_EQ(rig.q9->currentView.load(), rig.editor->getPage());
+    EXPECT_TRUE(showsFrame(rig, q9param::kDrive, static_cast<int>(std::floor(0.5f * 63))));
+    EXPECT_TRUE(showsFrame(rig, q9param::kPercussionHarmonic, static_cast<int>(std::floor(0.3f * 8))));
+    EXPECT_TRUE(showsFrame(rig, q9param::kDriveOn, 2));
+    EXPECT_EQ(rig.q9->editorPage(), rig.editor->getPage());
 
     // Only a left click flips the page.
     click(rig, 560, 10, kRButton);
@@ -94,21 +97,21 @@ TEST(ControlPage, DisplaysShowTheEngineValuesByTheirRules)
     rig.editor->getFrame()->idle();
     EXPECT_TRUE(showsFrame(rig, 57, 0));
     EXPECT_TRUE(showsFrame(rig, 58, 0));
-    EXPECT_TRUE(showsFrame(rig, 30, 0));
+    EXPECT_TRUE(showsFrame(rig, q9param::kRotorOn, 0));
     // Tags the page has no control for change nothing.
-    const float knob = control(rig, 50)->getValue();
+    const float knob = control(rig, q9param::kBalance)->getValue();
     page->update(55, 0.3f);
     page->update(54, 1.0f);
     page->update(63, 1.0f);
-    EXPECT_FLOAT_EQ(control(rig, 50)->getValue(), knob);
+    EXPECT_FLOAT_EQ(control(rig, q9param::kBalance)->getValue(), knob);
 }
 
 TEST(ControlPage, ThePlayedDriveMovesItsDisplay)
 {
     EditorRig rig;
     ASSERT_NE(rig.q9, nullptr);
-    rig.host.setParameter(29, 1.0f);
-    rig.host.setParameter(38, 1.0f);
+    rig.host.setParameter(q9param::kDriveOn, 1.0f);
+    rig.host.setParameter(q9param::kDrive, 1.0f);
     openControlPage(rig);
     for (int note : {48, 52, 55, 60})
         rig.host.noteOn(0, note, 100);

@@ -37,13 +37,19 @@ struct DragCase {
 };
 
 const DragCase kDrags[] = {
-    {"upper 8' drawbar, 25 px down", 17, 498, 80, 25, kLButton, 0.0f, 0.5f, 0.02f, true},
-    {"pedal 16' drawbar, 50 px down: all the way", 0, 177, 80, 50, kLButton, 0.0f, 1.0f, 0.02f, true},
-    {"lower 4' drawbar with Shift needs 200 px", 9, 350, 80, 50, kLButton | kShift, 0.0f, 0.25f, 0.005f, true},
-    {"drawbar pushed in past 0 stops at 0", 15, 472, 140, -40, kLButton, 0.5f, 0.0f, 0.02f, true},
-    {"expression pedal rises 150 px up", 25, 630, 440, -45, kLButton, 0.0f, 0.3f, 1 / 150.0f, true},
-    {"vibrato mode knob: linear, 150 px", 56, 135, 124, -30, kLButton, 0.0f, 0.2f, 1 / 150.0f, false},
-    {"vibrato mode knob with the right button: 600 px", 56, 135, 124, -60, kRButton, 0.0f, 0.1f, 1 / 600.0f, false},
+    {"upper 8' drawbar, 25 px down", q9param::kUpperDrawbars + q9param::kEightFoot, 498, 80, 25, kLButton, 0.0f, 0.5f,
+        0.02f, true},
+    {"pedal 16' drawbar, 50 px down: all the way", q9param::kPedalDrawbars + q9param::kSixteenFoot, 177, 80, 50,
+        kLButton, 0.0f, 1.0f, 0.02f, true},
+    {"lower 4' drawbar with Shift needs 200 px", q9param::kLowerDrawbars + q9param::kFourFoot, 350, 80, 50,
+        kLButton | kShift, 0.0f, 0.25f, 0.005f, true},
+    {"drawbar pushed in past 0 stops at 0", q9param::kUpperDrawbars + q9param::kSixteenFoot, 472, 140, -40, kLButton,
+        0.5f, 0.0f, 0.02f, true},
+    {"expression pedal rises 150 px up", q9param::kExpression, 630, 440, -45, kLButton, 0.0f, 0.3f, 1 / 150.0f, true},
+    {"vibrato mode knob: linear, 150 px", Q9::kVibratoModeParameter, 135, 124, -30, kLButton, 0.0f, 0.2f, 1 / 150.0f,
+        false},
+    {"vibrato mode knob with the right button: 600 px", Q9::kVibratoModeParameter, 135, 124, -60, kRButton, 0.0f, 0.1f,
+        1 / 600.0f, false},
 };
 
 }  // namespace
@@ -97,7 +103,7 @@ TEST(Controls, AQuantisedKnobHeldStillAfterAMoveIsQuiet)
         int x;
         int y;
     };
-    const Case cases[] = {{"bank", 55, 40, 190}, {"vibrato mode", 56, 135, 124}};
+    const Case cases[] = {{"bank", Q9::kBankParameter, 40, 190}, {"vibrato mode", Q9::kVibratoModeParameter, 135, 124}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EditorRig rig;
@@ -143,14 +149,14 @@ TEST(Controls, ControlClickRestoresTheStoredProgramValue)
 {
     EditorRig rig;
     ASSERT_NE(rig.q9, nullptr);
-    const float stored = rig.q9->currentProgramRecord()->value(17);
-    rig.host.setParameter(17, stored < 0.5f ? 1.0f : 0.0f);
+    const float stored = *rig.q9->storedValue(q9param::kUpperDrawbars + q9param::kEightFoot);
+    rig.host.setParameter(q9param::kUpperDrawbars + q9param::kEightFoot, stored < 0.5f ? 1.0f : 0.0f);
     ASSERT_EQ(rig.open(), 1);
     rig.idle();
     rig.window().script({{498, 90, kLButton | kControl}, {498, 120, 0}});
     rig.idle();
     rig.idle();
-    EXPECT_FLOAT_EQ(rig.host.getParameter(17), stored);
+    EXPECT_FLOAT_EQ(rig.host.getParameter(q9param::kUpperDrawbars + q9param::kEightFoot), stored);
     ASSERT_EQ(rig.callsFor(audioMasterAutomate, 17).size(), 1u);
     // No drag follows the restore.
     EXPECT_TRUE(rig.callsFor(audioMasterBeginEdit, 17).empty());
@@ -163,12 +169,12 @@ TEST(Controls, ControlClickRestoresTheStoredProgramValue)
 
     // The bank and vibrato-mode knobs have no stored value: nothing happens.
     const std::size_t before = rig.host.calls().size();
-    const int bank = rig.q9->currentBank.load();
+    const int bank = static_cast<int>(rig.q9->getParameter(Q9::kBankParameter));
     rig.window().script({{40, 190, kLButton | kControl}, {40, 190, 0}, {135, 124, kLButton | kControl}});
     rig.idle();
     rig.idle();
     rig.idle();
-    EXPECT_EQ(rig.q9->currentBank.load(), bank);
+    EXPECT_EQ(static_cast<int>(rig.q9->getParameter(Q9::kBankParameter)), bank);
     for (std::size_t i = before; i < rig.host.calls().size(); ++i) {
         EXPECT_NE(rig.host.calls()[i].opcode, audioMasterAutomate);
         EXPECT_NE(rig.host.calls()[i].opcode, audioMasterBeginEdit);
@@ -179,7 +185,7 @@ TEST(Controls, SwitchFlashesPressedThenShowsOnAndChangesAfter60Ms)
 {
     EditorRig rig;
     ASSERT_NE(rig.q9, nullptr);
-    rig.host.setParameter(28, 0.5f);  // truncates to off: a click turns it on
+    rig.host.setParameter(q9param::kPercussionOn, 0.5f);  // truncates to off: a click turns it on
     ASSERT_EQ(rig.open(), 1);
     rig.idle();
     const CControl* perc = rig.editor->getPage()->getControl(28);
@@ -207,7 +213,7 @@ TEST(Controls, SwitchFlashesPressedThenShowsOnAndChangesAfter60Ms)
     EXPECT_FALSE(pressedShown[0]);
     EXPECT_TRUE(pressedShown[2]);
     EXPECT_TRUE(showsImage(rig.window(), perc->getViewSize(), images, 2, imageHeight));
-    EXPECT_FLOAT_EQ(rig.host.getParameter(28), 1.0f);
+    EXPECT_FLOAT_EQ(rig.host.getParameter(q9param::kPercussionOn), 1.0f);
     const auto automated = rig.callsFor(audioMasterAutomate, 28);
     ASSERT_EQ(automated.size(), 1u);
     EXPECT_FLOAT_EQ(automated[0].opt, 1.0f);
@@ -217,7 +223,7 @@ TEST(Controls, SwitchFlashesPressedThenShowsOnAndChangesAfter60Ms)
     rig.window().script({{640, 120, kLButton}});
     rig.idle();
     rig.idle();
-    EXPECT_FLOAT_EQ(rig.host.getParameter(28), 0.0f);
+    EXPECT_FLOAT_EQ(rig.host.getParameter(q9param::kPercussionOn), 0.0f);
     EXPECT_TRUE(showsImage(rig.window(), perc->getViewSize(), images, 0, imageHeight));
 }
 
@@ -225,7 +231,7 @@ TEST(Controls, AHostThatIdlesAndClosesTheEditorInsideADragEndsItCleanly)
 {
     EditorRig rig;
     ASSERT_NE(rig.q9, nullptr);
-    rig.host.setParameter(17, 0.0f);
+    rig.host.setParameter(q9param::kUpperDrawbars + q9param::kEightFoot, 0.0f);
     ASSERT_EQ(rig.open(), 1);
     rig.idle();
     rig.idleInsideLoops([&](int poll) {
@@ -235,11 +241,11 @@ TEST(Controls, AHostThatIdlesAndClosesTheEditorInsideADragEndsItCleanly)
     drag(rig.window(), 498, 80, 40, kLButton);
     rig.idle();
     EXPECT_FALSE(rig.editor->isOpen());
-    EXPECT_EQ(rig.q9->currentView.load(), nullptr);
+    EXPECT_EQ(rig.q9->editorPage(), nullptr);
     // The gesture ended when the window went, with its end edit.
     EXPECT_EQ(rig.callsFor(audioMasterBeginEdit, 17).size(), 1u);
     EXPECT_EQ(rig.callsFor(audioMasterEndEdit, 17).size(), 1u);
-    const float reached = rig.host.getParameter(17);
+    const float reached = rig.host.getParameter(q9param::kUpperDrawbars + q9param::kEightFoot);
     EXPECT_GT(reached, 0.0f);
     EXPECT_LT(reached, 0.8f);
     ASSERT_EQ(rig.open(), 1);

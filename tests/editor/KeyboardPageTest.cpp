@@ -3,6 +3,7 @@
 #include "EditorRig.h"
 #include "OxVView.h"
 #include "Q9FrontView.h"
+#include "Q9ParameterTable.h"
 
 #include <gtest/gtest.h>
 
@@ -26,12 +27,12 @@ struct Update {
 };
 
 const Update kUpdates[] = {
-    {"bank 3 shows a third of the knob", 55, 3.0f, 1.0f / 3.0f},
-    {"bank 9 is the knob's end", 55, 9.0f, 1.0f},
-    {"an upper drawbar", 17, 0.25f, 0.25f},
-    {"a switch", 28, 1.0f, 1.0f},
-    {"the vibrato-mode knob", 56, 0.4f, 0.4f},
-    {"a parameter the page has no control for", 32, 0.5f, 0.0f},
+    {"bank 3 shows a third of the knob", Q9::kBankParameter, 3.0f, 1.0f / 3.0f},
+    {"bank 9 is the knob's end", Q9::kBankParameter, 9.0f, 1.0f},
+    {"an upper drawbar", q9param::kUpperDrawbars + q9param::kEightFoot, 0.25f, 0.25f},
+    {"a switch", q9param::kPercussionOn, 1.0f, 1.0f},
+    {"the vibrato-mode knob", Q9::kVibratoModeParameter, 0.4f, 0.4f},
+    {"a parameter the page has no control for", q9param::kPercussionVolume, 0.5f, 0.0f},
     {"the rotor display of the other page", 57, 0.7f, 0.0f},
     {"the program number", 60, 17.0f, 0.0f},
     {"past the last tag", 90, 1.0f, 0.0f},
@@ -65,13 +66,13 @@ TEST(KeyboardPage, APageWithoutAFrameLeavesTheSharedBackgroundAlone)
     ASSERT_NE(background, nullptr);
     const int references = background->referenceCount();
     {
-        Q9::startupFailed = false;
+        q9StartupFailed = false;
         Q9FrontView empty(nullptr, rig.editor);
-        EXPECT_TRUE(Q9::startupFailed);
+        EXPECT_TRUE(q9StartupFailed);
         EXPECT_EQ(empty.getManual(0), nullptr);
         EXPECT_EQ(background->referenceCount(), references);
     }
-    Q9::startupFailed = false;
+    q9StartupFailed = false;
     EXPECT_EQ(background->referenceCount(), references);
     EXPECT_EQ(rig.editor->getFrame()->getBackground(), background);
 }

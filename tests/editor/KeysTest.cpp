@@ -4,8 +4,10 @@
 #include "EditorRig.h"
 #include "OxVView.h"
 #include "Q9AudioData.h"
+#include "Q9Inspection.h"
 #include "Q9Key.h"
 #include "Q9Manual.h"
+#include "Q9ParameterTable.h"
 #include "Q9Program.h"
 
 #include <gtest/gtest.h>
@@ -139,7 +141,7 @@ TEST(Keys, AClickPlaysTheNoteWhileTheLeftButtonHoldsIt)
                 return;
             // The audio thread's next block plays what the key queued.
             rig.host.render(64);
-            heldVelocities.push_back(rig.q9->audioData->keyVelocity(manual, c.note));
+            heldVelocities.push_back(Q9Inspection::engine(*rig.q9).keyVelocity(manual, c.note));
         };
         for (int i = 0; i < 5; ++i)
             rig.window().script({c.x, c.y, kLButton});
@@ -151,7 +153,7 @@ TEST(Keys, AClickPlaysTheNoteWhileTheLeftButtonHoldsIt)
         EXPECT_EQ(notesSent(rig.host), expected);
         ASSERT_FALSE(heldVelocities.empty());
         EXPECT_EQ(heldVelocities.back(), 64);
-        EXPECT_EQ(rig.q9->audioData->keyVelocity(manual, c.note), 0);
+        EXPECT_EQ(Q9Inspection::engine(*rig.q9).keyVelocity(manual, c.note), 0);
         // Dark again once the release was shown.
         rig.idle();
         EXPECT_TRUE(litKeys(rig, manual).empty());
@@ -169,7 +171,7 @@ TEST(Keys, ARightClickStartsTheNoteButDoesNotHoldIt)
     rig.host.render(64);
     const std::vector<Note> expected = {{0x90, 60, 64}, {0x90, 60, 0}};
     EXPECT_EQ(notesSent(rig.host), expected);
-    EXPECT_EQ(rig.q9->audioData->keyVelocity(0, 60), 0);
+    EXPECT_EQ(Q9Inspection::engine(*rig.q9).keyVelocity(0, 60), 0);
 }
 
 TEST(Keys, WhileSuspendedTheKeyPlaysTheEngineAtOnce)
@@ -182,13 +184,13 @@ TEST(Keys, WhileSuspendedTheKeyPlaysTheEngineAtOnce)
     int held = -1;
     rig.window().onPoll = [&](OffscreenBackend& window) {
         if (window.buttons())
-            held = rig.q9->audioData->keyVelocity(0, 60);
+            held = Q9Inspection::engine(*rig.q9).keyVelocity(0, 60);
     };
     rig.window().script({{398, 220, kLButton}, {398, 220, kLButton}, {398, 220, 0}});
     rig.idle();
     rig.window().onPoll = nullptr;
     EXPECT_EQ(held, 64);
-    EXPECT_EQ(rig.q9->audioData->keyVelocity(0, 60), 0);
+    EXPECT_EQ(Q9Inspection::engine(*rig.q9).keyVelocity(0, 60), 0);
 }
 
 TEST(Keys, UpperPresetKeySelectsThePresetOfTheBankAndLightsOnlyItself)
@@ -219,16 +221,16 @@ TEST(Keys, InStoreModeAPresetKeyStoresThereFirst)
     EditorRig rig;
     ASSERT_NE(rig.q9, nullptr);
     rig.host.dispatch(effSetProgram, 0, 13);  // bank 1
-    rig.host.setParameter(17, 0.75f);
+    rig.host.setParameter(q9param::kUpperDrawbars + q9param::kEightFoot, 0.75f);
     ASSERT_EQ(rig.open(), 1);
     rig.idle();
-    rig.q9->setStateFlag(Q9::kStoreMode);
+    rig.q9->setStoreMode(true);
     rig.window().script({{150, 220, kLButton}, {150, 220, 0}});  // key 9
     rig.idle();
     rig.idle();
     EXPECT_EQ(rig.q9->getProgram(), 21);
-    EXPECT_FLOAT_EQ(rig.q9->programs[21].value(17), 0.75f);
-    EXPECT_FALSE(rig.q9->testStateFlag(Q9::kStoreMode));
+    EXPECT_FLOAT_EQ(Q9Inspection::records(*rig.q9)[21].value(q9param::kUpperDrawbars + q9param::kEightFoot), 0.75f);
+    EXPECT_FALSE(rig.q9->storeMode());
     EXPECT_EQ(litKeys(rig, Q9Manual::kUpperRow), std::vector<int> {9});
 }
 
@@ -245,7 +247,7 @@ TEST(Keys, LowerPresetKeyMarksTheKeyOnly)
     rig.idle();
     rig.idle();
     rig.host.render(64);
-    EXPECT_EQ(rig.q9->markedPresetKey.load(), 5);
+    EXPECT_EQ(rig.q9->markedPresetKey(), 5);
     EXPECT_EQ(rig.q9->getProgram(), 26);
     EXPECT_EQ(programChangesSent(rig.host), changesBefore);
     EXPECT_EQ(litKeys(rig, Q9Manual::kLowerRow), std::vector<int> {5});
@@ -261,8 +263,8 @@ TEST(Keys, TheInstrumentLightsKeysAsNotesAndProgramsArrive)
     // Before split and transposition: a split sends note 40 to the lower
     // manual, a transposition moves the pedal's key; the keyboards show the
     // notes as they came.
-    rig.q9->audioData->lowerSplit = 48;
-    rig.q9->audioData->pedalTranspose = 12;
+    Q9Inspection::engine(*rig.q9).lowerSplit = 48;
+    rig.q9->setTransposition(IOrganEditing::kPedals, 12);
     rig.host.noteOn(0, 64, 100);
     rig.host.noteOn(0, 40, 100);
     rig.host.noteOn(1, 72, 30);
@@ -354,7 +356,7 @@ TEST(Keys, RememberedSplitsAreMarkedWhenThePageIsBuilt)
     for (int i = 0; i < keyboard(rig, 0)->getKeyCount(); ++i)
         EXPECT_FALSE(keyboard(rig, 0)->getKey(i)->markerShown());
 
-    rig.q9->markedSplitKeys = {60, 48};
+    rig.q9->setSplitMarks({60, 48});
     ASSERT_TRUE(rig.editor->switchView(Q9Editor::kKeyboardPage));
     rig.idle();
     struct Marker {
@@ -391,12 +393,12 @@ TEST(Keys, ANewPageShowsTheEditBufferTheBankAndThePresets)
     ASSERT_NE(rig.q9, nullptr);
     rig.host.dispatch(effSetProgram, 0, 3 * 12 + 8);
     const float values[] = {0.0f, 0.2f, 0.5f, 0.9f, 1.0f, 0.33f};
-    for (int tag = 0; tag < 24; ++tag)
+    for (int tag = 0; tag < q9param::kRotorSpeed; ++tag)
         rig.host.setParameter(tag, values[tag % 6]);
     rig.q9->markPresetKey(4, 1);
     ASSERT_EQ(rig.open(), 1);
     rig.idle();
-    for (int tag = 0; tag < 24; ++tag) {
+    for (int tag = 0; tag < q9param::kRotorSpeed; ++tag) {
         SCOPED_TRACE(tag);
         const CControl* drawbar = rig.editor->getPage()->getControl(tag);
         CBitmap* strip = drawbar->getBackground();
@@ -447,6 +449,6 @@ TEST(Keys, AKeyHeldWhileTheWindowOrThePageGoesStillReleasesItsNote)
         rig.host.render(64);
         const std::vector<Note> expected = {{0x90, 60, 64}, {0x90, 60, 0}};
         EXPECT_EQ(notesSent(rig.host), expected);
-        EXPECT_EQ(rig.q9->audioData->keyVelocity(0, 60), 0);
+        EXPECT_EQ(Q9Inspection::engine(*rig.q9).keyVelocity(0, 60), 0);
     }
 }

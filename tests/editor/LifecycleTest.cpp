@@ -5,6 +5,7 @@
 #include "OxVView.h"
 #include "PageClicks.h"
 #include "Q9AboutScreen.h"
+#include "Q9ParameterTable.h"
 
 #include <gtest/gtest.h>
 
@@ -55,8 +56,8 @@ TEST(EditorLifecycle, OpensClosesAndReopensCleanly)
     EXPECT_FALSE(rig.editor->isOpen());
 
     ASSERT_EQ(rig.open(), 1);
-    EXPECT_EQ(rig.q9->editorWindow, &rig.parentToken);
-    EXPECT_EQ(rig.q9->currentView.load(), rig.editor->getPage());
+    EXPECT_EQ(rig.q9->editorWindow(), &rig.parentToken);
+    EXPECT_EQ(rig.q9->editorPage(), rig.editor->getPage());
     EXPECT_EQ(rig.editor->getViewIndex(), 0);
     expectFullRect(rectAnswer(rig.host));
     // A second open without a close starts again from nothing.
@@ -67,12 +68,12 @@ TEST(EditorLifecycle, OpensClosesAndReopensCleanly)
     // manuals of 61, the pedals' 25, two preset rows of 12).
     EXPECT_EQ(rig.editor->getFrame()->getNbViews(), 36 + 4 + 2 * 61 + 25 + 2 * 12);
 
-    rig.q9->setStateFlag(Q9::kStoreMode);
+    rig.q9->setStoreMode(true);
     rig.host.dispatch(effEditClose);
     EXPECT_FALSE(rig.editor->isOpen());
-    EXPECT_EQ(rig.q9->editorWindow, nullptr);
-    EXPECT_EQ(rig.q9->currentView.load(), nullptr);
-    EXPECT_FALSE(rig.q9->testStateFlag(Q9::kStoreMode));
+    EXPECT_EQ(rig.q9->editorWindow(), nullptr);
+    EXPECT_EQ(rig.q9->editorPage(), nullptr);
+    EXPECT_FALSE(rig.q9->storeMode());
     EXPECT_EQ(rig.editor->getViewIndex(), 0);
     rig.host.dispatch(effEditClose);
     rig.idle();
@@ -92,7 +93,7 @@ TEST(EditorLifecycle, WithoutADisplayOpenAnswersZeroAndLeavesNothing)
     if (!kept.empty())
         setenv("DISPLAY", kept.c_str(), 1);
     EXPECT_FALSE(rig.editor->isOpen());
-    EXPECT_EQ(rig.q9->editorWindow, nullptr);
+    EXPECT_EQ(rig.q9->editorWindow(), nullptr);
     EXPECT_EQ(rig.editor->getBitmap(0), nullptr);
     rig.idle();
     rig.host.dispatch(effEditClose);
@@ -106,23 +107,23 @@ TEST(EditorLifecycle, FirstIdleOfTheLibrarySetsFastRotorOnce)
     VstTestHost first;
     ASSERT_NE(first.load(Q9_PLUGIN_PATH), nullptr) << first.loadError();
     first.start();
-    first.setParameter(24, 0.0f);
+    first.setParameter(q9param::kRotorSpeed, 0.0f);
     first.dispatch(effEditIdle);  // closed: no first idle yet
-    EXPECT_FLOAT_EQ(first.getParameter(24), 0.0f);
+    EXPECT_FLOAT_EQ(first.getParameter(q9param::kRotorSpeed), 0.0f);
     ASSERT_EQ(first.dispatch(effEditOpen, 0, 0, &parent), 1);
     first.dispatch(effEditIdle);
-    EXPECT_FLOAT_EQ(first.getParameter(24), 1.0f);
-    first.setParameter(24, 0.0f);
+    EXPECT_FLOAT_EQ(first.getParameter(q9param::kRotorSpeed), 1.0f);
+    first.setParameter(q9param::kRotorSpeed, 0.0f);
     first.dispatch(effEditIdle);
-    EXPECT_FLOAT_EQ(first.getParameter(24), 0.0f);
+    EXPECT_FLOAT_EQ(first.getParameter(q9param::kRotorSpeed), 0.0f);
 
     VstTestHost second;
     ASSERT_NE(second.load(Q9_PLUGIN_PATH), nullptr) << second.loadError();
     second.start();
-    second.setParameter(24, 0.0f);
+    second.setParameter(q9param::kRotorSpeed, 0.0f);
     ASSERT_EQ(second.dispatch(effEditOpen, 0, 0, &parent), 1);
     second.dispatch(effEditIdle);
-    EXPECT_FLOAT_EQ(second.getParameter(24), 0.0f);
+    EXPECT_FLOAT_EQ(second.getParameter(q9param::kRotorSpeed), 0.0f);
     unsetenv("Q9_VSTGUI");
 }
 
@@ -188,13 +189,13 @@ TEST(EditorLifecycle, ParameterChangesFromAnyThreadShowAtTheNextIdle)
 {
     EditorRig rig;
     ASSERT_NE(rig.q9, nullptr);
-    rig.host.setParameter(17, 0.0f);
-    rig.host.setParameter(55, 0.0f);
+    rig.host.setParameter(q9param::kUpperDrawbars + q9param::kEightFoot, 0.0f);
+    rig.host.setParameter(Q9::kBankParameter, 0.0f);
     ASSERT_EQ(rig.open(), 1);
     rig.idle();
     std::thread other([&] {
-        rig.host.setParameter(17, 1.0f);
-        rig.host.setParameter(56, 0.5f);
+        rig.host.setParameter(q9param::kUpperDrawbars + q9param::kEightFoot, 1.0f);
+        rig.host.setParameter(Q9::kVibratoModeParameter, 0.5f);
     });
     other.join();
     const CControl* drawbar = rig.editor->getPage()->getControl(17);
@@ -205,7 +206,7 @@ TEST(EditorLifecycle, ParameterChangesFromAnyThreadShowAtTheNextIdle)
     EXPECT_FLOAT_EQ(rig.editor->getPage()->getControl(56)->getValue(), 0.5f);
     // The bank knob shows the bank the plug-in answers, not the value set.
     rig.q9->selectBank(3);
-    rig.editor->setParameter(55, 0.5f);
+    rig.editor->setParameter(Q9::kBankParameter, 0.5f);
     rig.idle();
     const CControl* bank = rig.editor->getPage()->getControl(55);
     EXPECT_FLOAT_EQ(bank->getValue(), 3.0f / 9.0f);

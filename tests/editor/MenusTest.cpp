@@ -9,9 +9,11 @@
 #include "PageClicks.h"
 #include "Q9AboutScreen.h"
 #include "Q9AudioData.h"
+#include "Q9Inspection.h"
 #include "Q9Key.h"
 #include "Q9Manual.h"
 #include "Q9NumberEdit.h"
+#include "Q9ParameterTable.h"
 #include "ScriptedFileDialogs.h"
 #include "TestFolders.h"
 
@@ -125,15 +127,15 @@ TEST(KeyboardMenu, TransposesAGroupAndMovesItsMark)
     ASSERT_NO_FATAL_FAILURE(openPlaying(rig));
     struct Case {
         int entry;
-        std::int32_t Q9AudioData::*field;
+        int manual;
         int semitones;
     };
-    const Case cases[] = {{6, &Q9AudioData::upperTranspose, -12}, {8, &Q9AudioData::lowerTranspose, 12},
-        {14, &Q9AudioData::pedalTranspose, -12}, {5, &Q9AudioData::upperTranspose, 0}};
+    const Case cases[] = {{6, IOrganEditing::kUpper, -12}, {8, IOrganEditing::kLower, 12},
+        {14, IOrganEditing::kPedals, -12}, {5, IOrganEditing::kUpper, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
         choose(rig, kKeyboardMenu, c.entry);
-        EXPECT_EQ((*rig.q9->audioData).*c.field, c.semitones);
+        EXPECT_EQ(rig.q9->transposition(c.manual), c.semitones);
         const std::vector<CMenuItem> menu = shown(rig, kKeyboardMenu);
         const int first = 4 + (c.entry - 4) / 4 * 4;
         for (int i = first; i < first + 3; ++i)
@@ -159,7 +161,7 @@ TEST(FileMenu, StoreModeShowsAndMakesTheOtherMenusDeaf)
     ASSERT_NO_FATAL_FAILURE(openControlPage(rig));
     auto field = [&](int tag) { return static_cast<Q9NumberEdit*>(rig.editor->getPage()->getControl(tag)); };
     choose(rig, kFileMenu, 1);
-    EXPECT_TRUE(rig.q9->testStateFlag(Q9::kStoreMode));
+    EXPECT_TRUE(rig.q9->storeMode());
     EXPECT_TRUE(field(kProgramNumber)->isHighlighted());
     EXPECT_TRUE(field(kBankAndKey)->isHighlighted());
     EXPECT_TRUE(shown(rig, kFileMenu)[1].checked);
@@ -180,7 +182,7 @@ TEST(FileMenu, StoreModeShowsAndMakesTheOtherMenusDeaf)
     EXPECT_TRUE(field(kProgramNumber)->isHighlighted());
     // "Store As ..." again ends it.
     choose(rig, kFileMenu, 1);
-    EXPECT_FALSE(rig.q9->testStateFlag(Q9::kStoreMode));
+    EXPECT_FALSE(rig.q9->storeMode());
     EXPECT_FALSE(field(kProgramNumber)->isHighlighted());
     EXPECT_FALSE(shown(rig, kFileMenu)[1].checked);
     shown(rig, kKeyboardMenu);
@@ -232,7 +234,7 @@ TEST(TonesMenu, SetsTheToneCount)
     const std::pair<int, int> cases[] = {{3, 25}, {1, 75}, {2, 50}, {0, 91}};
     for (const auto& [entry, tones] : cases) {
         choose(rig, kTonesMenu, entry);
-        EXPECT_EQ(rig.q9->audioData->maxTones, tones);
+        EXPECT_EQ(Q9Inspection::engine(*rig.q9).maxTones, tones);
         EXPECT_TRUE(shown(rig, kTonesMenu)[entry].checked);
     }
 }
@@ -311,18 +313,18 @@ TEST(FileMenu, AProgramExportedChangedAndImportedComesBack)
     std::filesystem::remove(path);
     char named[] = "Exported";
     rig.host.dispatch(effSetProgramName, 0, 0, named);
-    rig.host.setParameter(3, 0.25f);
+    rig.host.setParameter(q9param::kPedalDrawbars + q9param::kFourFoot, 0.25f);
     dialogs.Choose(path.string());
     choose(rig, kFileMenu, 6);
     ASSERT_TRUE(std::filesystem::exists(path));
 
     char changed[] = "Changed";
     rig.host.dispatch(effSetProgramName, 0, 0, changed);
-    rig.host.setParameter(3, 0.75f);
+    rig.host.setParameter(q9param::kPedalDrawbars + q9param::kFourFoot, 0.75f);
     rig.idle();
     dialogs.Choose(path.string());
     choose(rig, kFileMenu, 3);
-    EXPECT_FLOAT_EQ(rig.host.getParameter(3), 0.25f);
+    EXPECT_FLOAT_EQ(rig.host.getParameter(q9param::kPedalDrawbars + q9param::kFourFoot), 0.25f);
     EXPECT_EQ(rig.host.text(effGetProgramName), "Exported");
     rig.idle();
     EXPECT_STREQ(static_cast<CTextEdit*>(rig.editor->getPage()->getControl(kName))->getText(), "Exported");
@@ -378,8 +380,8 @@ TEST(Routing, ControlChangesReachEngineHostAndMidiByTag)
     };
     // Vib Mix sends its controller (73); the vibrato mode sends no control
     // change of its own; the bank knob selects bank int(0.5 x 9) = 4.
-    const Case cases[] = {{35, 0.5f, true, 0xB0, 73, 63}, {Q9::kVibratoModeParameter, 0.5f, true, 0, 0, 0},
-        {Q9::kBankParameter, 0.5f, false, 0xC0, 48, 0}};
+    const Case cases[] = {{q9param::kVibratoMix, 0.5f, true, 0xB0, 73, 63},
+        {Q9::kVibratoModeParameter, 0.5f, true, 0, 0, 0}, {Q9::kBankParameter, 0.5f, false, 0xC0, 48, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         EditorRig rig;
@@ -425,7 +427,7 @@ TEST(TonesMenu, ARestoredChunkRefreshesTheMenusAtTheNextIdle)
     patch(32, 48);  // the upper split
     ASSERT_EQ(rig.host.setChunk(chunk), 1);
     rig.idle();
-    EXPECT_EQ(rig.q9->audioData->maxTones, 50);
+    EXPECT_EQ(Q9Inspection::engine(*rig.q9).maxTones, 50);
     EXPECT_TRUE(shown(rig, kTonesMenu)[2].checked);
     EXPECT_EQ(shown(rig, kKeyboardMenu)[1].text, "Upper Split: C 2");
     EXPECT_TRUE(markerOn(rig, 48));
@@ -457,7 +459,7 @@ TEST(TonesMenu, AChunkKeepsAnyPlayableToneCount)
         EXPECT_EQ(rig.host.setChunk(chunk), c.answer);
         EXPECT_EQ(msgbox::Recorded().empty(), c.answer == 1);
         rig.idle();
-        EXPECT_EQ(rig.q9->audioData->maxTones, c.playing);
+        EXPECT_EQ(Q9Inspection::engine(*rig.q9).maxTones, c.playing);
         const std::vector<CMenuItem> menu = shown(rig, kTonesMenu);
         ASSERT_EQ(menu.size(), 4u);
         for (int i = 0; i < 4; ++i)

@@ -7,7 +7,9 @@
 #include "PageClicks.h"
 #include "ProgramNumberText.h"
 #include "Q9AboutScreen.h"
+#include "Q9Inspection.h"
 #include "Q9OptionMenu.h"
+#include "Q9ParameterTable.h"
 #include "Q9Program.h"
 #include "VstKeys.h"
 
@@ -118,22 +120,22 @@ TEST(ProgramFields, AClickOutsideCommitsAndStoreModeStoresOnlyWhatItReads)
     ASSERT_NE(rig.q9, nullptr);
     openControlPage(rig);
     const std::string firstName = nameOf(rig, 0);
-    const float firstValue = rig.q9->programs[0].value(17);
-    rig.host.setParameter(17, firstValue < 0.5f ? 1.0f : 0.0f);
-    rig.q9->setStateFlag(Q9::kStoreMode);
+    const float firstValue = Q9Inspection::records(*rig.q9)[0].value(q9param::kUpperDrawbars + q9param::kEightFoot);
+    rig.host.setParameter(q9param::kUpperDrawbars + q9param::kEightFoot, firstValue < 0.5f ? 1.0f : 0.0f);
+    rig.q9->setStoreMode(true);
     typeInto(rig, 350, 36, "Zz", 0);
     click(rig, 700, 300);
     EXPECT_EQ(rig.host.dispatch(effGetProgram), 0);
     EXPECT_EQ(nameOf(rig, 0), firstName);
-    EXPECT_FLOAT_EQ(rig.q9->programs[0].value(17), firstValue);
-    EXPECT_TRUE(rig.q9->testStateFlag(Q9::kStoreMode));
+    EXPECT_FLOAT_EQ(Q9Inspection::records(*rig.q9)[0].value(q9param::kUpperDrawbars + q9param::kEightFoot), firstValue);
+    EXPECT_TRUE(rig.q9->storeMode());
 
     // A number it reads stores the edit buffer there, then selects it.
-    rig.host.setParameter(17, 0.75f);
+    rig.host.setParameter(q9param::kUpperDrawbars + q9param::kEightFoot, 0.75f);
     typeInto(rig, 300, 36, "12", VKEY_RETURN);
     EXPECT_EQ(rig.host.dispatch(effGetProgram), 11);
-    EXPECT_FLOAT_EQ(rig.q9->programs[11].value(17), 0.75f);
-    EXPECT_FALSE(rig.q9->testStateFlag(Q9::kStoreMode));
+    EXPECT_FLOAT_EQ(Q9Inspection::records(*rig.q9)[11].value(q9param::kUpperDrawbars + q9param::kEightFoot), 0.75f);
+    EXPECT_FALSE(rig.q9->storeMode());
 }
 
 TEST(ProgramFields, TheNameFieldRenamesTheProgram)
@@ -235,7 +237,7 @@ TEST(ProgramPopup, ListsEveryProgramAndSelectsTheChoice)
     ASSERT_NE(rig.q9, nullptr);
     rig.host.dispatch(effSetProgram, 0, 30);
     char separator[] = "-";
-    rig.q9->programs[12].setName(separator);
+    Q9Inspection::records(*rig.q9)[12].setName(separator);
     ASSERT_EQ(rig.open(), 1);
     rig.idle();
     ASSERT_NE(rig.editor->getProgramPopup(), nullptr);

@@ -5,6 +5,7 @@
 #include "PageClicks.h"
 #include "Q9AboutScreen.h"
 #include "Q9AudioData.h"
+#include "Q9ParameterTable.h"
 #include "VstKeys.h"
 
 #include <gtest/gtest.h>
@@ -86,13 +87,13 @@ TEST(Shortcuts, SplitKeysAreAwaitedWithoutToggling)
 {
     EditorRig rig;
     ASSERT_NO_FATAL_FAILURE(openEditor(rig));
-    const Q9AudioData& engine = *rig.q9->audioData;
+    using Split = IOrganEditing::Split;
     EXPECT_EQ(shift(rig, 'e'), 1);
     EXPECT_EQ(shift(rig, 'e'), 1);
-    EXPECT_EQ(engine.learnLowerSplit, 1);
+    EXPECT_TRUE(rig.q9->learningSplit(Split::kLower));
     EXPECT_EQ(shift(rig, 'r'), 1);
-    EXPECT_EQ(engine.learnLowerSplit, 1);
-    EXPECT_EQ(engine.learnPedalSplit, 1);
+    EXPECT_TRUE(rig.q9->learningSplit(Split::kLower));
+    EXPECT_TRUE(rig.q9->learningSplit(Split::kPedal));
 }
 
 TEST(Shortcuts, ShiftVFlipsThePageUnlessTheAboutScreenShowsOrStoreModeLasts)
@@ -127,12 +128,12 @@ TEST(Shortcuts, OtherKeysAreLeftToTheHost)
     const Case cases[] = {{'z', 0, MODIFIER_SHIFT}, {'b', 0, MODIFIER_SHIFT}, {'g', 0, MODIFIER_SHIFT},
         {'A', 0, MODIFIER_SHIFT}, {'a', 0, MODIFIER_CONTROL}, {'a', 0, MODIFIER_SHIFT | MODIFIER_CONTROL}, {'a', 0, 0},
         {0, VKEY_UP, MODIFIER_SHIFT}, {0, VKEY_RETURN, 0}};
-    const float percussion = rig.host.getParameter(28);
+    const float percussion = rig.host.getParameter(q9param::kPercussionOn);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.character * 1000 + c.virt * 10 + c.modifier);
         EXPECT_EQ(keyDown(rig, c.character, c.virt, c.modifier), 0);
     }
-    EXPECT_EQ(rig.host.getParameter(28), percussion);
+    EXPECT_EQ(rig.host.getParameter(q9param::kPercussionOn), percussion);
     EXPECT_EQ(rig.host.dispatch(effEditKeyUp, 'a', 0, nullptr, MODIFIER_SHIFT), 0);
 }
 

@@ -214,10 +214,11 @@ TEST_F(X11EditorWindow, AQuickControlClickRestoresTheStoredValue)
         int tag;
         bool startsStored;
     };
-    const Case cases[] = {{498, 90, 17, false}, {720, 110, q9param::kVelocityOn, true}};
+    const Case cases[] = {
+        {498, 90, q9param::kUpperDrawbars + q9param::kEightFoot, false}, {720, 110, q9param::kVelocityOn, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
-        const float stored = shown.q9->currentProgramRecord()->value(c.tag);
+        const float stored = *shown.q9->storedValue(c.tag);
         shown.host.setParameter(c.tag, c.startsStored ? stored : stored < 0.5f ? 1.0f : 0.0f);
         const int page = shown.editor->getViewIndex();
         sendButton(host.display, backend->window(), c.x, c.y, ControlMask);
@@ -246,7 +247,7 @@ TEST(X11Window, AParentThatIsGoneMakesOpenAnswerZero)
     useOffscreen(false);
     EXPECT_EQ(rig.host.dispatch(effEditOpen, 0, 0, host.parent()), 0);
     EXPECT_FALSE(rig.editor->isOpen());
-    EXPECT_EQ(rig.q9->editorWindow, nullptr);
+    EXPECT_EQ(rig.q9->editorWindow(), nullptr);
 }
 
 TEST(X11Window, TheHostDestroyingItsWindowStopsTheDrawing)
@@ -261,7 +262,7 @@ TEST(X11Window, TheHostDestroyingItsWindowStopsTheDrawing)
     ASSERT_EQ(rig.host.dispatch(effEditOpen, 0, 0, host->parent()), 1);
     rig.idle();
     host.reset();
-    rig.host.setParameter(17, 1.0f);
+    rig.host.setParameter(q9param::kUpperDrawbars + q9param::kEightFoot, 1.0f);
     for (int i = 0; i < 5; ++i)
         rig.editor->doIdleStuff();
     EXPECT_FALSE(rig.editor->getFrame()->getBackend()->alive());

@@ -8,6 +8,7 @@
 #include "EditorTags.h"
 #include "OxVMenu.h"
 #include "Q9AudioData.h"
+#include "Q9Inspection.h"
 
 #include <gtest/gtest.h>
 
@@ -80,10 +81,9 @@ TEST(MenusWhileMidiPlays, OneIdleAfterTheTrafficShowsTheFinalState)
     rig.host.render(64);
     rig.idle();
 
-    const Q9AudioData& engine = *rig.q9->audioData;
-    EXPECT_EQ(engine.maxTones, 50);
-    EXPECT_EQ(engine.upperTranspose, -12);
-    EXPECT_EQ(engine.lowerSplit, 60);
+    EXPECT_EQ(Q9Inspection::engine(*rig.q9).maxTones, 50);
+    EXPECT_EQ(rig.q9->transposition(IOrganEditing::kUpper), -12);
+    EXPECT_EQ(rig.q9->splitKey(IOrganEditing::Split::kLower), 60);
     OxVMenu* keyboard = rig.editor->getMenu(kKeyboardMenu);
     ASSERT_NE(keyboard, nullptr);
     EXPECT_STREQ(keyboard->getEntry(1), "Upper Split: C 3");

@@ -16,6 +16,7 @@
 #include "InProcessOrgan.h"
 #include "Q9.h"
 #include "Q9AudioData.h"
+#include "Q9Inspection.h"
 #include "Q9ParameterTable.h"
 #include "ReferenceEngine.h"
 #include "SoundAnalysis.h"
@@ -85,9 +86,9 @@ void perform(Organ& o, int block, int frames, int hostRate, SetMaker made)
         break;
     case 18:  // a new tonewheel set while the chord sounds
         if (made != nullptr)
-            o.plug->audioData->installTonewheelSet(made());
+            Q9Inspection::engine(*o.plug).installTonewheelSet(made());
         else if (const int id = o.plug->tonewheelIdAt(2))
-            o.plug->audioData->loadTonewheelSet(id);
+            Q9Inspection::engine(*o.plug).loadTonewheelSet(id);
         break;
     case 22:
         h.controlChange(0, kSpeedController, 0, at(0.1));
@@ -145,13 +146,13 @@ Difference playBoth(int rate, Q9AudioData::RenderPath first, Q9AudioData::Render
             ADD_FAILURE() << o.host.loadError();
             return result;
         }
-        if (made != nullptr && !o.plug->audioData->installTonewheelSet(made())) {
+        if (made != nullptr && !Q9Inspection::engine(*o.plug).installTonewheelSet(made())) {
             ADD_FAILURE() << "the set made here must be playable";
             return result;
         }
     }
-    organs[0].plug->audioData->renderPath = first;
-    organs[1].plug->audioData->renderPath = second;
+    Q9Inspection::engine(*organs[0].plug).renderPath = first;
+    Q9Inspection::engine(*organs[1].plug).renderPath = second;
     for (int block = 0, frame = 0; block < 70; ++block) {
         const int frames = kBlockSizes[block % std::size(kBlockSizes)] * 4;
         for (Organ& o : organs)

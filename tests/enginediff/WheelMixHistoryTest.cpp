@@ -11,6 +11,7 @@
 #include "InProcessOrgan.h"
 #include "Q9.h"
 #include "Q9AudioData.h"
+#include "Q9Inspection.h"
 #include "Q9ParameterTable.h"
 
 namespace {
@@ -104,7 +105,7 @@ TEST(WheelMixHistory, TheListAfterAPerformanceIsTheOneItsLastKeysMake)
     for (int i : movedParameters())
         fresh.setParameter(i, played.getParameter(i));
     fresh.render(kBlockFrames);
-    const Q9AudioData& e = *organ->audioData;
+    const Q9AudioData& e = Q9Inspection::engine(*organ);
     int down = 0;
     for (int manual = 0; manual < Q9AudioData::kManuals; ++manual) {
         for (int key = 0; key < TonewheelSet::kKeys; ++key) {
@@ -117,7 +118,7 @@ TEST(WheelMixHistory, TheListAfterAPerformanceIsTheOneItsLastKeysMake)
     fresh.render(kBlockFrames);
     ASSERT_GT(down, 5) << "the performance must end with keys down";
 
-    const WheelList a = wheelList(e), b = wheelList(*other->audioData);
+    const WheelList a = wheelList(e), b = wheelList(Q9Inspection::engine(*other));
     EXPECT_GT(a.wave.size(), 10u);
     EXPECT_EQ(a.wave, b.wave);
     EXPECT_EQ(a.vib, b.vib);

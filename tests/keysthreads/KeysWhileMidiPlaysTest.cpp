@@ -54,9 +54,9 @@ TEST(KeysThreads, ClicksAndPageChangesWhileTheAudioThreadPlaysAFloodOfNotes)
 {
     testFolders();
     useOffscreen(true);
-    Q9::startupFailed = false;
+    q9StartupFailed = false;
     Q9Edit q9(quietHost);
-    ASSERT_FALSE(Q9::startupFailed);
+    ASSERT_FALSE(q9StartupFailed);
     AEffect* effect = q9.getAeffect();
     effect->dispatcher(effect, effSetSampleRate, 0, 0, nullptr, 44100.0f);
     effect->dispatcher(effect, effMainsChanged, 0, 1, nullptr, 0.0f);

@@ -2,6 +2,7 @@
 // its channel offsets and switches, all notes off, all sound off, the
 // tonewheel-set choice, and program change on each channel.
 #include "OrganRig.h"
+#include "Q9Inspection.h"
 #include "Q9ParameterTable.h"
 #include "Q9Program.h"
 #include "SoundAnalysis.h"
@@ -271,7 +272,7 @@ TEST(Controllers, ProgramChangeActsPerChannel)
         Q9& organ = rig.organ();
         organ.selectProgram(kCurrent, false);
         for (int i = 0; i < kQ9ParameterCount; ++i)
-            organ.programs[kProgram].setValue(i, 0.75f);
+            Q9Inspection::records(organ)[kProgram].setValue(i, 0.75f);
         const Values before = parameters(rig);
         rig.host.programChange(channel, kProgram);
         rig.host.render(64);
@@ -285,7 +286,7 @@ TEST(Controllers, ProgramChangeActsPerChannel)
         }
         EXPECT_EQ(organ.getProgram(), channel == kUpper ? kProgram : kCurrent) << "channel " << channel;
         if (channel == kLower) {
-            EXPECT_EQ(organ.markedPresetKey.load(), kProgram);
+            EXPECT_EQ(organ.markedPresetKey(), kProgram);
         }
     }
 }

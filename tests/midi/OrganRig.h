@@ -2,6 +2,7 @@
 
 #include "Q9.h"
 #include "Q9AudioData.h"
+#include "Q9Inspection.h"
 #include "VstTestHost.h"
 
 #include <vector>
@@ -18,7 +19,7 @@ public:
     OrganRig();
 
     Q9& organ() { return *plugin; }
-    Q9AudioData& engine() { return *organ().audioData; }
+    Q9AudioData& engine() { return Q9Inspection::engine(organ()); }
     // The left channel of `seconds` of sound, in blocks of 512 frames; the
     // MIDI queued on the host goes with the first block.
     std::vector<float> play(double seconds);

@@ -4,6 +4,7 @@
 
 #include "MessageSink.h"
 #include "PluginRig.h"
+#include "Q9Inspection.h"
 #include "SoundAnalysis.h"
 #include "VstOpcodes.h"
 
@@ -105,8 +106,7 @@ TEST(BlockProcessing, ProcessAddsTheOrganAlsoWithoutScratchBuffers)
     constexpr float kHostAudio = -0.125f;
     PluginRig replacing, adding;
     ASSERT_NE(replacing.host.effect(), nullptr);
-    adding.plugin->scratch[0].reset();
-    adding.plugin->scratch[1].reset();
+    Q9Inspection::dropScratch(*adding.plugin);
     for (PluginRig* rig : {&replacing, &adding})
         rig->host.noteOn(0, 64, 100);
     const StereoBuffer organ = replacing.host.render(kFrames);

@@ -26,7 +26,7 @@ TEST(MidiOut, ProgramAndBankChoiceGoOutAsProgramChanges)
     q9.selectBank(3);
     q9.selectPreset(9);
     q9.selectPreset(9);  // already current: nothing to report
-    q9.setStateFlag(Q9::kStoreMode);
+    q9.setStoreMode(true);
     q9.selectBank(5);  // store mode: only the bank changes
     const std::vector<MidiBytes> expected = {{0xC0, 38, 0}, {0xC0, 45, 0}};
     EXPECT_EQ(bytesOfAll(organ.sentWithNextBlock()), expected);

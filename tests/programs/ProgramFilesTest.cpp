@@ -10,6 +10,7 @@
 #include "MessageSink.h"
 #include "OrdinaryUser.h"
 #include "OrganRig.h"
+#include "Q9Inspection.h"
 #include "Q9Program.h"
 #include "ScriptedFileDialogs.h"
 #include "TemporaryFolder.h"
@@ -28,9 +29,9 @@ std::string nameOf(const Q9Program& program)
 void giveEveryRecordItsOwnValues(Q9& q9, int seed)
 {
     for (int r = 0; r < Q9Program::kRecordCount; ++r) {
-        q9.programs[r].setName(("Seed " + std::to_string(seed) + " record " + std::to_string(r)).c_str());
+        Q9Inspection::records(q9)[r].setName(("Seed " + std::to_string(seed) + " record " + std::to_string(r)).c_str());
         for (int i = 0; i < Q9Program::kValueCount; ++i)
-            q9.programs[r].setValue(i, float((r + i + seed) % 17) / 16.0f);
+            Q9Inspection::records(q9)[r].setValue(i, float((r + i + seed) % 17) / 16.0f);
     }
 }
 
@@ -68,9 +69,11 @@ TEST(ProgramFiles, ABankComesBackWhole)
     EXPECT_EQ(trip.dialogs.Requests().back().title, "Open");
     EXPECT_EQ(trip.loading.q9->getProgram(), 66);
     for (int r = 0; r < Q9Program::kRecordCount; ++r) {
-        EXPECT_EQ(nameOf(trip.loading.q9->programs[r]), nameOf(trip.saving.q9->programs[r])) << "record " << r;
+        EXPECT_EQ(nameOf(Q9Inspection::records(*trip.loading.q9)[r]), nameOf(Q9Inspection::records(*trip.saving.q9)[r]))
+            << "record " << r;
         for (int i = 0; i < Q9Program::kValueCount; ++i)
-            ASSERT_EQ(trip.loading.q9->programs[r].value(i), trip.saving.q9->programs[r].value(i))
+            ASSERT_EQ(
+                Q9Inspection::records(*trip.loading.q9)[r].value(i), Q9Inspection::records(*trip.saving.q9)[r].value(i))
                 << "record " << r << " value " << i;
     }
 }
@@ -88,11 +91,11 @@ TEST(ProgramFiles, ASingleProgramReplacesTheCurrentOneButTheLiveControls)
     float live[2][2];
     for (int k = 0; k < 2; ++k)
         for (int c = 0; c < 2; ++c)
-            live[k][c] = q9.programs[records[k]].value(24 + c);
+            live[k][c] = Q9Inspection::records(q9)[records[k]].value(24 + c);
     ASSERT_TRUE(trip.load(&Q9::importSingle));
-    const Q9Program& source = trip.saving.q9->programs[kEdit];
+    const Q9Program& source = Q9Inspection::records(*trip.saving.q9)[kEdit];
     for (int k = 0; k < 2; ++k) {
-        const Q9Program& loaded = q9.programs[records[k]];
+        const Q9Program& loaded = Q9Inspection::records(q9)[records[k]];
         EXPECT_EQ(nameOf(loaded), nameOf(source));
         for (int i = 0; i < Q9Program::kValueCount; ++i) {
             const bool liveControl = i == 24 || i == 25;
@@ -108,7 +111,8 @@ TEST(ProgramFiles, ImportSingleReadsAWholeBankFile)
     ASSERT_TRUE(trip.saved);
     ASSERT_TRUE(trip.load(&Q9::importSingle));
     for (int r : {0, 57, 119})
-        EXPECT_EQ(nameOf(trip.loading.q9->programs[r]), nameOf(trip.saving.q9->programs[r]));
+        EXPECT_EQ(
+            nameOf(Q9Inspection::records(*trip.loading.q9)[r]), nameOf(Q9Inspection::records(*trip.saving.q9)[r]));
 }
 
 TEST(ProgramFiles, ACancelledDialogChangesNothing)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "OrganRig.h"
+#include "Q9Inspection.h"
 #include "Q9Program.h"
 
 namespace {
@@ -23,9 +24,9 @@ float programValue(int p, int i)
 void fillPrograms(Q9& q9)
 {
     for (int p = 0; p < Q9Program::kProgramCount; ++p) {
-        q9.programs[p].setName(("Program " + std::to_string(p)).c_str());
+        Q9Inspection::records(q9)[p].setName(("Program " + std::to_string(p)).c_str());
         for (int i = 0; i < Q9Program::kValueCount; ++i)
-            q9.programs[p].setValue(i, programValue(p, i));
+            Q9Inspection::records(q9)[p].setValue(i, programValue(p, i));
     }
 }
 
@@ -82,8 +83,8 @@ TEST(ProgramSelection, NumbersProgramsInBanksOfTwelve)
         Organ organ;
         c.act(*organ.q9);
         EXPECT_EQ(organ.q9->getProgram(), c.expected.program) << c.what;
-        EXPECT_EQ(organ.q9->currentBank.load(), c.expected.bank) << c.what;
-        EXPECT_EQ(organ.q9->currentPreset.load(), c.expected.preset) << c.what;
+        EXPECT_EQ(static_cast<int>(organ.q9->getParameter(Q9::kBankParameter)), c.expected.bank) << c.what;
+        EXPECT_EQ(organ.q9->selectedPresetKey(), c.expected.preset) << c.what;
         EXPECT_EQ(organ.q9->getParameter(Q9::kBankParameter), float(c.expected.bank)) << c.what;
     }
 }
@@ -102,7 +103,7 @@ TEST(ProgramSelection, RecallBringsTheUpperManualAndSettingsOnly)
         const bool kept = i <= 14 || i == 24 || i == 25 || i == 26;
         EXPECT_FLOAT_EQ(q9.getParameter(i), kept ? 1.0f : programValue(42, i)) << "index " << i;
     }
-    EXPECT_EQ(nameOf(q9.programs[kEdit]), "Program 42");
+    EXPECT_EQ(nameOf(Q9Inspection::records(q9)[kEdit]), "Program 42");
 }
 
 TEST(ProgramSelection, TheHostsChoiceOfTheCurrentProgramChangesNothing)
@@ -127,20 +128,20 @@ TEST(ProgramSelection, StoreModeStoresIntoTheChosenPreset)
     q9.setParameter(17, 0.875f);
     q9.setProgramName(const_cast<char*>("Twenty-three characters"));
 
-    q9.setStateFlag(Q9::kStoreMode);
+    q9.setStoreMode(true);
     q9.selectBank(4);  // in store mode only the bank changes
     EXPECT_EQ(q9.getProgram(), 24);
-    EXPECT_EQ(q9.currentBank.load(), 4);
+    EXPECT_EQ(static_cast<int>(q9.getParameter(Q9::kBankParameter)), 4);
     q9.selectBank(2);
 
     q9.selectPreset(3);
-    EXPECT_FALSE(q9.testStateFlag(Q9::kStoreMode));
+    EXPECT_FALSE(q9.storeMode());
     EXPECT_EQ(q9.getProgram(), 27);
-    EXPECT_FLOAT_EQ(q9.programs[27].value(17), 0.875f);
-    EXPECT_EQ(nameOf(q9.programs[27]), "Twenty-three characters");
+    EXPECT_FLOAT_EQ(Q9Inspection::records(q9)[27].value(17), 0.875f);
+    EXPECT_EQ(nameOf(Q9Inspection::records(q9)[27]), "Twenty-three characters");
     q9.selectProgram(0, false);
     q9.selectProgram(27, false);
-    EXPECT_EQ(nameOf(q9.programs[kEdit]), "Twenty-three characters");
+    EXPECT_EQ(nameOf(Q9Inspection::records(q9)[kEdit]), "Twenty-three characters");
 }
 
 TEST(ProgramSelection, StoringOutsideTheProgramsDoesNothing)
@@ -152,7 +153,7 @@ TEST(ProgramSelection, StoringOutsideTheProgramsDoesNothing)
     for (int outside : {-1, 120, 500})
         q9.storeProgram(outside);
     for (int p = 0; p < Q9Program::kProgramCount; ++p)
-        ASSERT_FLOAT_EQ(q9.programs[p].value(17), programValue(p, 17));
+        ASSERT_FLOAT_EQ(Q9Inspection::records(q9)[p].value(17), programValue(p, 17));
 }
 
 TEST(ProgramSelection, ANameIsCutToTwentyThreeCharacters)

@@ -124,9 +124,9 @@ VstIntPtr threadSafeHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void* p
 TEST(MidiOutThreads, ProgramsAndMidiOutFromBothThreads)
 {
     testFolders();
-    Q9::startupFailed = false;
+    q9StartupFailed = false;
     Q9Edit q9(threadSafeHost);
-    ASSERT_FALSE(Q9::startupFailed);
+    ASSERT_FALSE(q9StartupFailed);
     AEffect* effect = q9.getAeffect();
     effect->dispatcher(effect, effSetSampleRate, 0, 0, nullptr, 44100.0f);
     effect->dispatcher(effect, effMainsChanged, 0, 1, nullptr, 0.0f);

@@ -8,6 +8,7 @@
 #include "ModulePath.h"
 #include "PluginRig.h"
 #include "Q9AudioData.h"
+#include "Q9Inspection.h"
 #include "Registry.h"
 
 namespace {
@@ -60,7 +61,7 @@ TEST(TonewheelCatalogue, FindsSetsInSubFoldersInIdOrderAndLeavesBadFilesOut)
     ASSERT_EQ(damaged.size(), 1u);
     EXPECT_EQ(damaged[0].text, std::string(kDamaged) + "Cut.tws, Junk.tws");
     for (const auto& [tones, position] : {std::pair {91, 0}, {75, 1}, {50, 2}, {25, 3}, {60, 0}}) {
-        plugin->audioData->maxTones = tones;
+        Q9Inspection::engine(*plugin).maxTones = tones;
         EXPECT_EQ(plugin->tonesMenuIndex(), position) << tones << " tones";
     }
 }

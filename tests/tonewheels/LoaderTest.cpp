@@ -7,6 +7,7 @@
 
 #include "PluginRig.h"
 #include "Q9AudioData.h"
+#include "Q9Inspection.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ protected:
         msgbox::ClearRecorded();
     }
 
-    Q9AudioData& engine() { return *plugin->audioData; }
+    Q9AudioData& engine() { return Q9Inspection::engine(*plugin); }
 
     PluginRig rig;
     std::unique_ptr<Q9> plugin;

@@ -16,9 +16,9 @@ AEffect* organEntry(audioMasterCallback audioMaster)
 
 std::unique_ptr<Q9> newOrgan(audioMasterCallback audioMaster, bool& failed)
 {
-    Q9::startupFailed = false;
+    q9StartupFailed = false;
     auto organ = std::make_unique<Q9Edit>(audioMaster);
-    failed = Q9::startupFailed;
+    failed = q9StartupFailed;
     return organ;
 }
 
