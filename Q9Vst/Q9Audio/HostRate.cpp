@@ -74,10 +74,8 @@ bool Q9AudioData::setHostRate(float rate)
     svfCoefficients(71.0f, 0.26f, bodyF, bodyQ);
     driveStateCoef = noteFrequency(90.0f) * hostAngularStep;
     scaleDriveCurve();
-    svfCoefficients(79.0f, 0.5f, xoverF, xoverQ);
     svfCoefficients(brightNote, 0.63f, brightF, brightQ);
-    svfCoefficients(hornToneNote, 0.7f, hornToneF, hornToneQ);
-    svfCoefficients(drumToneNote, 0.69f, drumToneF, drumToneQ);
+    rotor.tune(*this);
     updatePercussionRate();
     return true;
 }
@@ -105,8 +103,7 @@ void Q9AudioData::resetForSuspend()
     corePrevOut = 0.0f;
     coreOut = 0.0f;
     upsamplePhase = 0;
-    hornPhase = 32.0f - rotorSpread / 2.0f;
-    drumPhase = 32.0f + rotorSpread / 2.0f;
+    rotor.resetPhases();
     clearSignalStates();
     // Nothing sounds yet, so the ramps the first program started end at
     // once. The overdrive's normalisation starts near the pole of its curve,
@@ -142,12 +139,7 @@ void Q9AudioData::clearSignalStates()
     driveState = driveMeter = 0.0f;
     driveCarry = {};
     brightBand = brightLow = 0.0f;
-    xoverBand = xoverLow = 0.0f;
-    hornToneBand = hornToneLow = 0.0f;
-    drumToneBand = drumToneLow = 0.0f;
-    tap1Band = tap1Low = tap2Band = tap2Low = tap3Band = tap3Low = tap4Band = tap4Low = 0.0f;
-    std::fill(std::begin(hornRing), std::end(hornRing), 0.0f);
-    std::fill(std::begin(drumRing), std::end(drumRing), 0.0f);
+    rotor.clearSignals();
 }
 
 void Q9AudioData::updatePercussionRate()

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "RotarySpeaker.h"
 #include "TonewheelSet.h"
 
 class Q9;
@@ -182,8 +183,8 @@ public:
     // At the end of the scanner's glide (about every 9.08 ms): the slow work
     // (denormal guards, the rotors' motion, the meter and the displays).
     void glideEnd();
-    // At a glide end: the rotors' motion (while `rotorOn`), then the
-    // overdrive's denormal guard and meter.
+    // At a glide end: the rotors' motion on the playing set's curve (while
+    // the speaker is on), then the overdrive's denormal guard and meter.
     void rotorMotion();
     void driveGlideEnd();
 
@@ -255,17 +256,8 @@ public:
     float driveGain = 0.0f;
     float driveDb = 0.0f;
     float brightNote = 118.0f;
-    float hornFastSpeed = 7.0f;
-    float hornSlowSpeed = 0.7f;
-    float hornToneNote = 95.0f;
-    float drumFastSpeed = 7.0f;
-    float drumSlowSpeed = 0.7f;
-    float drumToneNote = 59.2f;
     float volumeTarget = 0.5f;
     float volume = 0.5f;
-    float balance = 0.5f;
-    float pan = 0.5f;
-    float distanceFactor = 0.5f;
     float coreSamplesPerMs = 24.0f;
     float corePeriod = 1.0f / 22050.0f;
     float hostPeriod = 1.0f / 44100.0f;
@@ -275,7 +267,6 @@ public:
     int32_t percussionOn = 0;
     int32_t velocityOn = 0;
     int32_t driveOn = 0;
-    int32_t rotorFast = 0;
     int32_t upperHold = 0;
     int32_t lowerHold = 0;
     int32_t pedalHold = 0;
@@ -324,24 +315,11 @@ public:
     std::atomic<CoreRate> coreRate {CoreRate::k22050};
     CoreRate playingRate = CoreRate::k22050;
 
-    // Rotary-speaker motion (the modulation curve is the set's `rotorTable`).
-    float hornTargetSpeed = 7.0f;
-    float hornAccel = 0.1f;
-    float drumTargetSpeed = 6.0f;
-    float drumAccel = 0.01f;
-    float hornSpeed = 7.0f;
-    float hornPhase = 0.0f;
-    float drumSpeed = 6.0f;
-    float drumPhase = 0.0f;
-    float rotorSpread = 0.5f;
-
     // Scanner step, displays and counters.
     float scannerStep = 0.005f;
     float upsampleInverse = 0.0f;
     int32_t meterCountdown = 0;
     float driveMeter = 0.0f;
-    float hornDisplay = 0.0f;
-    float drumDisplay = 0.0f;
     int32_t activeLast = -1;
     int32_t activeWave[TonewheelSet::kTones] = {};  // index into the playing set's samples
     int32_t counters[TonewheelSet::kCounters] = {};
@@ -418,10 +396,8 @@ public:
     float driveNormStep = 0.0f;
     int32_t driveNormCount = 0;  // core samples left of its ramp
     int32_t mixRampCount = 0;
-    int32_t rotorSwitch = 0;
     float bodyStep = 0.0f;
     float volumeStep = 0.0f;
-    float rotorMixStep[16] = {};
     float outputFilterState = 0.0f;
     float outputGainNow = 0.005f;
     float upWeightNew[4] = {};
@@ -448,36 +424,9 @@ public:
     float brightQ = 0.0f, brightBand = 0.0f, brightF = 0.0f, brightLow = 0.0f;
     float volumeNow = 0.327f;
     float driveNorm = 1.0f;
-    int32_t rotorOn = 0;
-    float xoverQ = 0.0f, xoverBand = 0.0f, xoverF = 0.0f;
-    float hornToneQ = 0.0f, hornToneLow = 0.0f, hornToneF = 0.0f, hornToneBand = 0.0f;
-    float hornModStep = 0.0f, hornModStep2 = 0.0f;
-    float tap1Gain = 0.0f, tap1Depth = 0.0f, tap1Band = 0.0f;
-    float tap2Gain = 0.0f, tap2Depth = 0.0f;
-    float hornMod = 0.0f;
-    float tap2Band = 0.0f;
-    float tap3Gain = 0.0f, tap3Depth = 0.0f, tap3Band = 0.0f;
-    float hornRing[256] = {};
-    float tap4Gain = 0.0f, tap4Depth = 0.0f;
-    float hornMod2 = 0.0f;
     float hostAngularStep = 6.283f / 44100.0f;
-    float tap4Band = 0.0f;
-    int32_t hornWrite = 0;
-    float xoverLow = 0.0f;
-    float drumToneQ = 0.0f, drumToneLow = 0.0f, drumToneF = 0.0f, drumToneBand = 0.0f;
-    float drumModStep = 0.0f, drumModStep2 = 0.0f;
-    float tap5Gain = 0.0f, tap5Depth = 0.0f;
-    float tap6Gain = 0.0f;
-    float drumMod = 0.0f;
-    float tap6Depth = 0.0f;
-    float tap7Gain = 0.0f, tap7Depth = 0.0f;
     float hostSamplesPerMs = 48.0f;
-    float drumRing[256] = {};
-    float tap8Gain = 0.0f;
-    float drumMod2 = 0.0f;
-    float tap8Depth = 0.0f;
-    int32_t drumWrite = 0;
-    float tap2Low = 0.0f, tap4Low = 0.0f, tap1Low = 0.0f, tap3Low = 0.0f;
+    RotarySpeaker rotor;
     int32_t upsamplePhase = 0;
     int32_t upsampleMask = 0;
 

@@ -48,7 +48,7 @@ void Q9AudioData::glideEnd()
         percEnvelope = 0.0f;
     snapToZero(percFilterState);
     snapToZero(outputFilterState);
-    if (rotorOn != 0)
+    if (rotor.on != 0)
         rotorMotion();
     driveGlideEnd();
     if (--meterCountdown <= 0) {
