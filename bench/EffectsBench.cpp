@@ -40,8 +40,8 @@ std::unique_ptr<Q9AudioData> fullOrgan(float rate)
     e->buildScannerTaps(3.0f, e->coreSamplesPerMs);
     e->vibWetGain = 0.5f;
     e->vibDryGain = 0.5f * 1.2589f;
-    e->driveOn = 1;
-    e->driveGain = 5.6f;
+    e->drive.on = 1;
+    e->drive.gain = 5.6f;
     e->outputGainNow = 5.6f * 0.01f;
     e->rotor.on = 1;
     e->rotor.horn.speed = e->rotor.horn.targetSpeed = 6.8f;

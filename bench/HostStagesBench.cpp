@@ -41,7 +41,7 @@ struct StageRig {
         e->rotor.horn.positionStep = RotarySpeaker::Quad {0.39f, 0.39f, -0.35f, -0.35f} * perHostSample;
         e->rotor.drum.positionStep = RotarySpeaker::Quad {0.33f, 0.33f, -0.3f, -0.3f} * perHostSample;
         e->bodyGainNow = 1.0f;
-        e->driveNorm = 0.5f;
+        e->drive.norm = 0.5f;
         e->volumeNow = 0.5f;
     }
 };

@@ -4,8 +4,8 @@
 
 void Q9AudioData::publishDisplays()
 {
-    driveMeter = std::min(driveMeter, 0.018f);
-    displayDrive.store(60.0f * driveMeter, std::memory_order_relaxed);
+    drive.meter = std::min(drive.meter, 0.018f);
+    displayDrive.store(60.0f * drive.meter, std::memory_order_relaxed);
     if (rotor.on == 0)
         return;
     displayHorn.store(0.5f - 0.8f * rotor.horn.display, std::memory_order_relaxed);

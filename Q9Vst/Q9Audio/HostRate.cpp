@@ -72,23 +72,12 @@ bool Q9AudioData::setHostRate(float rate)
     outputFilterCoef = noteFrequency(50.0f) * coreAngularStep;
     percFilterCoef = noteFrequency(72.0f) * coreAngularStep;
     svfCoefficients(71.0f, 0.26f, bodyF, bodyQ);
-    driveStateCoef = noteFrequency(90.0f) * hostAngularStep;
-    scaleDriveCurve();
+    drive.stateCoef = noteFrequency(90.0f) * hostAngularStep;
+    drive.scaleCurve();
     svfCoefficients(brightNote, 0.63f, brightF, brightQ);
     rotor.tune(*this);
     updatePercussionRate();
     return true;
-}
-
-void Q9AudioData::scaleDriveCurve()
-{
-    const float above = 108.202128f * driveStateCoef, below = -90.16844f * driveStateCoef;
-    for (DriveNode& n : driveNodes) {
-        n.aboveValue = above * n.value;
-        n.aboveSlope = above * n.slope;
-        n.belowValue = below * n.value;
-        n.belowSlope = below * n.slope;
-    }
 }
 
 void Q9AudioData::resetForSuspend()
@@ -111,9 +100,9 @@ void Q9AudioData::resetForSuspend()
     // the mix starts from the engine's own volume, and with the rotary
     // speaker on it would first fade the plain path out and the speaker in,
     // so that a chord struck at once came out 12 dB loud, then dropped out.
-    if (driveNormCount > 0) {
-        driveNormCount = 1;
-        driveNormRampStep();
+    if (drive.normCount > 0) {
+        drive.normCount = 1;
+        drive.normRampStep(*this);
     }
     while (mixRampCount > 0)
         mixRampStep();
@@ -136,8 +125,7 @@ void Q9AudioData::clearSignalStates()
     percFilterState = 0.0f;
     outputFilterState = 0.0f;
     bodyBand = bodyLow = 0.0f;
-    driveState = driveMeter = 0.0f;
-    driveCarry = {};
+    drive.clear();
     brightBand = brightLow = 0.0f;
     rotor.clearSignals();
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "Overdrive.h"
 #include "RotarySpeaker.h"
 #include "TonewheelSet.h"
 
@@ -163,8 +164,6 @@ public:
     // The percussion decay's per-core-sample rate, from its time and the
     // core rate.
     void updatePercussionRate();
-    // Starts the 10 ms ramp of the overdrive normalisation towards its target.
-    void startDriveNormRamp();
 
     // --- Effect stages -------------------------------------------------------
     // Fills `scannerTaps` from the set's profiles for a depth and core rate.
@@ -175,18 +174,15 @@ public:
     // The 20 ms mix ramps and the rotary speaker's switch, once per core
     // sample while `mixRampCount` is above 0.
     void mixRampStep();
-    // The ramps of the output gain (while `outputGainStep` is not 0) and of
-    // the overdrive's normalisation (while `driveNormCount` is above 0), once
+    // The ramp of the output gain (while `outputGainStep` is not 0), once
     // per core sample.
     void outputGainRampStep();
-    void driveNormRampStep();
     // At the end of the scanner's glide (about every 9.08 ms): the slow work
     // (denormal guards, the rotors' motion, the meter and the displays).
     void glideEnd();
     // At a glide end: the rotors' motion on the playing set's curve (while
-    // the speaker is on), then the overdrive's denormal guard and meter.
+    // the speaker is on).
     void rotorMotion();
-    void driveGlideEnd();
 
     // Display values for the editor: written at every 10th glide end, read at
     // the editor's idle (tag 59 drive, 57 horn, 58 drum).
@@ -205,30 +201,6 @@ public:
     uint8_t pedalHeld[128] = {};
     float expTable[kExpSteps + 1];
     float expSlope[kExpSteps];
-    // The overdrive's curve on the exponential table's grid, both sides in
-    // one table: the side below 0 (`expLookup` - `driveBelowLevel`) from `kDriveBelow`,
-    // the side above (2 - `expLookup`) from `kDriveAbove`, each for the table
-    // arguments -1 (the saturated end) to the largest its side can reach, and
-    // at `kDriveRest` a node of zeros, the curve before any frame. Beside each
-    // node's value and slope, the curve's share in the next frame's table
-    // argument on either side, as value and slope: times the state's
-    // coefficient, 2.5 and the side's 43.2808512 (above) or -36.067376
-    // (below). Those follow the host rate (`scaleDriveCurve`).
-    struct alignas(32) DriveNode {
-        float value, slope;
-        float aboveValue, aboveSlope, belowValue, belowSlope;
-    };
-    static constexpr int kDriveRest = 0;
-    static constexpr int kDriveBelow = 2;
-    static constexpr int kDriveAbove = kDriveBelow + 1277;
-    DriveNode driveNodes[kDriveAbove + 1261] = {};
-    // Where the side below 0 saturates: the table's own reading at 0, about
-    // 2.4 (the interpolation between its nodes lies some 3e-5 above the
-    // exponential there), so that both sides meet at 0. With a step at 0, the
-    // builds' roundings of an input near 0 would pick different sides in the
-    // tail of a note and read values apart by the step.
-    float driveBelowLevel = 0.0f;
-    void scaleDriveCurve();
 
     // Note-handling settings.
     int32_t learnLowerSplit = 0;
@@ -253,8 +225,6 @@ public:
     float expression = 0.0f;
     float bodyCompensation = 0.0f;
     float bodyGain = 0.0f;
-    float driveGain = 0.0f;
-    float driveDb = 0.0f;
     float brightNote = 118.0f;
     float volumeTarget = 0.5f;
     float volume = 0.5f;
@@ -266,7 +236,6 @@ public:
     int32_t percussionHarmonic = 4;
     int32_t percussionOn = 0;
     int32_t velocityOn = 0;
-    int32_t driveOn = 0;
     int32_t upperHold = 0;
     int32_t lowerHold = 0;
     int32_t pedalHold = 0;
@@ -319,7 +288,6 @@ public:
     float scannerStep = 0.005f;
     float upsampleInverse = 0.0f;
     int32_t meterCountdown = 0;
-    float driveMeter = 0.0f;
     int32_t activeLast = -1;
     int32_t activeWave[TonewheelSet::kTones] = {};  // index into the playing set's samples
     int32_t counters[TonewheelSet::kCounters] = {};
@@ -391,10 +359,6 @@ public:
     float outputFilterCoef = 0.0f;
     float outputGainTarget = 0.01f;
     float outputGainStep = 0.0f;
-    float driveNormInput = 0.01f;
-    float driveNormTarget = 0.01f;
-    float driveNormStep = 0.0f;
-    int32_t driveNormCount = 0;  // core samples left of its ramp
     int32_t mixRampCount = 0;
     float bodyStep = 0.0f;
     float volumeStep = 0.0f;
@@ -409,21 +373,9 @@ public:
     float bodyF = 0.0f;
     float bodyGainNow = 0.0f;
     float bodyBand = 0.0f;
-    float driveState = 0.0f;
-    // The overdrive's state as its stage carries it from frame to frame, so
-    // that where a run of frames starts changes no rounding: the state before
-    // the last frame's curve, that curve, and the node and fraction it was
-    // read at. `driveState` is what they make.
-    struct DriveCarry {
-        float held = 0.0f, shaped = 0.0f;
-        int32_t node = kDriveRest;
-        float fraction = 0.0f;
-    };
-    DriveCarry driveCarry;
-    float driveStateCoef = 0.0f;
+    Overdrive drive;
     float brightQ = 0.0f, brightBand = 0.0f, brightF = 0.0f, brightLow = 0.0f;
     float volumeNow = 0.327f;
-    float driveNorm = 1.0f;
     float hostAngularStep = 6.283f / 44100.0f;
     float hostSamplesPerMs = 48.0f;
     RotarySpeaker rotor;

@@ -35,24 +35,24 @@ void setDrawbar(Q9AudioData& d, float& gain, float v)
 
 void rampOutputGain(Q9AudioData& d)
 {
-    d.outputGainTarget = d.driveGain * d.expression * d.bodyCompensation;
+    d.outputGainTarget = d.drive.gain * d.expression * d.bodyCompensation;
     d.outputGainStep = (d.outputGainTarget - d.outputGainNow) * d.corePeriod * kTenMsRamp;
 }
 
 void switchOverdrive(Q9AudioData& d, float on)
 {
     if (on > 0.0f) {
-        d.driveOn = 1;
-        d.driveGain = decibels(d, d.driveDb);
+        d.drive.on = 1;
+        d.drive.gain = decibels(d, d.drive.db);
     } else {
-        d.driveOn = 0;
-        d.driveGain = decibels(d, kDriveOffDb);
-        d.driveMeter = 0.0f;
+        d.drive.on = 0;
+        d.drive.gain = decibels(d, kDriveOffDb);
+        d.drive.meter = 0.0f;
         d.displayDrive.store(0.0f, std::memory_order_relaxed);
     }
     rampOutputGain(d);
-    d.driveNormTarget = d.driveGain * 1.5f;
-    d.startDriveNormRamp();
+    d.drive.normTarget = d.drive.gain * 1.5f;
+    d.drive.startNormRamp(d.coreSamplesPerMs);
 }
 
 void setPercussionLevel(Q9AudioData& d)
@@ -147,8 +147,8 @@ void applyParameterToEngine(Q9AudioData& d, int index, float v)
         d.keyClickLevel = v * 0.7f;
         break;
     case kDrive:
-        d.driveDb = v * 30.0f - 15.0f;
-        switchOverdrive(d, float(d.driveOn));
+        d.drive.db = v * 30.0f - 15.0f;
+        switchOverdrive(d, float(d.drive.on));
         break;
     case kVolume:
         d.volume = v * 0.327f;

@@ -48,7 +48,7 @@ TEST(DenormalGuards, StatesNeverTurnDenormalInALongSilentTail)
     const Stereo tail = rig.render(30.0);
 
     const Q9AudioData& e = *rig.engine;
-    const float states[] = {e.vibPrev, e.bodyBand, e.bodyLow, e.driveState, e.driveMeter, e.brightBand, e.brightLow,
+    const float states[] = {e.vibPrev, e.bodyBand, e.bodyLow, e.drive.state, e.drive.meter, e.brightBand, e.brightLow,
         e.rotor.carry.xoverBand, e.rotor.carry.xoverLow, e.rotor.carry.hornToneBand, e.rotor.carry.hornToneLow,
         e.rotor.carry.drumToneBand, e.rotor.carry.drumToneLow, e.rotor.carry.hornBand[0], e.rotor.carry.hornLow[0],
         e.rotor.carry.hornBand[1], e.rotor.carry.hornLow[1], e.rotor.carry.hornBand[2], e.rotor.carry.hornLow[2],

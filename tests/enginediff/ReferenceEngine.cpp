@@ -108,7 +108,7 @@ void coreStep(Q9AudioData& e)
 
     e.outputFilterState += (core - e.outputFilterState) * e.outputFilterCoef;
     e.outputGainRampStep();
-    e.driveNormRampStep();
+    e.drive.normRampStep(e);
     e.mixRampStep();
     e.corePrevOut = e.coreOut;
     e.coreOut = e.outputFilterState * e.outputGainNow;
@@ -120,15 +120,15 @@ float outputStage(Q9AudioData& e, float y)
     e.bodyLow += e.bodyF * e.bodyBand + kAntiDenormal;
     const float z = y + e.bodyGainNow * e.bodyBand;
 
-    const float u = z + 2.5f * e.driveState;
+    const float u = z + 2.5f * e.drive.state;
     const float shaped = u > 0.0f ? 2.0f - e.expLookup(1260.0f - 43.2808512f * u)
-                                  : e.expLookup(1275.782064f + 36.067376f * u) - e.driveBelowLevel;
-    e.driveState += (z - e.driveState - shaped) * e.driveStateCoef;
+                                  : e.expLookup(1275.782064f + 36.067376f * u) - e.drive.belowLevel;
+    e.drive.state += (z - e.drive.state - shaped) * e.drive.stateCoef;
 
     const float high = shaped - e.brightQ * e.brightBand - e.brightLow;
     e.brightBand += e.brightF * high;
     e.brightLow += e.brightF * e.brightBand + kAntiDenormal;
-    return e.brightLow * e.volumeNow * e.driveNorm;
+    return e.brightLow * e.volumeNow * e.drive.norm;
 }
 
 float readRing(const float (&ring)[256], int32_t write, float delayMs, float samplesPerMs)

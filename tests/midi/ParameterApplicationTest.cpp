@@ -111,7 +111,7 @@ TEST(ParameterApplication, ValuesBecomeEngineUnits)
         {"vibrato mix", 35, 0.25f, [](const Q9AudioData& d) { return d.vibDryGain; }, 0.75f * 1.2589f},
         {"vibrato depth", 36, 1.0f, [](const Q9AudioData& d) { return d.vibratoDepth; }, 4.0f},
         {"key click", 37, 1.0f, [](const Q9AudioData& d) { return d.keyClickLevel; }, 0.7f},
-        {"drive", 38, 1.0f, [](const Q9AudioData& d) { return d.driveDb; }, 15.0f},
+        {"drive", 38, 1.0f, [](const Q9AudioData& d) { return d.drive.db; }, 15.0f},
         {"volume", 39, 1.0f, [](const Q9AudioData& d) { return d.volume; }, 0.327f},
         {"body", 40, 1.0f, [](const Q9AudioData& d) { return d.bodyGain; }, std::pow(10.0f, 18.0f / 20.0f) - 1.0f},
         {"bright", 41, 0.0f, [](const Q9AudioData& d) { return d.brightNote; }, 90.0f},
@@ -183,14 +183,14 @@ TEST(ParameterApplication, DriveMovedWhileOffKeepsTheOffGain)
     Suspended off(rig);
     Q9AudioData& engine = rig.engine();
     rig.host.setParameter(29, 0.0f);
-    engine.driveMeter = 0.01f;
+    engine.drive.meter = 0.01f;
     rig.host.setParameter(38, 1.0f);
-    EXPECT_FLOAT_EQ(engine.driveDb, 15.0f);
-    EXPECT_NEAR(engine.driveGain, 0.0562f, 1e-4f);
-    EXPECT_EQ(engine.driveMeter, 0.0f);
+    EXPECT_FLOAT_EQ(engine.drive.db, 15.0f);
+    EXPECT_NEAR(engine.drive.gain, 0.0562f, 1e-4f);
+    EXPECT_EQ(engine.drive.meter, 0.0f);
     EXPECT_EQ(engine.displayDrive.load(), 0.0f);
     rig.host.setParameter(29, 1.0f);
-    EXPECT_NEAR(engine.driveGain, std::pow(10.0f, 0.75f), 0.01f);
+    EXPECT_NEAR(engine.drive.gain, std::pow(10.0f, 0.75f), 0.01f);
 }
 
 TEST(ParameterApplication, VolumeDuringARotorSwitchWaitsForTheFadeBack)
