@@ -40,12 +40,12 @@ std::unique_ptr<Q9AudioData> fullOrgan(float rate)
     e->buildScannerTaps(3.0f, e->coreSamplesPerMs);
     e->vibWetGain = 0.5f;
     e->vibDryGain = 0.5f * 1.2589f;
-    e->driveOn = 1;
-    e->driveGain = 5.6f;
+    e->drive.on = 1;
+    e->drive.gain = 5.6f;
     e->outputGainNow = 5.6f * 0.01f;
-    e->rotorOn = 1;
-    e->hornSpeed = e->hornTargetSpeed = 6.8f;
-    e->drumSpeed = e->drumTargetSpeed = 5.9f;
+    e->rotor.on = 1;
+    e->rotor.horn.speed = e->rotor.horn.targetSpeed = 6.8f;
+    e->rotor.drum.speed = e->rotor.drum.targetSpeed = 5.9f;
     e->startMixRamps();
     return e;
 }
@@ -87,7 +87,7 @@ void BM_AllEffectsRotaryOut(benchmark::State& state)
 {
     const float rate = float(state.range(0));
     auto e = fullOrgan(rate);
-    e->rotorOn = 0;
+    e->rotor.on = 0;
     float left[kBlock], right[kBlock];
     renderSeconds(*e, rate, 0.5, left, right);
     renderBlocks(state, *e, rate, left, right);

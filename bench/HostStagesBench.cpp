@@ -32,31 +32,24 @@ struct StageRig {
             cores[i + 1] = 1.68f *
                 (std::sin(6.283f * 262.0f * t) + std::sin(6.283f * 330.0f * t) + std::sin(6.283f * 1568.0f * t));
         }
-        e->tap1Gain = e->tap3Gain = 0.6f;
-        e->tap2Gain = e->tap4Gain = 0.25f;
-        e->tap5Gain = e->tap7Gain = 0.3f;
-        e->tap6Gain = e->tap8Gain = 0.12f;
-        e->tap1Depth = e->tap3Depth = e->tap5Depth = e->tap7Depth = 0.3f;
-        e->tap2Depth = e->tap4Depth = e->tap6Depth = e->tap8Depth = -0.1f;
+        e->rotor.horn.gain = RotarySpeaker::Quad {0.6f, 0.25f, 0.6f, 0.25f};
+        e->rotor.drum.gain = RotarySpeaker::Quad {0.3f, 0.12f, 0.3f, 0.12f};
+        e->rotor.horn.depth = e->rotor.drum.depth = RotarySpeaker::Quad {0.3f, -0.1f, 0.3f, -0.1f};
         // As fast as the positions move with the rotors turning fast: by
         // up to 0.4 of the curve's range over a glide.
         const float perHostSample = e->scannerStep * e->upsampleInverse;
-        e->hornModStep = 0.39f * perHostSample;
-        e->hornModStep2 = -0.35f * perHostSample;
-        e->drumModStep = 0.33f * perHostSample;
-        e->drumModStep2 = -0.3f * perHostSample;
+        e->rotor.horn.positionStep = RotarySpeaker::Quad {0.39f, 0.39f, -0.35f, -0.35f} * perHostSample;
+        e->rotor.drum.positionStep = RotarySpeaker::Quad {0.33f, 0.33f, -0.3f, -0.3f} * perHostSample;
         e->bodyGainNow = 1.0f;
-        e->driveNorm = 0.5f;
+        e->drive.norm = 0.5f;
         e->volumeNow = 0.5f;
     }
 };
 
 [[gnu::target("avx2,fma")]] void stagesBuffer(StageRig& r)
 {
-    r.e->hornMod = -0.45f;
-    r.e->hornMod2 = 0.4f;
-    r.e->drumMod = -0.25f;
-    r.e->drumMod2 = 0.2f;
+    r.e->rotor.carry.hornPosition = RotarySpeaker::Quad {-0.45f, -0.45f, 0.4f, 0.4f};
+    r.e->rotor.carry.drumPosition = RotarySpeaker::Quad {-0.25f, -0.25f, 0.2f, 0.2f};
     float w[kFrames];
     q9host::outputAndSpeaker(*r.e, r.cores, 0, w, r.left, r.right, kFrames);
 }
@@ -65,7 +58,7 @@ struct StageRig {
 void BM_HostStages(benchmark::State& state)
 {
     StageRig r(float(state.range(0)));
-    r.e->rotorOn = int32_t(state.range(1));
+    r.e->rotor.on = int32_t(state.range(1));
     for (auto _ : state) {
         stagesBuffer(r);
         benchmark::DoNotOptimize(r.left[kFrames - 1]);

@@ -29,8 +29,9 @@ void EngineWorstCase(benchmark::State& state)
     engine.percussionOn = 1;
     engine.percussionLevel = 1.0f;
     engine.percRate = 0.001f;
-    engine.rotorOn = state.range(1);
-    engine.tap1Gain = engine.tap3Gain = engine.tap5Gain = engine.tap7Gain = 0.5f;
+    engine.rotor.on = state.range(1);
+    engine.rotor.horn.gain[0] = engine.rotor.horn.gain[2] = engine.rotor.drum.gain[0] = engine.rotor.drum.gain[2] =
+        0.5f;
     for (int manual = 0; manual < Q9AudioData::kManuals; ++manual)
         for (int note = 0; note < 128; ++note)
             engine.setKeyVelocity(manual, note, 100);

@@ -72,25 +72,12 @@ bool Q9AudioData::setHostRate(float rate)
     outputFilterCoef = noteFrequency(50.0f) * coreAngularStep;
     percFilterCoef = noteFrequency(72.0f) * coreAngularStep;
     svfCoefficients(71.0f, 0.26f, bodyF, bodyQ);
-    driveStateCoef = noteFrequency(90.0f) * hostAngularStep;
-    scaleDriveCurve();
-    svfCoefficients(79.0f, 0.5f, xoverF, xoverQ);
+    drive.stateCoef = noteFrequency(90.0f) * hostAngularStep;
+    drive.scaleCurve();
     svfCoefficients(brightNote, 0.63f, brightF, brightQ);
-    svfCoefficients(hornToneNote, 0.7f, hornToneF, hornToneQ);
-    svfCoefficients(drumToneNote, 0.69f, drumToneF, drumToneQ);
+    rotor.tune(*this);
     updatePercussionRate();
     return true;
-}
-
-void Q9AudioData::scaleDriveCurve()
-{
-    const float above = 108.202128f * driveStateCoef, below = -90.16844f * driveStateCoef;
-    for (DriveNode& n : driveNodes) {
-        n.aboveValue = above * n.value;
-        n.aboveSlope = above * n.slope;
-        n.belowValue = below * n.value;
-        n.belowSlope = below * n.slope;
-    }
 }
 
 void Q9AudioData::resetForSuspend()
@@ -105,8 +92,7 @@ void Q9AudioData::resetForSuspend()
     corePrevOut = 0.0f;
     coreOut = 0.0f;
     upsamplePhase = 0;
-    hornPhase = 32.0f - rotorSpread / 2.0f;
-    drumPhase = 32.0f + rotorSpread / 2.0f;
+    rotor.resetPhases();
     clearSignalStates();
     // Nothing sounds yet, so the ramps the first program started end at
     // once. The overdrive's normalisation starts near the pole of its curve,
@@ -114,9 +100,9 @@ void Q9AudioData::resetForSuspend()
     // the mix starts from the engine's own volume, and with the rotary
     // speaker on it would first fade the plain path out and the speaker in,
     // so that a chord struck at once came out 12 dB loud, then dropped out.
-    if (driveNormCount > 0) {
-        driveNormCount = 1;
-        driveNormRampStep();
+    if (drive.normCount > 0) {
+        drive.normCount = 1;
+        drive.normRampStep(*this);
     }
     while (mixRampCount > 0)
         mixRampStep();
@@ -139,15 +125,9 @@ void Q9AudioData::clearSignalStates()
     percFilterState = 0.0f;
     outputFilterState = 0.0f;
     bodyBand = bodyLow = 0.0f;
-    driveState = driveMeter = 0.0f;
-    driveCarry = {};
+    drive.clear();
     brightBand = brightLow = 0.0f;
-    xoverBand = xoverLow = 0.0f;
-    hornToneBand = hornToneLow = 0.0f;
-    drumToneBand = drumToneLow = 0.0f;
-    tap1Band = tap1Low = tap2Band = tap2Low = tap3Band = tap3Low = tap4Band = tap4Low = 0.0f;
-    std::fill(std::begin(hornRing), std::end(hornRing), 0.0f);
-    std::fill(std::begin(drumRing), std::end(drumRing), 0.0f);
+    rotor.clearSignals();
 }
 
 void Q9AudioData::updatePercussionRate()

@@ -1,7 +1,6 @@
 #include "Q9AudioData.h"
 
 #include <cmath>
-#include <iterator>
 
 namespace {
 
@@ -24,17 +23,7 @@ Q9AudioData::Q9AudioData(Q9* owner)
         expTable[i] = float(std::exp2((i - 1200) / 60.0));
         expSlope[i - 1] = expTable[i] - expTable[i - 1];
     }
-    driveBelowLevel = expLookup(1275.782064f);
-    driveNodes[kDriveBelow - 1].value = -driveBelowLevel;
-    for (int i = 0; kDriveBelow + i < kDriveAbove - 1; ++i) {
-        driveNodes[kDriveBelow + i].value = expTable[i] - driveBelowLevel;
-        driveNodes[kDriveBelow + i].slope = expSlope[i];
-    }
-    driveNodes[kDriveAbove - 1].value = 2.0f;
-    for (int i = 0; kDriveAbove + i < int(std::size(driveNodes)); ++i) {
-        driveNodes[kDriveAbove + i].value = 2.0f - expTable[i];
-        driveNodes[kDriveAbove + i].slope = -expSlope[i];
-    }
+    drive.buildCurve(*this);
     // The rate of a host that never sends one.
     setHostRate(44100.0f);
     layOutWheelLanes();

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "Overdrive.h"
+#include "RotarySpeaker.h"
 #include "TonewheelSet.h"
 
 class Q9;
@@ -162,8 +164,6 @@ public:
     // The percussion decay's per-core-sample rate, from its time and the
     // core rate.
     void updatePercussionRate();
-    // Starts the 10 ms ramp of the overdrive normalisation towards its target.
-    void startDriveNormRamp();
 
     // --- Effect stages -------------------------------------------------------
     // Fills `scannerTaps` from the set's profiles for a depth and core rate.
@@ -174,18 +174,15 @@ public:
     // The 20 ms mix ramps and the rotary speaker's switch, once per core
     // sample while `mixRampCount` is above 0.
     void mixRampStep();
-    // The ramps of the output gain (while `outputGainStep` is not 0) and of
-    // the overdrive's normalisation (while `driveNormCount` is above 0), once
+    // The ramp of the output gain (while `outputGainStep` is not 0), once
     // per core sample.
     void outputGainRampStep();
-    void driveNormRampStep();
     // At the end of the scanner's glide (about every 9.08 ms): the slow work
     // (denormal guards, the rotors' motion, the meter and the displays).
     void glideEnd();
-    // At a glide end: the rotors' motion (while `rotorOn`), then the
-    // overdrive's denormal guard and meter.
+    // At a glide end: the rotors' motion on the playing set's curve (while
+    // the speaker is on).
     void rotorMotion();
-    void driveGlideEnd();
 
     // Display values for the editor: written at every 10th glide end, read at
     // the editor's idle (tag 59 drive, 57 horn, 58 drum).
@@ -204,30 +201,6 @@ public:
     uint8_t pedalHeld[128] = {};
     float expTable[kExpSteps + 1];
     float expSlope[kExpSteps];
-    // The overdrive's curve on the exponential table's grid, both sides in
-    // one table: the side below 0 (`expLookup` - `driveBelowLevel`) from `kDriveBelow`,
-    // the side above (2 - `expLookup`) from `kDriveAbove`, each for the table
-    // arguments -1 (the saturated end) to the largest its side can reach, and
-    // at `kDriveRest` a node of zeros, the curve before any frame. Beside each
-    // node's value and slope, the curve's share in the next frame's table
-    // argument on either side, as value and slope: times the state's
-    // coefficient, 2.5 and the side's 43.2808512 (above) or -36.067376
-    // (below). Those follow the host rate (`scaleDriveCurve`).
-    struct alignas(32) DriveNode {
-        float value, slope;
-        float aboveValue, aboveSlope, belowValue, belowSlope;
-    };
-    static constexpr int kDriveRest = 0;
-    static constexpr int kDriveBelow = 2;
-    static constexpr int kDriveAbove = kDriveBelow + 1277;
-    DriveNode driveNodes[kDriveAbove + 1261] = {};
-    // Where the side below 0 saturates: the table's own reading at 0, about
-    // 2.4 (the interpolation between its nodes lies some 3e-5 above the
-    // exponential there), so that both sides meet at 0. With a step at 0, the
-    // builds' roundings of an input near 0 would pick different sides in the
-    // tail of a note and read values apart by the step.
-    float driveBelowLevel = 0.0f;
-    void scaleDriveCurve();
 
     // Note-handling settings.
     int32_t learnLowerSplit = 0;
@@ -252,20 +225,9 @@ public:
     float expression = 0.0f;
     float bodyCompensation = 0.0f;
     float bodyGain = 0.0f;
-    float driveGain = 0.0f;
-    float driveDb = 0.0f;
     float brightNote = 118.0f;
-    float hornFastSpeed = 7.0f;
-    float hornSlowSpeed = 0.7f;
-    float hornToneNote = 95.0f;
-    float drumFastSpeed = 7.0f;
-    float drumSlowSpeed = 0.7f;
-    float drumToneNote = 59.2f;
     float volumeTarget = 0.5f;
     float volume = 0.5f;
-    float balance = 0.5f;
-    float pan = 0.5f;
-    float distanceFactor = 0.5f;
     float coreSamplesPerMs = 24.0f;
     float corePeriod = 1.0f / 22050.0f;
     float hostPeriod = 1.0f / 44100.0f;
@@ -274,8 +236,6 @@ public:
     int32_t percussionHarmonic = 4;
     int32_t percussionOn = 0;
     int32_t velocityOn = 0;
-    int32_t driveOn = 0;
-    int32_t rotorFast = 0;
     int32_t upperHold = 0;
     int32_t lowerHold = 0;
     int32_t pedalHold = 0;
@@ -324,24 +284,10 @@ public:
     std::atomic<CoreRate> coreRate {CoreRate::k22050};
     CoreRate playingRate = CoreRate::k22050;
 
-    // Rotary-speaker motion (the modulation curve is the set's `rotorTable`).
-    float hornTargetSpeed = 7.0f;
-    float hornAccel = 0.1f;
-    float drumTargetSpeed = 6.0f;
-    float drumAccel = 0.01f;
-    float hornSpeed = 7.0f;
-    float hornPhase = 0.0f;
-    float drumSpeed = 6.0f;
-    float drumPhase = 0.0f;
-    float rotorSpread = 0.5f;
-
     // Scanner step, displays and counters.
     float scannerStep = 0.005f;
     float upsampleInverse = 0.0f;
     int32_t meterCountdown = 0;
-    float driveMeter = 0.0f;
-    float hornDisplay = 0.0f;
-    float drumDisplay = 0.0f;
     int32_t activeLast = -1;
     int32_t activeWave[TonewheelSet::kTones] = {};  // index into the playing set's samples
     int32_t counters[TonewheelSet::kCounters] = {};
@@ -413,15 +359,9 @@ public:
     float outputFilterCoef = 0.0f;
     float outputGainTarget = 0.01f;
     float outputGainStep = 0.0f;
-    float driveNormInput = 0.01f;
-    float driveNormTarget = 0.01f;
-    float driveNormStep = 0.0f;
-    int32_t driveNormCount = 0;  // core samples left of its ramp
     int32_t mixRampCount = 0;
-    int32_t rotorSwitch = 0;
     float bodyStep = 0.0f;
     float volumeStep = 0.0f;
-    float rotorMixStep[16] = {};
     float outputFilterState = 0.0f;
     float outputGainNow = 0.005f;
     float upWeightNew[4] = {};
@@ -433,51 +373,12 @@ public:
     float bodyF = 0.0f;
     float bodyGainNow = 0.0f;
     float bodyBand = 0.0f;
-    float driveState = 0.0f;
-    // The overdrive's state as its stage carries it from frame to frame, so
-    // that where a run of frames starts changes no rounding: the state before
-    // the last frame's curve, that curve, and the node and fraction it was
-    // read at. `driveState` is what they make.
-    struct DriveCarry {
-        float held = 0.0f, shaped = 0.0f;
-        int32_t node = kDriveRest;
-        float fraction = 0.0f;
-    };
-    DriveCarry driveCarry;
-    float driveStateCoef = 0.0f;
+    Overdrive drive;
     float brightQ = 0.0f, brightBand = 0.0f, brightF = 0.0f, brightLow = 0.0f;
     float volumeNow = 0.327f;
-    float driveNorm = 1.0f;
-    int32_t rotorOn = 0;
-    float xoverQ = 0.0f, xoverBand = 0.0f, xoverF = 0.0f;
-    float hornToneQ = 0.0f, hornToneLow = 0.0f, hornToneF = 0.0f, hornToneBand = 0.0f;
-    float hornModStep = 0.0f, hornModStep2 = 0.0f;
-    float tap1Gain = 0.0f, tap1Depth = 0.0f, tap1Band = 0.0f;
-    float tap2Gain = 0.0f, tap2Depth = 0.0f;
-    float hornMod = 0.0f;
-    float tap2Band = 0.0f;
-    float tap3Gain = 0.0f, tap3Depth = 0.0f, tap3Band = 0.0f;
-    float hornRing[256] = {};
-    float tap4Gain = 0.0f, tap4Depth = 0.0f;
-    float hornMod2 = 0.0f;
     float hostAngularStep = 6.283f / 44100.0f;
-    float tap4Band = 0.0f;
-    int32_t hornWrite = 0;
-    float xoverLow = 0.0f;
-    float drumToneQ = 0.0f, drumToneLow = 0.0f, drumToneF = 0.0f, drumToneBand = 0.0f;
-    float drumModStep = 0.0f, drumModStep2 = 0.0f;
-    float tap5Gain = 0.0f, tap5Depth = 0.0f;
-    float tap6Gain = 0.0f;
-    float drumMod = 0.0f;
-    float tap6Depth = 0.0f;
-    float tap7Gain = 0.0f, tap7Depth = 0.0f;
     float hostSamplesPerMs = 48.0f;
-    float drumRing[256] = {};
-    float tap8Gain = 0.0f;
-    float drumMod2 = 0.0f;
-    float tap8Depth = 0.0f;
-    int32_t drumWrite = 0;
-    float tap2Low = 0.0f, tap4Low = 0.0f, tap1Low = 0.0f, tap3Low = 0.0f;
+    RotarySpeaker rotor;
     int32_t upsamplePhase = 0;
     int32_t upsampleMask = 0;
 

@@ -278,7 +278,7 @@ template <bool kQuiet> [[gnu::always_inline]] inline bool advanceGlide(Q9AudioDa
 // it). At most `most`.
 [[gnu::always_inline]] inline int quietStepsAhead(const Q9AudioData& e, const ToneState& s, int most)
 {
-    if (e.driveNormCount > 0 || e.mixRampCount > 0)
+    if (e.drive.normCount > 0 || e.mixRampCount > 0)
         return 0;
     const float step = e.scannerStep;
     float weight = s.glideOldWeight;
@@ -336,8 +336,8 @@ template <bool kQuiet = false>
     s.outputFilterState += (core - s.outputFilterState) * e.outputFilterCoef;
     if (s.outputGainStep != 0.0f)
         rampOutputGain(s.outputGainNow, s.outputGainStep, e.outputGainTarget);
-    if (!kQuiet && e.driveNormCount > 0)
-        e.driveNormRampStep();
+    if (!kQuiet && e.drive.normCount > 0)
+        e.drive.normRampStep(e);
     if (!kQuiet && e.mixRampCount > 0)
         e.mixRampStep();
     return s.outputFilterState * s.outputGainNow;

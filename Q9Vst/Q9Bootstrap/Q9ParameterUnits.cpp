@@ -35,35 +35,29 @@ void setDrawbar(Q9AudioData& d, float& gain, float v)
 
 void rampOutputGain(Q9AudioData& d)
 {
-    d.outputGainTarget = d.driveGain * d.expression * d.bodyCompensation;
+    d.outputGainTarget = d.drive.gain * d.expression * d.bodyCompensation;
     d.outputGainStep = (d.outputGainTarget - d.outputGainNow) * d.corePeriod * kTenMsRamp;
 }
 
 void switchOverdrive(Q9AudioData& d, float on)
 {
     if (on > 0.0f) {
-        d.driveOn = 1;
-        d.driveGain = decibels(d, d.driveDb);
+        d.drive.on = 1;
+        d.drive.gain = decibels(d, d.drive.db);
     } else {
-        d.driveOn = 0;
-        d.driveGain = decibels(d, kDriveOffDb);
-        d.driveMeter = 0.0f;
+        d.drive.on = 0;
+        d.drive.gain = decibels(d, kDriveOffDb);
+        d.drive.meter = 0.0f;
         d.displayDrive.store(0.0f, std::memory_order_relaxed);
     }
     rampOutputGain(d);
-    d.driveNormTarget = d.driveGain * 1.5f;
-    d.startDriveNormRamp();
+    d.drive.normTarget = d.drive.gain * 1.5f;
+    d.drive.startNormRamp(d.coreSamplesPerMs);
 }
 
 void setPercussionLevel(Q9AudioData& d)
 {
     d.percussionLevel = decibels(d, d.percussionVolumeDb - 0.3f * d.percussionDecay);
-}
-
-void setRotorTargets(Q9AudioData& d)
-{
-    d.hornTargetSpeed = d.rotorFast ? d.hornFastSpeed : d.hornSlowSpeed;
-    d.drumTargetSpeed = d.rotorFast ? d.drumFastSpeed : d.drumSlowSpeed;
 }
 
 void setBody(Q9AudioData& d, float v)
@@ -95,8 +89,8 @@ void applyParameterToEngine(Q9AudioData& d, int index, float v)
     }
     switch (index) {
     case kRotorSpeed:
-        d.rotorFast = v > 0.0f;
-        setRotorTargets(d);
+        d.rotor.fast = v > 0.0f;
+        d.rotor.aimSpeeds();
         break;
     case kExpression:
         d.expression = v * 0.02f;
@@ -121,7 +115,7 @@ void applyParameterToEngine(Q9AudioData& d, int index, float v)
         // The speaker is switched at the silent point of a fade out and in.
         d.volumeTarget = 0.0f;
         d.startMixRamps();
-        d.rotorSwitch = v > 0.0f ? 1 : 2;
+        d.rotor.switching = v > 0.0f ? 1 : 2;
         break;
     case kVelocityOn:
         d.velocityOn = v > 0.0f;
@@ -153,13 +147,13 @@ void applyParameterToEngine(Q9AudioData& d, int index, float v)
         d.keyClickLevel = v * 0.7f;
         break;
     case kDrive:
-        d.driveDb = v * 30.0f - 15.0f;
-        switchOverdrive(d, float(d.driveOn));
+        d.drive.db = v * 30.0f - 15.0f;
+        switchOverdrive(d, float(d.drive.on));
         break;
     case kVolume:
         d.volume = v * 0.327f;
         // During a rotor switch the fade back in picks the new volume up.
-        if (d.rotorSwitch == 0) {
+        if (d.rotor.switching == 0) {
             d.volumeTarget = d.volume;
             d.startMixRamps();
         }
@@ -172,52 +166,52 @@ void applyParameterToEngine(Q9AudioData& d, int index, float v)
         d.svfCoefficients(d.brightNote, 0.63f, d.brightF, d.brightQ);
         break;
     case kHornSlow:
-        d.hornSlowSpeed = v * 1.44f;
-        if (!d.rotorFast)
-            setRotorTargets(d);
+        d.rotor.horn.slowSpeed = v * 1.44f;
+        if (!d.rotor.fast)
+            d.rotor.aimSpeeds();
         break;
     case kHornFast:
-        d.hornFastSpeed = v * 10.36f + 1.44f;
-        if (d.rotorFast)
-            d.hornTargetSpeed = d.hornFastSpeed;
+        d.rotor.horn.fastSpeed = v * 10.36f + 1.44f;
+        if (d.rotor.fast)
+            d.rotor.horn.targetSpeed = d.rotor.horn.fastSpeed;
         break;
     case kHornAcceleration:
-        d.hornAccel = d.noteFrequency(v * 90.0f - 90.0f) * kPerScannerStep;
+        d.rotor.horn.accel = d.noteFrequency(v * 90.0f - 90.0f) * kPerScannerStep;
         break;
     case kHornTone:
-        d.hornToneNote = v * 40.0f + 75.0f;
-        d.svfCoefficients(d.hornToneNote, 0.7f, d.hornToneF, d.hornToneQ);
+        d.rotor.horn.toneNote = v * 40.0f + 75.0f;
+        d.rotor.tune(d);
         break;
     case kDrumSlow:
-        d.drumSlowSpeed = v * 1.44f;
-        if (!d.rotorFast)
-            d.drumTargetSpeed = d.drumSlowSpeed;
+        d.rotor.drum.slowSpeed = v * 1.44f;
+        if (!d.rotor.fast)
+            d.rotor.drum.targetSpeed = d.rotor.drum.slowSpeed;
         break;
     case kDrumFast:
-        d.drumFastSpeed = v * 9.56f + 1.44f;
-        if (d.rotorFast)
-            d.drumTargetSpeed = d.drumFastSpeed;
+        d.rotor.drum.fastSpeed = v * 9.56f + 1.44f;
+        if (d.rotor.fast)
+            d.rotor.drum.targetSpeed = d.rotor.drum.fastSpeed;
         break;
     case kDrumAcceleration:
-        d.drumAccel = d.noteFrequency(v * 90.0f - 121.0f) * kPerScannerStep;
+        d.rotor.drum.accel = d.noteFrequency(v * 90.0f - 121.0f) * kPerScannerStep;
         break;
     case kDrumTone:
-        d.drumToneNote = v * 40.0f + 39.2f;
-        d.svfCoefficients(d.drumToneNote, 0.69f, d.drumToneF, d.drumToneQ);
+        d.rotor.drum.toneNote = v * 40.0f + 39.2f;
+        d.rotor.tune(d);
         break;
     case kBalance:
-        d.balance = v;
+        d.rotor.balance = v;
         d.startMixRamps();
         break;
     case kPan:
-        d.pan = v;
+        d.rotor.pan = v;
         d.startMixRamps();
         break;
     case kSpread:
-        d.rotorSpread = v * 64.0f;
+        d.rotor.spread = v * 64.0f;
         break;
     case kDistance:
-        d.distanceFactor = 1.0f - v;
+        d.rotor.distance = 1.0f - v;
         d.startMixRamps();
         break;
     default:

@@ -48,14 +48,17 @@ TEST(DenormalGuards, StatesNeverTurnDenormalInALongSilentTail)
     const Stereo tail = rig.render(30.0);
 
     const Q9AudioData& e = *rig.engine;
-    const float states[] = {e.vibPrev, e.bodyBand, e.bodyLow, e.driveState, e.driveMeter, e.brightBand, e.brightLow,
-        e.xoverBand, e.xoverLow, e.hornToneBand, e.hornToneLow, e.drumToneBand, e.drumToneLow, e.tap1Band, e.tap1Low,
-        e.tap2Band, e.tap2Low, e.tap3Band, e.tap3Low, e.tap4Band, e.tap4Low, e.hornMod, e.hornMod2, e.drumMod,
-        e.drumMod2, e.hornSpeed, e.drumSpeed, e.hornDisplay, e.drumDisplay, e.outputFilterState};
+    const float states[] = {e.vibPrev, e.bodyBand, e.bodyLow, e.drive.state, e.drive.meter, e.brightBand, e.brightLow,
+        e.rotor.carry.xoverBand, e.rotor.carry.xoverLow, e.rotor.carry.hornToneBand, e.rotor.carry.hornToneLow,
+        e.rotor.carry.drumToneBand, e.rotor.carry.drumToneLow, e.rotor.carry.hornBand[0], e.rotor.carry.hornLow[0],
+        e.rotor.carry.hornBand[1], e.rotor.carry.hornLow[1], e.rotor.carry.hornBand[2], e.rotor.carry.hornLow[2],
+        e.rotor.carry.hornBand[3], e.rotor.carry.hornLow[3], e.rotor.carry.hornPosition[0],
+        e.rotor.carry.hornPosition[2], e.rotor.carry.drumPosition[0], e.rotor.carry.drumPosition[2], e.rotor.horn.speed,
+        e.rotor.drum.speed, e.rotor.horn.display, e.rotor.drum.display, e.outputFilterState};
     EXPECT_EQ(subnormals(states), 0);
     EXPECT_EQ(subnormals(e.scannerRing), 0);
-    EXPECT_EQ(subnormals(e.hornRing), 0);
-    EXPECT_EQ(subnormals(e.drumRing), 0);
+    EXPECT_EQ(subnormals(e.rotor.horn.ring), 0);
+    EXPECT_EQ(subnormals(e.rotor.drum.ring), 0);
     const std::span<const float> last = std::span(tail.left).last(48000);
     // Silent: both sides of the overdrive's curve meet at 0, so its memory
     // settles there (to some 1e-9 at the output), not at a constant.

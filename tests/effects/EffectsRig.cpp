@@ -61,7 +61,7 @@ void EffectsRig::setVibrato(float depth, float mix)
 
 void EffectsRig::setRotary(float balance, float pan, float distance, float spread, bool inPath)
 {
-    engine->rotorOn = 0;
+    engine->rotor.on = 0;
     set(kPan, pan);
     set(kDistance, distance);
     set(kSpread, spread);
@@ -69,13 +69,13 @@ void EffectsRig::setRotary(float balance, float pan, float distance, float sprea
         set(kBalance, balance);  // every move of it starts the mix ramps
         render(0.025);
     }
-    engine->rotorOn = inPath ? 1 : 0;
+    engine->rotor.on = inPath ? 1 : 0;
 }
 
 void EffectsRig::spinAt(float hornSpeed, float drumSpeed)
 {
-    engine->hornSpeed = engine->hornTargetSpeed = hornSpeed;
-    engine->drumSpeed = engine->drumTargetSpeed = drumSpeed;
+    engine->rotor.horn.speed = engine->rotor.horn.targetSpeed = hornSpeed;
+    engine->rotor.drum.speed = engine->rotor.drum.targetSpeed = drumSpeed;
 }
 
 void append(Stereo& to, const Stereo& more)

@@ -117,7 +117,7 @@ TEST(RotaryMix, DerivedCoefficientsFollowABalanceMoveOneRampLate)
             direct.render(0.025);
         }
         for (EffectsRig* rig : {&moved, &direct}) {
-            rig->engine->rotorOn = 1;
+            rig->engine->rotor.on = 1;
             rig->spinAt(0.0f, 0.0f);
             rig->render(0.1);
         }

@@ -30,7 +30,7 @@ TEST(RotarySwitch, FadesOutSwitchesAtSilenceAndFadesBackIn)
         const Stereo before = rig.render(0.2);
         switchRotary(rig, on);
         const Stereo after = rig.render(0.1);
-        EXPECT_EQ(rig.engine->rotorOn, on ? 1 : 0);
+        EXPECT_EQ(rig.engine->rotor.on, on ? 1 : 0);
 
         const double from = sound::rms(std::span(before.left).last(4800));
         const double to = sound::rms(std::span(after.left).last(2400));

@@ -20,12 +20,12 @@ TEST(RotorCurve, APositionRoundedUpToAFullTurnReadsTheTurnsStart)
     Q9AudioData& e = *rig.engine;
     ASSERT_TRUE(e.installTonewheelSet(std::move(set)));
     rig.render(0.01);
-    e.rotorSpread = 64.0f;
-    e.drumSpeed = e.drumTargetSpeed = 0.0f;
-    e.drumPhase = std::nextafter(64.0f, 0.0f);
-    e.drumMod2 = 0.0f;
+    e.rotor.spread = 64.0f;
+    e.rotor.drum.speed = e.rotor.drum.targetSpeed = 0.0f;
+    e.rotor.drum.phase = std::nextafter(64.0f, 0.0f);
+    e.rotor.carry.drumPosition[2] = e.rotor.carry.drumPosition[3] = 0.0f;
     e.rotorMotion();
-    EXPECT_FLOAT_EQ(e.drumModStep2, 0.25f * e.scannerStep * e.upsampleInverse);
+    EXPECT_FLOAT_EQ(e.rotor.drum.positionStep[2], 0.25f * e.scannerStep * e.upsampleInverse);
 }
 
 // A damaged set may hold any finite number in its curve and profiles: the

@@ -31,13 +31,13 @@ inline constexpr std::size_t kRotorWindow = 480;
 // Speed a rotor turns at in the rig.
 inline float& speedOf(EffectsRig& rig, Rotor r)
 {
-    return r == Rotor::kHorn ? rig.engine->hornSpeed : rig.engine->drumSpeed;
+    return r == Rotor::kHorn ? rig.engine->rotor.horn.speed : rig.engine->rotor.drum.speed;
 }
 inline float& targetOf(EffectsRig& rig, Rotor r)
 {
-    return r == Rotor::kHorn ? rig.engine->hornTargetSpeed : rig.engine->drumTargetSpeed;
+    return r == Rotor::kHorn ? rig.engine->rotor.horn.targetSpeed : rig.engine->rotor.drum.targetSpeed;
 }
 inline float& accelOf(EffectsRig& rig, Rotor r)
 {
-    return r == Rotor::kHorn ? rig.engine->hornAccel : rig.engine->drumAccel;
+    return r == Rotor::kHorn ? rig.engine->rotor.horn.accel : rig.engine->rotor.drum.accel;
 }

@@ -108,7 +108,7 @@ void coreStep(Q9AudioData& e)
 
     e.outputFilterState += (core - e.outputFilterState) * e.outputFilterCoef;
     e.outputGainRampStep();
-    e.driveNormRampStep();
+    e.drive.normRampStep(e);
     e.mixRampStep();
     e.corePrevOut = e.coreOut;
     e.coreOut = e.outputFilterState * e.outputGainNow;
@@ -120,15 +120,15 @@ float outputStage(Q9AudioData& e, float y)
     e.bodyLow += e.bodyF * e.bodyBand + kAntiDenormal;
     const float z = y + e.bodyGainNow * e.bodyBand;
 
-    const float u = z + 2.5f * e.driveState;
+    const float u = z + 2.5f * e.drive.state;
     const float shaped = u > 0.0f ? 2.0f - e.expLookup(1260.0f - 43.2808512f * u)
-                                  : e.expLookup(1275.782064f + 36.067376f * u) - e.driveBelowLevel;
-    e.driveState += (z - e.driveState - shaped) * e.driveStateCoef;
+                                  : e.expLookup(1275.782064f + 36.067376f * u) - e.drive.belowLevel;
+    e.drive.state += (z - e.drive.state - shaped) * e.drive.stateCoef;
 
     const float high = shaped - e.brightQ * e.brightBand - e.brightLow;
     e.brightBand += e.brightF * high;
     e.brightLow += e.brightF * e.brightBand + kAntiDenormal;
-    return e.brightLow * e.volumeNow * e.driveNorm;
+    return e.brightLow * e.volumeNow * e.drive.norm;
 }
 
 float readRing(const float (&ring)[256], int32_t write, float delayMs, float samplesPerMs)
@@ -140,53 +140,59 @@ float readRing(const float (&ring)[256], int32_t write, float delayMs, float sam
     return r0 + (x - float(k)) * (r1 - r0);
 }
 
-void hornTapFilter(float in, float cutoffHz, float angularStep, float& band, float& low)
+// Pick-up j's low-pass of the horn.
+void hornTapFilter(
+    float in, float cutoffHz, float angularStep, RotarySpeaker::Quad& band, RotarySpeaker::Quad& low, int j)
 {
     const float fc = cutoffHz * angularStep;
-    band += fc * (in - 0.56f * band - low);
-    low += fc * band + kAntiDenormal;
+    band[j] += fc * (in - 0.56f * band[j] - low[j]);
+    low[j] += fc * band[j] + kAntiDenormal;
 }
 
 void rotarySpeaker(Q9AudioData& e, float w, float& left, float& right)
 {
-    const float high = w - e.xoverQ * e.xoverBand - e.xoverLow;
-    e.xoverBand += e.xoverF * high;
-    e.xoverLow += e.xoverF * e.xoverBand + kAntiDenormal;
+    RotarySpeaker& s = e.rotor;
+    RotarySpeaker::Carry& c = s.carry;
+    const float high = w - s.xoverQ * c.xoverBand - c.xoverLow;
+    c.xoverBand += s.xoverF * high;
+    c.xoverLow += s.xoverF * c.xoverBand + kAntiDenormal;
 
-    e.hornToneBand += e.hornToneF * (e.hornToneQ * (high - e.hornToneBand) - e.hornToneLow);
-    e.hornToneLow += e.hornToneF * e.hornToneBand + kAntiDenormal;
-    e.hornMod += e.hornModStep;
-    e.hornMod2 += e.hornModStep2;
-    e.hornRing[e.hornWrite] = high + 3.467f * e.hornToneBand;
+    c.hornToneBand += s.horn.toneF * (s.horn.toneQ * (high - c.hornToneBand) - c.hornToneLow);
+    c.hornToneLow += s.horn.toneF * c.hornToneBand + kAntiDenormal;
+    c.hornPosition += s.horn.positionStep;
+    s.horn.ring[c.hornWrite] = high + 3.467f * c.hornToneBand;
 
-    const float m1 = e.hornMod, m2 = e.hornMod2;
+    const float m1 = c.hornPosition[0], m2 = c.hornPosition[2];
     const float ms = e.hostSamplesPerMs, step = e.hostAngularStep;
-    hornTapFilter(readRing(e.hornRing, e.hornWrite, 0.44f * (1.0f + m1), ms) * (e.tap1Gain - e.tap1Depth * m1),
-        2800.0f - 840.0f * m1, step, e.tap1Band, e.tap1Low);
-    hornTapFilter(readRing(e.hornRing, e.hornWrite, 1.54f - 0.44f * m1, ms) * (e.tap2Gain - e.tap2Depth * m1),
-        2350.0f + 705.0f * m1, step, e.tap2Band, e.tap2Low);
-    hornTapFilter(readRing(e.hornRing, e.hornWrite, 0.44f * (1.0f + m2), ms) * (e.tap3Gain - e.tap3Depth * m2),
-        2800.0f - 840.0f * m2, step, e.tap3Band, e.tap3Low);
-    hornTapFilter(readRing(e.hornRing, e.hornWrite, 1.54f - 0.44f * m2, ms) * (e.tap4Gain - e.tap4Depth * m2),
-        2350.0f + 705.0f * m2, step, e.tap4Band, e.tap4Low);
-    e.hornWrite = (e.hornWrite + 1) & 255;
+    const RotarySpeaker::Quad& hg = s.horn.gain;
+    const RotarySpeaker::Quad& hd = s.horn.depth;
+    hornTapFilter(readRing(s.horn.ring, c.hornWrite, 0.44f * (1.0f + m1), ms) * (hg[0] - hd[0] * m1),
+        2800.0f - 840.0f * m1, step, c.hornBand, c.hornLow, 0);
+    hornTapFilter(readRing(s.horn.ring, c.hornWrite, 1.54f - 0.44f * m1, ms) * (hg[1] - hd[1] * m1),
+        2350.0f + 705.0f * m1, step, c.hornBand, c.hornLow, 1);
+    hornTapFilter(readRing(s.horn.ring, c.hornWrite, 0.44f * (1.0f + m2), ms) * (hg[2] - hd[2] * m2),
+        2800.0f - 840.0f * m2, step, c.hornBand, c.hornLow, 2);
+    hornTapFilter(readRing(s.horn.ring, c.hornWrite, 1.54f - 0.44f * m2, ms) * (hg[3] - hd[3] * m2),
+        2350.0f + 705.0f * m2, step, c.hornBand, c.hornLow, 3);
+    c.hornWrite = (c.hornWrite + 1) & 255;
 
-    e.drumToneBand += e.drumToneF * (e.drumToneQ * (e.xoverLow - e.drumToneBand) - e.drumToneLow);
-    e.drumToneLow += e.drumToneF * e.drumToneBand + kAntiDenormal;
-    e.drumMod += e.drumModStep;
-    e.drumMod2 += e.drumModStep2;
-    e.drumRing[e.drumWrite] = e.xoverLow + 6.08f * e.drumToneBand;
+    c.drumToneBand += s.drum.toneF * (s.drum.toneQ * (c.xoverLow - c.drumToneBand) - c.drumToneLow);
+    c.drumToneLow += s.drum.toneF * c.drumToneBand + kAntiDenormal;
+    c.drumPosition += s.drum.positionStep;
+    s.drum.ring[c.drumWrite] = c.xoverLow + 6.08f * c.drumToneBand;
 
-    const float m3 = e.drumMod, m4 = e.drumMod2;
-    const float d5 = readRing(e.drumRing, e.drumWrite, 0.4f * (1.0f + m3), ms) * (e.tap5Gain - e.tap5Depth * m3);
-    const float d6 = readRing(e.drumRing, e.drumWrite, 1.62f - 0.4f * m3, ms) * (e.tap6Gain - e.tap6Depth * m3);
-    const float d7 = readRing(e.drumRing, e.drumWrite, 0.4f * (1.0f + m4), ms) * (e.tap7Gain - e.tap7Depth * m4);
-    const float d8 = readRing(e.drumRing, e.drumWrite, 1.62f - 0.4f * m4, ms) * (e.tap8Gain - e.tap8Depth * m4);
-    e.drumWrite = (e.drumWrite + 1) & 255;
+    const float m3 = c.drumPosition[0], m4 = c.drumPosition[2];
+    const RotarySpeaker::Quad& dg = s.drum.gain;
+    const RotarySpeaker::Quad& dd = s.drum.depth;
+    const float d5 = readRing(s.drum.ring, c.drumWrite, 0.4f * (1.0f + m3), ms) * (dg[0] - dd[0] * m3);
+    const float d6 = readRing(s.drum.ring, c.drumWrite, 1.62f - 0.4f * m3, ms) * (dg[1] - dd[1] * m3);
+    const float d7 = readRing(s.drum.ring, c.drumWrite, 0.4f * (1.0f + m4), ms) * (dg[2] - dd[2] * m4);
+    const float d8 = readRing(s.drum.ring, c.drumWrite, 1.62f - 0.4f * m4, ms) * (dg[3] - dd[3] * m4);
+    c.drumWrite = (c.drumWrite + 1) & 255;
 
-    const float shared = e.tap2Low + e.tap4Low + d6 + d8;
-    left = e.tap1Low + shared + d5;
-    right = e.tap3Low + shared + d7;
+    const float shared = c.hornLow[1] + c.hornLow[3] + d6 + d8;
+    left = c.hornLow[0] + shared + d5;
+    right = c.hornLow[2] + shared + d7;
 }
 
 }  // namespace
@@ -199,7 +205,7 @@ void referenceRender(Q9AudioData& e, float* left, float* right, int32_t frames)
             coreStep(e);
         const float y = e.upWeightNew[phase] * e.coreOut + e.upWeightOld[phase] * e.corePrevOut;
         const float w = outputStage(e, y);
-        if (e.rotorOn != 0) {
+        if (e.rotor.on != 0) {
             rotarySpeaker(e, w, left[i], right[i]);
         } else {
             left[i] = w;

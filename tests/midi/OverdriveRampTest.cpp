@@ -61,7 +61,7 @@ TEST(OverdriveRamp, ExpressMovedWhileTheDriveSwitchesKeepsTheLevelContinuous)
     rig.play(0.5);
     const Q9AudioData& engine = rig.engine();
     EXPECT_NEAR(
-        engine.driveNorm, normalisationAt(engine.driveNormTarget), 1e-3 * normalisationAt(engine.driveNormTarget));
+        engine.drive.norm, normalisationAt(engine.drive.normTarget), 1e-3 * normalisationAt(engine.drive.normTarget));
     EXPECT_GT(sound::rms(rig.play(0.2)), 0.3 * steady);
 }
 
@@ -73,8 +73,8 @@ TEST(OverdriveRamp, ASwitchOfTheDriveEndsAtTheRestValue)
         rig.host.setParameter(kDriveOn, on);
         rig.play(0.1);
         const Q9AudioData& engine = rig.engine();
-        const double rest = normalisationAt(engine.driveNormTarget);
-        EXPECT_NEAR(20.0 * std::log10(engine.driveNorm / rest), 0.0, 0.01) << "drive " << on;
+        const double rest = normalisationAt(engine.drive.normTarget);
+        EXPECT_NEAR(20.0 * std::log10(engine.drive.norm / rest), 0.0, 0.01) << "drive " << on;
     }
 }
 

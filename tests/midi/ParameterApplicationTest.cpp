@@ -111,20 +111,20 @@ TEST(ParameterApplication, ValuesBecomeEngineUnits)
         {"vibrato mix", 35, 0.25f, [](const Q9AudioData& d) { return d.vibDryGain; }, 0.75f * 1.2589f},
         {"vibrato depth", 36, 1.0f, [](const Q9AudioData& d) { return d.vibratoDepth; }, 4.0f},
         {"key click", 37, 1.0f, [](const Q9AudioData& d) { return d.keyClickLevel; }, 0.7f},
-        {"drive", 38, 1.0f, [](const Q9AudioData& d) { return d.driveDb; }, 15.0f},
+        {"drive", 38, 1.0f, [](const Q9AudioData& d) { return d.drive.db; }, 15.0f},
         {"volume", 39, 1.0f, [](const Q9AudioData& d) { return d.volume; }, 0.327f},
         {"body", 40, 1.0f, [](const Q9AudioData& d) { return d.bodyGain; }, std::pow(10.0f, 18.0f / 20.0f) - 1.0f},
         {"bright", 41, 0.0f, [](const Q9AudioData& d) { return d.brightNote; }, 90.0f},
-        {"horn slow", 42, 1.0f, [](const Q9AudioData& d) { return d.hornSlowSpeed; }, 1.44f},
-        {"horn fast", 43, 1.0f, [](const Q9AudioData& d) { return d.hornFastSpeed; }, 11.8f},
-        {"horn tone", 45, 1.0f, [](const Q9AudioData& d) { return d.hornToneNote; }, 115.0f},
-        {"drum slow", 46, 1.0f, [](const Q9AudioData& d) { return d.drumSlowSpeed; }, 1.44f},
-        {"drum fast", 47, 1.0f, [](const Q9AudioData& d) { return d.drumFastSpeed; }, 11.0f},
-        {"drum tone", 49, 0.0f, [](const Q9AudioData& d) { return d.drumToneNote; }, 39.2f},
-        {"balance", 50, 0.3f, [](const Q9AudioData& d) { return d.balance; }, 0.3f},
-        {"pan", 51, 0.7f, [](const Q9AudioData& d) { return d.pan; }, 0.7f},
-        {"spread", 52, 1.0f, [](const Q9AudioData& d) { return d.rotorSpread; }, 64.0f},
-        {"distance", 53, 0.25f, [](const Q9AudioData& d) { return d.distanceFactor; }, 0.75f},
+        {"horn slow", 42, 1.0f, [](const Q9AudioData& d) { return d.rotor.horn.slowSpeed; }, 1.44f},
+        {"horn fast", 43, 1.0f, [](const Q9AudioData& d) { return d.rotor.horn.fastSpeed; }, 11.8f},
+        {"horn tone", 45, 1.0f, [](const Q9AudioData& d) { return d.rotor.horn.toneNote; }, 115.0f},
+        {"drum slow", 46, 1.0f, [](const Q9AudioData& d) { return d.rotor.drum.slowSpeed; }, 1.44f},
+        {"drum fast", 47, 1.0f, [](const Q9AudioData& d) { return d.rotor.drum.fastSpeed; }, 11.0f},
+        {"drum tone", 49, 0.0f, [](const Q9AudioData& d) { return d.rotor.drum.toneNote; }, 39.2f},
+        {"balance", 50, 0.3f, [](const Q9AudioData& d) { return d.rotor.balance; }, 0.3f},
+        {"pan", 51, 0.7f, [](const Q9AudioData& d) { return d.rotor.pan; }, 0.7f},
+        {"spread", 52, 1.0f, [](const Q9AudioData& d) { return d.rotor.spread; }, 64.0f},
+        {"distance", 53, 0.25f, [](const Q9AudioData& d) { return d.rotor.distance; }, 0.75f},
     };
     OrganRig rig;
     Suspended off(rig);
@@ -147,8 +147,8 @@ TEST(ParameterApplication, AccelerationsSpanTheirCornerFrequencies)
         float value;
         const float& field;
         double hz;
-    } ends[] = {{44, 0.0f, engine.hornAccel, 0.04515}, {44, 1.0f, engine.hornAccel, 8.176},
-        {48, 0.0f, engine.drumAccel, 0.00754}, {48, 1.0f, engine.drumAccel, 1.36}};
+    } ends[] = {{44, 0.0f, engine.rotor.horn.accel, 0.04515}, {44, 1.0f, engine.rotor.horn.accel, 8.176},
+        {48, 0.0f, engine.rotor.drum.accel, 0.00754}, {48, 1.0f, engine.rotor.drum.accel, 1.36}};
     for (const auto& e : ends) {
         rig.host.setParameter(e.index, e.value);
         EXPECT_NEAR(e.field / perStep, e.hz, e.hz * 0.01) << e.index << " at " << e.value;
@@ -161,19 +161,20 @@ TEST(ParameterApplication, RotorSpeedsFollowTheRotorSwitch)
     Suspended off(rig);
     Q9AudioData& engine = rig.engine();
     rig.host.setParameter(24, 0.0f);
-    engine.drumTargetSpeed = 99.0f;
+    engine.rotor.drum.targetSpeed = 99.0f;
     rig.host.setParameter(42, 0.5f);  // horn slow, while slow
-    EXPECT_FLOAT_EQ(engine.hornTargetSpeed, 0.72f);
-    EXPECT_FLOAT_EQ(engine.drumTargetSpeed, engine.drumSlowSpeed) << "the horn's slow speed resets the drum too";
-    engine.hornTargetSpeed = 99.0f;
+    EXPECT_FLOAT_EQ(engine.rotor.horn.targetSpeed, 0.72f);
+    EXPECT_FLOAT_EQ(engine.rotor.drum.targetSpeed, engine.rotor.drum.slowSpeed)
+        << "the horn's slow speed resets the drum too";
+    engine.rotor.horn.targetSpeed = 99.0f;
     rig.host.setParameter(46, 0.25f);  // drum slow
-    EXPECT_FLOAT_EQ(engine.drumTargetSpeed, 0.36f);
-    EXPECT_EQ(engine.hornTargetSpeed, 99.0f) << "the drum's slow speed touches only the drum";
+    EXPECT_FLOAT_EQ(engine.rotor.drum.targetSpeed, 0.36f);
+    EXPECT_EQ(engine.rotor.horn.targetSpeed, 99.0f) << "the drum's slow speed touches only the drum";
     rig.host.setParameter(24, 1.0f);
-    EXPECT_EQ(engine.hornTargetSpeed, engine.hornFastSpeed);
-    EXPECT_EQ(engine.drumTargetSpeed, engine.drumFastSpeed);
+    EXPECT_EQ(engine.rotor.horn.targetSpeed, engine.rotor.horn.fastSpeed);
+    EXPECT_EQ(engine.rotor.drum.targetSpeed, engine.rotor.drum.fastSpeed);
     rig.host.setParameter(43, 0.0f);  // horn fast, while fast
-    EXPECT_FLOAT_EQ(engine.hornTargetSpeed, 1.44f);
+    EXPECT_FLOAT_EQ(engine.rotor.horn.targetSpeed, 1.44f);
 }
 
 TEST(ParameterApplication, DriveMovedWhileOffKeepsTheOffGain)
@@ -182,14 +183,14 @@ TEST(ParameterApplication, DriveMovedWhileOffKeepsTheOffGain)
     Suspended off(rig);
     Q9AudioData& engine = rig.engine();
     rig.host.setParameter(29, 0.0f);
-    engine.driveMeter = 0.01f;
+    engine.drive.meter = 0.01f;
     rig.host.setParameter(38, 1.0f);
-    EXPECT_FLOAT_EQ(engine.driveDb, 15.0f);
-    EXPECT_NEAR(engine.driveGain, 0.0562f, 1e-4f);
-    EXPECT_EQ(engine.driveMeter, 0.0f);
+    EXPECT_FLOAT_EQ(engine.drive.db, 15.0f);
+    EXPECT_NEAR(engine.drive.gain, 0.0562f, 1e-4f);
+    EXPECT_EQ(engine.drive.meter, 0.0f);
     EXPECT_EQ(engine.displayDrive.load(), 0.0f);
     rig.host.setParameter(29, 1.0f);
-    EXPECT_NEAR(engine.driveGain, std::pow(10.0f, 0.75f), 0.01f);
+    EXPECT_NEAR(engine.drive.gain, std::pow(10.0f, 0.75f), 0.01f);
 }
 
 TEST(ParameterApplication, VolumeDuringARotorSwitchWaitsForTheFadeBack)
@@ -198,7 +199,7 @@ TEST(ParameterApplication, VolumeDuringARotorSwitchWaitsForTheFadeBack)
     Suspended off(rig);
     Q9AudioData& engine = rig.engine();
     rig.host.setParameter(30, 1.0f);
-    ASSERT_EQ(engine.rotorSwitch, 1);
+    ASSERT_EQ(engine.rotor.switching, 1);
     rig.host.setParameter(39, 0.5f);
     EXPECT_FLOAT_EQ(engine.volume, 0.1635f);
     EXPECT_EQ(engine.volumeTarget, 0.0f);
