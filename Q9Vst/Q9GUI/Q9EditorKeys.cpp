@@ -7,7 +7,7 @@
 #include "Q9Edit.h"
 #include "Q9OptionMenu.h"
 #include "SharedField.h"
-#include "VstKeys.h"
+#include "platform/vst2/VstKeys.h"
 
 namespace {
 
