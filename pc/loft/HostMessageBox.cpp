@@ -3,7 +3,7 @@
 #include "Application.h"
 #include "MainWindowOwner.h"
 #include "MessageBoxWindow.h"
-#include "MessageSink.h"
+#include "platform/msgbox/MessageSink.h"
 
 namespace {
 
