@@ -1,6 +1,6 @@
 #include "Q9ChooserWait.h"
 
-#include "FileDialog.h"
+#include "platform/dialogs/FileDialog.h"
 #include "platform/vst2/AudioEffectX.h"
 
 #include <algorithm>
