@@ -1,8 +1,8 @@
 #include "HostMessageBox.h"
 
-#include "Application.h"
 #include "MainWindowOwner.h"
-#include "MessageBoxWindow.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/MessageBoxWindow.h"
 #include "platform/msgbox/MessageSink.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "WrapToWidth.h"
+#include "platform/framework/WrapToWidth.h"
 
 #include <algorithm>
 #include <cerrno>
