@@ -1,12 +1,12 @@
 #include "Q9Editor.h"
 
 #include "Artwork.h"
-#include "CView.h"
 #include "OxVMenu.h"
 #include "Q9AboutScreen.h"
 #include "Q9BigView.h"
 #include "Q9Edit.h"
 #include "Q9FrontView.h"
+#include "platform/vstgui/CView.h"
 
 #include <new>
 

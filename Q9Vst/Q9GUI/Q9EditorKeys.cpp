@@ -1,13 +1,13 @@
 // The computer-keyboard shortcuts of the editor (the host's effEditKeyDown).
 #include "Q9Editor.h"
 
-#include "CFrame.h"
 #include "Q9AboutScreen.h"
 #include "Q9AudioData.h"
 #include "Q9Edit.h"
 #include "Q9OptionMenu.h"
 #include "SharedField.h"
 #include "platform/vst2/VstKeys.h"
+#include "platform/vstgui/CFrame.h"
 
 namespace {
 

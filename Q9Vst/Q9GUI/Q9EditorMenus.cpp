@@ -1,8 +1,6 @@
 // The strip's four menus (file, keyboard, tones, view) and store mode.
 #include "Q9Editor.h"
 
-#include "CFrame.h"
-#include "COnOffButton.h"
 #include "EditorTags.h"
 #include "NoteName.h"
 #include "OxVMenu.h"
@@ -14,6 +12,8 @@
 #include "Q9NumberEdit.h"
 #include "Q9OptionMenu.h"
 #include "SharedField.h"
+#include "platform/vstgui/CFrame.h"
+#include "platform/vstgui/COnOffButton.h"
 
 #include <new>
 

@@ -2,13 +2,13 @@
 // reach the page.
 #include "Q9Editor.h"
 
-#include "CTextEdit.h"
 #include "EditorTags.h"
 #include "OxVMenu.h"
 #include "OxVMidiControl.h"
 #include "OxVView.h"
 #include "Q9Edit.h"
 #include "Q9Program.h"
+#include "platform/vstgui/CTextEdit.h"
 
 #include <bit>
 #include <string>

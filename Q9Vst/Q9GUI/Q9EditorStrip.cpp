@@ -2,8 +2,6 @@
 // program fields hand to the editor.
 #include "Q9Editor.h"
 
-#include "CFrame.h"
-#include "COnOffButton.h"
 #include "EditorTags.h"
 #include "OxVView.h"
 #include "ProgramNumberText.h"
@@ -12,6 +10,8 @@
 #include "Q9Edit.h"
 #include "Q9NumberEdit.h"
 #include "Q9OptionMenu.h"
+#include "platform/vstgui/CFrame.h"
+#include "platform/vstgui/COnOffButton.h"
 
 #include <new>
 

@@ -1,12 +1,12 @@
 #include "Q9FrontView.h"
 
-#include "CFrame.h"
 #include "Q9Button.h"
 #include "Q9Edit.h"
 #include "Q9Editor.h"
 #include "Q9Fader.h"
 #include "Q9Knob.h"
 #include "Q9ParameterTable.h"
+#include "platform/vstgui/CFrame.h"
 
 #include <new>
 

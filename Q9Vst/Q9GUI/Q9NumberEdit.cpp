@@ -1,9 +1,9 @@
 #include "Q9NumberEdit.h"
 
-#include "CFrame.h"
 #include "ControlGestures.h"
 #include "Q9Edit.h"
 #include "Q9Editor.h"
+#include "platform/vstgui/CFrame.h"
 
 namespace {
 
