@@ -6,10 +6,10 @@
 #include "DMenu.h"
 #include "DialogInstall.h"
 #include "HostMessages.h"
+#include "Libraries/xq/src/Common/XQ.h"
 #include "MessageBox.h"
 #include "THost.h"
 #include "TVSTWnd.h"
-#include "XQ.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/ExitRequests.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TLock.h"
+#include "Libraries/xq/src/Common/TLock.h"
 #include "platform/vst2/VstRecords.h"
 
 #include <array>
