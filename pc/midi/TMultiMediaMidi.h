@@ -3,9 +3,9 @@
 #include "IMultiMediaMidi.h"
 #include "MidiInputParser.h"
 #include "OpenPorts.h"
-#include "TMidiInOut.h"
 #include "TThread.h"
 #include "platform/midi/MidiBackend.h"
+#include "src/midi/TMidiInOut.h"
 
 #include <atomic>
 #include <chrono>
