@@ -17,6 +17,7 @@
 #include "FrameBackend.h"
 #include "Q9Edit.h"
 #include "Q9Editor.h"
+#include "Q9ParameterTable.h"
 #include "Registry.h"
 #include "VstOpcodes.h"
 
@@ -151,7 +152,7 @@ void OrganBlockWithEditor(benchmark::State& state)
             int turn = 0;
             while (running.load()) {
                 if (++turn % 10 == 0)
-                    organ->setParameter(17, (turn / 10) % 2 ? 0.5f : 1.0f);
+                    organ->setParameter(q9param::kUpperDrawbars + q9param::kEightFoot, (turn / 10) % 2 ? 0.5f : 1.0f);
                 organ->dispatcher(effEditIdle, 0, 0, nullptr, 0);
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DialogTemplate.h"
+#include "platform/framework/DialogTemplate.h"
 
 // The host's dialogs by template id; null for an unknown id.
 const framework::DialogTemplate* FindDialogTemplate(int id);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Menu.h"
+#include "platform/framework/Menu.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // hands out its controls and keyboards.
 #pragma once
 
-#include "VstRecords.h"
+#include "platform/vst2/VstRecords.h"
 
 class CControl;
 class OxVManual;

@@ -4,7 +4,7 @@
 #include "Q9AudioData.h"
 #include "Q9FileServices.h"
 #include "Q9Program.h"
-#include "VstText.h"
+#include "platform/vst2/VstText.h"
 
 #include <new>
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "AudioEffectX.h"
 #include "EPtr.h"
 #include "IFileName.h"
 #include "IMemoryFile.h"
@@ -11,7 +10,8 @@
 #include "Q9TonewheelRequests.h"
 #include "StartupFailure.h"
 #include "TonewheelInfo.h"
-#include "VstRecords.h"
+#include "platform/vst2/AudioEffectX.h"
+#include "platform/vst2/VstRecords.h"
 
 #include <array>
 #include <atomic>

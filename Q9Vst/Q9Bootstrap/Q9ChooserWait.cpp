@@ -1,7 +1,7 @@
 #include "Q9ChooserWait.h"
 
-#include "AudioEffectX.h"
-#include "FileDialog.h"
+#include "platform/dialogs/FileDialog.h"
+#include "platform/vst2/AudioEffectX.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,12 +3,12 @@
 #include "ErrorScheme.h"
 #include "IFile.h"
 #include "MessageBox.h"
-#include "ModulePath.h"
 #include "PathSyntax.h"
 #include "Q9LocatedFolder.h"
 #include "Q9Program.h"
 #include "Q9ProgramFiles.h"
 #include "Registry.h"
+#include "src/module/ModulePath.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "Q9.h"
 
 #include "Q9EngineTurn.h"
-#include "VstOpcodes.h"
+#include "platform/vst2/VstOpcodes.h"
 
 void Q9::requestDisplayUpdate()
 {

@@ -1,5 +1,5 @@
-#include "MessageSink.h"
 #include "Q9FileServices.h"
+#include "platform/msgbox/MessageSink.h"
 
 int PluginShowMessageBox(TStr text, TStr caption, int kind)
 {

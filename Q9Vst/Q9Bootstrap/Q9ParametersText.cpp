@@ -4,7 +4,7 @@
 
 #include "Q9ParameterTable.h"
 #include "TStr.h"
-#include "VstText.h"
+#include "platform/vst2/VstText.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include "IFileSearch.h"
 #include "MessageBox.h"
-#include "ModulePath.h"
 #include "Q9AudioData.h"
 #include "Q9LocatedFolder.h"
 #include "Registry.h"
 #include "TonewheelFile.h"
+#include "src/module/ModulePath.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,7 +1,7 @@
 #include "ControlGestures.h"
 
-#include "CFrame.h"
 #include "Q9Editor.h"
+#include "platform/vstgui/CFrame.h"
 
 #include <algorithm>
 

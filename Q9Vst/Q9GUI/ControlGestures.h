@@ -1,7 +1,7 @@
 // The mouse gestures the organ's controls share.
 #pragma once
 
-#include "CView.h"
+#include "platform/vstgui/CView.h"
 
 #include <functional>
 

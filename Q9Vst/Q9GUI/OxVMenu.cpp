@@ -1,7 +1,7 @@
 #include "OxVMenu.h"
 
-#include "CDrawContext.h"
-#include "CFrame.h"
+#include "platform/vstgui/CDrawContext.h"
+#include "platform/vstgui/CFrame.h"
 
 OxVMenu::OxVMenu(const CRect& size, CControlListener* listener, int tag, CBitmap* images, int style)
     : COptionMenu(size, listener, tag, nullptr, style | kNoTextStyle), images(images)

@@ -3,7 +3,7 @@
 // value is the chosen entry's index, so it cannot tell).
 #pragma once
 
-#include "COptionMenu.h"
+#include "platform/vstgui/COptionMenu.h"
 
 class OxVMenu : public COptionMenu {
 public:

@@ -1,7 +1,7 @@
 #include "PageControls.h"
 
-#include "CFrame.h"
 #include "OxVMidiControl.h"
+#include "platform/vstgui/CFrame.h"
 
 CRect placedRect(int x, int y, const CBitmap* bitmap, int images)
 {

@@ -3,7 +3,7 @@
 // goes.
 #pragma once
 
-#include "CView.h"
+#include "platform/vstgui/CView.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "Q9AboutScreen.h"
 
-#include "CFrame.h"
+#include "platform/vstgui/CFrame.h"
 
 #include <cstdio>
 

@@ -3,7 +3,7 @@
 // click hides it (value 0).
 #pragma once
 
-#include "CView.h"
+#include "platform/vstgui/CView.h"
 
 class Q9AboutScreen : public CControl {
 public:

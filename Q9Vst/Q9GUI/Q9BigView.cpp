@@ -1,8 +1,5 @@
 #include "Q9BigView.h"
 
-#include "AudioEffectX.h"
-#include "CFrame.h"
-#include "CMovieBitmap.h"
 #include "EditorTags.h"
 #include "Q9BankNumEdit.h"
 #include "Q9Button.h"
@@ -13,6 +10,9 @@
 #include "Q9PresetNumEdit.h"
 #include "Q9Program.h"
 #include "Q9TextEdit.h"
+#include "platform/vst2/AudioEffectX.h"
+#include "platform/vstgui/CFrame.h"
+#include "platform/vstgui/CMovieBitmap.h"
 
 #include <new>
 

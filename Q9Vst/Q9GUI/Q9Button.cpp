@@ -1,7 +1,7 @@
 #include "Q9Button.h"
 
-#include "CFrame.h"
 #include "ControlGestures.h"
+#include "platform/vstgui/CFrame.h"
 
 Q9Button::Q9Button(const CRect& size, CControlListener* listener, int tag, CBitmap* bitmap)
     : CControl(size, listener, tag, bitmap)

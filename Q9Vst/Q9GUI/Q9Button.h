@@ -2,8 +2,8 @@
 // pressed image for 60 ms, then the new value reaches the listener.
 #pragma once
 
-#include "CView.h"
 #include "OxVMidiControl.h"
+#include "platform/vstgui/CView.h"
 
 class Q9Button : public CControl, public OxVMidiControl {
 public:

@@ -1,13 +1,13 @@
 #include "Q9Editor.h"
 
 #include "Artwork.h"
-#include "AudioEffectX.h"
-#include "CView.h"
 #include "OxVMenu.h"
 #include "Q9AboutScreen.h"
 #include "Q9BigView.h"
 #include "Q9FrontView.h"
 #include "StartupFailure.h"
+#include "platform/vst2/AudioEffectX.h"
+#include "platform/vstgui/CView.h"
 
 #include <new>
 

@@ -3,11 +3,11 @@
 // setParameter, which any thread may call.
 #pragma once
 
-#include "AEffGUIEditor.h"
-#include "CView.h"
 #include "EditorBitmaps.h"
 #include "IOrganEditing.h"
 #include "Q9KeyLights.h"
+#include "platform/vstgui/AEffGUIEditor.h"
+#include "platform/vstgui/CView.h"
 
 #include "SharedBitmap.h"
 

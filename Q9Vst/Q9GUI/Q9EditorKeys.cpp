@@ -1,11 +1,11 @@
 // The computer-keyboard shortcuts of the editor (the host's effEditKeyDown).
 #include "Q9Editor.h"
 
-#include "AudioEffectX.h"
-#include "CFrame.h"
 #include "Q9AboutScreen.h"
 #include "Q9OptionMenu.h"
-#include "VstKeys.h"
+#include "platform/vst2/AudioEffectX.h"
+#include "platform/vst2/VstKeys.h"
+#include "platform/vstgui/CFrame.h"
 
 namespace {
 

@@ -1,9 +1,6 @@
 // The strip's four menus (file, keyboard, tones, view) and store mode.
 #include "Q9Editor.h"
 
-#include "AudioEffectX.h"
-#include "CFrame.h"
-#include "COnOffButton.h"
 #include "EditorTags.h"
 #include "NoteName.h"
 #include "OxVMenu.h"
@@ -12,6 +9,9 @@
 #include "Q9Manual.h"
 #include "Q9NumberEdit.h"
 #include "Q9OptionMenu.h"
+#include "platform/vst2/AudioEffectX.h"
+#include "platform/vstgui/CFrame.h"
+#include "platform/vstgui/COnOffButton.h"
 
 #include <new>
 

@@ -2,12 +2,12 @@
 // reach the page.
 #include "Q9Editor.h"
 
-#include "AudioEffectX.h"
-#include "CTextEdit.h"
 #include "EditorTags.h"
 #include "OxVMenu.h"
 #include "OxVMidiControl.h"
 #include "OxVView.h"
+#include "platform/vst2/AudioEffectX.h"
+#include "platform/vstgui/CTextEdit.h"
 
 #include <bit>
 #include <string>

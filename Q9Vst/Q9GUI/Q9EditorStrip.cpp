@@ -2,14 +2,14 @@
 // program fields hand to the editor.
 #include "Q9Editor.h"
 
-#include "CFrame.h"
-#include "COnOffButton.h"
 #include "EditorTags.h"
 #include "OxVView.h"
 #include "ProgramNumberText.h"
 #include "Q9AboutScreen.h"
 #include "Q9NumberEdit.h"
 #include "Q9OptionMenu.h"
+#include "platform/vstgui/CFrame.h"
+#include "platform/vstgui/COnOffButton.h"
 
 #include <new>
 

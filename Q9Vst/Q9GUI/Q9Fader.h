@@ -2,8 +2,8 @@
 // fixed number of pixels.
 #pragma once
 
-#include "CView.h"
 #include "OxVMidiControl.h"
+#include "platform/vstgui/CView.h"
 
 class Q9Fader : public CAnimKnob, public OxVMidiControl {
 public:

@@ -1,12 +1,12 @@
 #include "Q9FrontView.h"
 
-#include "AudioEffectX.h"
-#include "CFrame.h"
 #include "Q9Button.h"
 #include "Q9Editor.h"
 #include "Q9Fader.h"
 #include "Q9Knob.h"
 #include "Q9ParameterTable.h"
+#include "platform/vst2/AudioEffectX.h"
+#include "platform/vstgui/CFrame.h"
 
 #include <new>
 

@@ -1,9 +1,9 @@
 #include "Q9Key.h"
 
-#include "CFrame.h"
 #include "IOrganEditing.h"
 #include "Q9Editor.h"
 #include "Q9Manual.h"
+#include "platform/vstgui/CFrame.h"
 
 #include <algorithm>
 

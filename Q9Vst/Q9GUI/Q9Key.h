@@ -4,8 +4,8 @@
 // ("forward" key) hands the click to its keyboard, which lights one key.
 #pragma once
 
-#include "CView.h"
 #include "OxVManual.h"
+#include "platform/vstgui/CView.h"
 
 class Q9Editor;
 class Q9Manual;

@@ -1,7 +1,7 @@
 #include "Q9Knob.h"
 
-#include "CFrame.h"
 #include "ControlGestures.h"
+#include "platform/vstgui/CFrame.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // A rotary knob: dragged vertically, or turned round with Alt held.
 #pragma once
 
-#include "CView.h"
 #include "OxVMidiControl.h"
+#include "platform/vstgui/CView.h"
 
 class Q9Knob : public CAnimKnob, public OxVMidiControl {
 public:

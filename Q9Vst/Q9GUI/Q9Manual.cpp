@@ -1,8 +1,8 @@
 #include "Q9Manual.h"
 
-#include "CFrame.h"
 #include "Q9Editor.h"
 #include "Q9Key.h"
+#include "platform/vstgui/CFrame.h"
 
 #include <new>
 

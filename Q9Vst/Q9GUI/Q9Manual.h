@@ -3,7 +3,7 @@
 #pragma once
 
 #include "OxVManual.h"
-#include "VguiGeometry.h"
+#include "platform/vstgui/VguiGeometry.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
 #include "Q9NumberEdit.h"
 
-#include "AudioEffectX.h"
-#include "CFrame.h"
 #include "ControlGestures.h"
 #include "Q9Editor.h"
+#include "platform/vst2/AudioEffectX.h"
+#include "platform/vstgui/CFrame.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // typed text goes to the editor when the box commits.
 #pragma once
 
-#include "CTextEdit.h"
+#include "platform/vstgui/CTextEdit.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "Q9OptionMenu.h"
 
-#include "AudioEffectX.h"
 #include "IOrganEditing.h"
 #include "Q9Program.h"
+#include "platform/vst2/AudioEffectX.h"
 
 Q9OptionMenu::Q9OptionMenu(const CRect& size, CControlListener* listener, int tag, AudioEffectX& plugin, int style)
     : COptionMenu(size, listener, tag, nullptr, style), plugin(plugin)

@@ -3,7 +3,7 @@
 // name "-" shows as a separator), with the current program checked.
 #pragma once
 
-#include "COptionMenu.h"
+#include "platform/vstgui/COptionMenu.h"
 
 class AudioEffectX;
 

@@ -1,11 +1,11 @@
 #include "Q9Page.h"
 
-#include "CFrame.h"
 #include "EditorBitmaps.h"
 #include "Q9Editor.h"
 #include "Q9Fader.h"
 #include "Q9ParameterTable.h"
 #include "StartupFailure.h"
+#include "platform/vstgui/CFrame.h"
 
 #include <new>
 

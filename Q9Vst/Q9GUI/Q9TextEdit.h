@@ -3,7 +3,7 @@
 // the program when the box commits.
 #pragma once
 
-#include "CTextEdit.h"
+#include "platform/vstgui/CTextEdit.h"
 
 class Q9TextEdit : public CTextEdit {
 public:

@@ -5,7 +5,7 @@
 // from another editor.
 #pragma once
 
-#include "CBitmap.h"
+#include "platform/vstgui/CBitmap.h"
 
 class SharedBitmap {
 public:

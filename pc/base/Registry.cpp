@@ -1,6 +1,6 @@
 #include "Registry.h"
 
-#include "SettingsStore.h"
+#include "platform/settings/SettingsStore.h"
 
 #include <atomic>
 #include <cstring>

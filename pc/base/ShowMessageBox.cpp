@@ -1,6 +1,6 @@
 #include "MessageBox.h"
 
-#include "MessageSink.h"
+#include "platform/msgbox/MessageSink.h"
 
 int ShowMessageBox(TStr text, TStr caption, int kind)
 {

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "ModulePath.h"
 #include "PathSyntax.h"
 #include "TFileName.h"
+#include "src/module/ModulePath.h"
 
 extern char** environ;
 

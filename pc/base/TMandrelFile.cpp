@@ -11,10 +11,10 @@
 #include <climits>
 #include <exception>
 
-#include "DurableFile.h"
 #include "ErrorScheme.h"
 #include "Factory.h"
 #include "FoundationMessages.h"
+#include "platform/settings/DurableFile.h"
 
 namespace {
 

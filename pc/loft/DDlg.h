@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DialogBackend.h"
 #include "TTView.h"
+#include "platform/framework/DialogBackend.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "IMenu.h"
-#include "Menu.h"
+#include "platform/framework/Menu.h"
 
 #include <memory>
 

@@ -1,6 +1,5 @@
 #include "DWnd.h"
 
-#include "Application.h"
 #include "CommandIds.h"
 #include "DColor.h"
 #include "DMenu.h"
@@ -9,6 +8,7 @@
 #include "TApp.h"
 #include "TestScript.h"
 #include "UpdateBracket.h"
+#include "platform/framework/Application.h"
 
 namespace {
 

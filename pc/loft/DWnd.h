@@ -1,11 +1,11 @@
 #pragma once
 
 #include "EPtr.h"
-#include "FrameWindow.h"
 #include "IColor.h"
 #include "TList.h"
 #include "TRect.h"
 #include "TStr.h"
+#include "platform/framework/FrameWindow.h"
 
 #include <memory>
 

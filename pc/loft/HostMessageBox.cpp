@@ -1,9 +1,9 @@
 #include "HostMessageBox.h"
 
-#include "Application.h"
 #include "MainWindowOwner.h"
-#include "MessageBoxWindow.h"
-#include "MessageSink.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/MessageBoxWindow.h"
+#include "platform/msgbox/MessageSink.h"
 
 namespace {
 

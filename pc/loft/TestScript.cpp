@@ -1,8 +1,8 @@
 #include "TestScript.h"
 
-#include "Application.h"
 #include "DMenu.h"
 #include "DWnd.h"
+#include "platform/framework/Application.h"
 
 #include <cstdio>
 #include <cstdlib>

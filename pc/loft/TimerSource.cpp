@@ -1,6 +1,6 @@
 #include "Counter.h"
 #include "ITimerSource.h"
-#include "PeriodicTimer.h"
+#include "platform/framework/PeriodicTimer.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "Factory.h"
 #include "MidiBackendChoice.h"
 #include "TMultiMediaMidi.h"
-#include "TNoMidi.h"
+#include "src/midi/TNoMidi.h"
 
 #include <new>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IMidiInOut.h"
 #include "TStr.h"
+#include "src/midi/IMidiInOut.h"
 
 // The driver's ports as the MIDI Settings dialog sees them. A device is its
 // index in the list made at start; a name stands for the first device of

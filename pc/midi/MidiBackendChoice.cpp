@@ -1,7 +1,7 @@
 #include "MidiBackendChoice.h"
 
-#include "JackMidiBackend.h"
 #include "platform/alsa/SeqMidiBackend.h"
+#include "platform/jack/JackMidiBackend.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MidiBackend.h"
+#include "platform/midi/MidiBackend.h"
 
 #include <memory>
 

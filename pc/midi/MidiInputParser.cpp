@@ -1,6 +1,6 @@
 #include "MidiInputParser.h"
 
-#include "MidiBytes.h"
+#include "src/midi/MidiBytes.h"
 
 void MidiInputParser::FlushSysEx(IParsedMidi& out)
 {

@@ -1,11 +1,11 @@
 #include "TMultiMediaMidi.h"
 
-#include "IMidiDispatch.h"
 #include "MessageBox.h"
-#include "MidiBytes.h"
-#include "MidiOutActivity.h"
 #include "MidiSettingsRunner.h"
 #include "Registry.h"
+#include "src/midi/IMidiDispatch.h"
+#include "src/midi/MidiBytes.h"
+#include "src/midi/MidiOutActivity.h"
 
 #include <algorithm>
 #include <cstdio>

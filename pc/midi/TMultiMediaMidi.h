@@ -1,11 +1,11 @@
 #pragma once
 
 #include "IMultiMediaMidi.h"
-#include "MidiBackend.h"
 #include "MidiInputParser.h"
 #include "OpenPorts.h"
-#include "TMidiInOut.h"
 #include "TThread.h"
+#include "platform/midi/MidiBackend.h"
+#include "src/midi/TMidiInOut.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "ModulePath.h"
+#include "src/module/ModulePath.h"
 
 #include <dlfcn.h>
 #include <link.h>

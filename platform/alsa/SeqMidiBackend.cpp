@@ -1,7 +1,7 @@
 #include "SeqMidiBackend.h"
 
 #include "AlsaQuiet.h"
-#include "RecordRing.h"
+#include "platform/midi/RecordRing.h"
 
 #include <alsa/asoundlib.h>
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "ModulePath.h"
+#include "src/module/ModulePath.h"
 
 extern char** environ;
 

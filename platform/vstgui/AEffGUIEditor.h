@@ -3,9 +3,9 @@
 // gives tracking loops their idle processing.
 #pragma once
 
-#include "AEffEditor.h"
-#include "AudioEffectX.h"
 #include "CFrame.h"
+#include "platform/vst2/AEffEditor.h"
+#include "platform/vst2/AudioEffectX.h"
 
 #include <atomic>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "CEditLine.h"
 
 #include "Cp1252.h"
-#include "VstKeys.h"
+#include "platform/vst2/VstKeys.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 // its whole text selected, so that typing replaces it.
 #pragma once
 
-#include "VstRecords.h"
+#include "platform/vst2/VstRecords.h"
 
 #include <string>
 

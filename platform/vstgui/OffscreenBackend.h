@@ -6,7 +6,7 @@
 #pragma once
 
 #include "FrameBackend.h"
-#include "VstRecords.h"
+#include "platform/vst2/VstRecords.h"
 
 #include <deque>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "X11Backend.h"
 
 #include "CFrame.h"
-#include "VstKeys.h"
 #include "X11PopupMenu.h"
+#include "platform/vst2/VstKeys.h"
 
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>

@@ -1,5 +1,5 @@
-#include "FileDialog.h"
 #include "TFileName.h"
+#include "platform/dialogs/FileDialog.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "TApp.h"
 
-#include "Application.h"
 #include "DWnd.h"
 #include "IMenu.h"
+#include "platform/framework/Application.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "DialogBackend.h"
 #include "TCtrlers.h"
+#include "platform/framework/DialogBackend.h"
 
 #include <new>
 

@@ -1,8 +1,8 @@
 #include "TCtrlerCtrl.h"
 
 #include "DDlg.h"
-#include "DialogBackend.h"
 #include "TCtrler.h"
+#include "platform/framework/DialogBackend.h"
 
 void RegisterControlCommand(int id, TTView* target, CtrlerHandler handler)
 {

@@ -1,9 +1,9 @@
 // The plug-in's calls into the host: the audioMaster answers, the plug-in's
 // MIDI output and the keys its editor passes on.
 #include "AppEntries.h"
-#include "Application.h"
-#include "ForeignModal.h"
 #include "TVSTPlug.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/ForeignModal.h"
 
 #include <cstring>
 

@@ -1,17 +1,17 @@
 #include "DApp.h"
 
 #include "AppEntries.h"
-#include "Application.h"
 #include "AudioPortFactory.h"
 #include "CommandIds.h"
 #include "DMenu.h"
 #include "DialogInstall.h"
-#include "ExitRequests.h"
 #include "HostMessages.h"
+#include "Libraries/xq/src/Common/XQ.h"
 #include "MessageBox.h"
 #include "THost.h"
 #include "TVSTWnd.h"
-#include "XQ.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/ExitRequests.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TLock.h"
-#include "VstRecords.h"
+#include "Libraries/xq/src/Common/TLock.h"
+#include "platform/vst2/VstRecords.h"
 
 #include <array>
 #include <atomic>

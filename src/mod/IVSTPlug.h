@@ -1,7 +1,7 @@
 #pragma once
 
 #include "IBase.h"
-#include "VstRecords.h"
+#include "platform/vst2/VstRecords.h"
 
 class IVSTWnd;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VstRecords.h"
+#include "platform/vst2/VstRecords.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "LastSession.h"
 
-#include "DurableFile.h"
 #include "EPtr.h"
 #include "IFileName.h"
+#include "platform/settings/DurableFile.h"
 
 const char* const kLastSessionName = "LastSession";
 

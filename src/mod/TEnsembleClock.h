@@ -2,7 +2,7 @@
 
 #include "EPtr.h"
 #include "EnsembleParts.h"
-#include "IMidiClock.h"
+#include "src/midi/IMidiClock.h"
 
 // The time information and MIDI clock as the document owns it: the
 // document's system messages feed it, the ports give it their rate and the

@@ -2,7 +2,7 @@
 
 #include "KEnsemble.h"
 #include "OutOfMemory.h"
-#include "TMidiInOut.h"
+#include "src/midi/TMidiInOut.h"
 
 #include <new>
 #include <thread>

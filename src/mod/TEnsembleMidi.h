@@ -2,8 +2,8 @@
 
 #include "EPtr.h"
 #include "EnsembleParts.h"
-#include "IMidiDispatch.h"
-#include "IMidiInOut.h"
+#include "src/midi/IMidiDispatch.h"
+#include "src/midi/IMidiInOut.h"
 
 #include <atomic>
 

@@ -2,7 +2,7 @@
 
 #include "EPtr.h"
 #include "EnsembleParts.h"
-#include "IMFPlayer.h"
+#include "src/midi/IMFPlayer.h"
 
 class KEnsemble;
 

@@ -4,7 +4,7 @@
 #include "IVSTPlug.h"
 #include "IVSTPlugOwner.h"
 #include "IVSTWnd.h"
-#include "VstOpcodes.h"
+#include "platform/vst2/VstOpcodes.h"
 
 #include <string>
 

@@ -186,9 +186,9 @@ TEST(Controllers, AllNotesOffAndAllSoundOffSilenceAtOnceAndTheOrganPlaysOn)
 {
     for (int controller : {120, 123, 124, 125, 126, 127}) {
         OrganRig rig;
-        rig.host.setParameter(17, 1.0f);
-        rig.host.setParameter(8, 1.0f);
-        rig.host.setParameter(37, 1.0f);  // with key click
+        rig.host.setParameter(q9param::kUpperDrawbars + q9param::kEightFoot, 1.0f);
+        rig.host.setParameter(q9param::kLowerDrawbars + q9param::kEightFoot, 1.0f);
+        rig.host.setParameter(q9param::kKeyClick, 1.0f);
         rig.host.noteOn(kUpper, 60, 100);
         rig.host.noteOn(kUpper, 67, 100);
         rig.host.noteOn(kLower, 48, 100);
@@ -211,7 +211,7 @@ TEST(Controllers, AllNotesOffAndAllSoundOffSilenceAtOnceAndTheOrganPlaysOn)
 TEST(Controllers, AllSoundOffAlsoEndsHeldKeys)
 {
     OrganRig rig;
-    rig.host.setParameter(8, 1.0f);
+    rig.host.setParameter(q9param::kLowerDrawbars + q9param::kEightFoot, 1.0f);
     rig.host.controlChange(kLower, 64, 127);
     rig.host.noteOn(kLower, 48, 100);
     rig.host.noteOff(kLower, 48);
@@ -235,7 +235,7 @@ TEST(Controllers, ControllerHundredChoosesTheTonewheelSetOffTheAudioThread)
     const int first = organ.getTonewheelSetId();
     const int second = organ.tonewheelIdAt(1);
     ASSERT_NE(second, 0) << "the build makes two sets";
-    rig.host.setParameter(17, 1.0f);
+    rig.host.setParameter(q9param::kUpperDrawbars + q9param::kEightFoot, 1.0f);
     rig.host.noteOn(kUpper, 60, 100);
     rig.play(0.05);
 
@@ -278,8 +278,10 @@ TEST(Controllers, ProgramChangeActsPerChannel)
         rig.host.render(64);
         const Values after = parameters(rig);
         for (int i = 0; i < kQ9ParameterCount; ++i) {
-            const bool pedalDrawbar = i <= 5, lowerPart = (i >= 6 && i <= 14) || i == 26;
-            const bool upperPart = (i >= 15 && i <= 23) || i >= 27;
+            using namespace q9param;
+            const bool pedalDrawbar = i < kLowerDrawbars;
+            const bool lowerPart = (i >= kLowerDrawbars && i < kUpperDrawbars) || i == kLowerVibrato;
+            const bool upperPart = (i >= kUpperDrawbars && i < kRotorSpeed) || i >= kUpperVibrato;
             const bool takes = channel == kUpper ? upperPart : channel == kLower ? lowerPart : pedalDrawbar;
             // The hidden mode follows "Vib Mix" and "VibDpth" only.
             EXPECT_EQ(after[i], takes ? 0.75f : before[i]) << "channel " << channel << " parameter " << i;

@@ -224,7 +224,7 @@ TEST(Notes, EventsThatChangeNoSoundLeaveEverySampleAsItWas)
 TEST(Notes, ReleasingTheHoldPedalClicksForFourMilliseconds)
 {
     OrganRig rig;
-    rig.host.setParameter(37, 1.0f);  // key click
+    rig.host.setParameter(q9param::kKeyClick, 1.0f);
     rig.host.setParameter(kEightFoot[kLower], 1.0f);
     rig.host.controlChange(kLower, kHoldPedal, 127);
     rig.host.noteOn(kLower, 60, 100);

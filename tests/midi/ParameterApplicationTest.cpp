@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int kUpEight = q9param::kUpperDrawbars + q9param::kEightFoot;
-using q9param::kVibratoMix, q9param::kVibratoDepth, q9param::kEightFoot;
+using namespace q9param;
 
 // A setting applied while the organ is suspended, so that it lands at once.
 struct Suspended {
@@ -50,7 +50,7 @@ TEST(ParameterApplication, ValuesAreLimitedToZeroToOneAndNaNIsIgnored)
     for (const Limit& l : limits) {
         OrganRig rig;
         Suspended off(rig);
-        for (int i = 0; i < 54; ++i) {
+        for (int i = 0; i < kQ9ParameterCount; ++i) {
             rig.host.setParameter(i, 0.25f);
             rig.host.setParameter(i, l.value);
             EXPECT_EQ(rig.host.getParameter(i), l.stored) << "parameter " << i << " value " << l.value;
@@ -70,10 +70,10 @@ TEST(ParameterApplication, DrawbarsStepThroughTheSetsNinePositions)
     const std::pair<float, int> positions[] = {{0.0f, 0}, {0.124f, 0}, {0.125f, 1}, {0.999f, 7}, {1.0f, 8}};
     for (const auto& [value, step] : positions) {
         for (int bar = 0; bar < 9; ++bar) {
-            rig.host.setParameter(15 + bar, value);
-            rig.host.setParameter(6 + bar, value);
+            rig.host.setParameter(kUpperDrawbars + bar, value);
+            rig.host.setParameter(kLowerDrawbars + bar, value);
             if (bar < 6)
-                rig.host.setParameter(bar, value);
+                rig.host.setParameter(kPedalDrawbars + bar, value);
             EXPECT_EQ(engine.upperDrawbarGain[bar], steps[step]) << value;
             EXPECT_EQ(engine.lowerDrawbarGain[bar], steps[step]) << value;
             if (bar < 6) {
@@ -160,20 +160,20 @@ TEST(ParameterApplication, RotorSpeedsFollowTheRotorSwitch)
     OrganRig rig;
     Suspended off(rig);
     Q9AudioData& engine = rig.engine();
-    rig.host.setParameter(24, 0.0f);
+    rig.host.setParameter(kRotorSpeed, 0.0f);
     engine.rotor.drum.targetSpeed = 99.0f;
-    rig.host.setParameter(42, 0.5f);  // horn slow, while slow
+    rig.host.setParameter(kHornSlow, 0.5f);  // while slow
     EXPECT_FLOAT_EQ(engine.rotor.horn.targetSpeed, 0.72f);
     EXPECT_FLOAT_EQ(engine.rotor.drum.targetSpeed, engine.rotor.drum.slowSpeed)
         << "the horn's slow speed resets the drum too";
     engine.rotor.horn.targetSpeed = 99.0f;
-    rig.host.setParameter(46, 0.25f);  // drum slow
+    rig.host.setParameter(kDrumSlow, 0.25f);
     EXPECT_FLOAT_EQ(engine.rotor.drum.targetSpeed, 0.36f);
     EXPECT_EQ(engine.rotor.horn.targetSpeed, 99.0f) << "the drum's slow speed touches only the drum";
-    rig.host.setParameter(24, 1.0f);
+    rig.host.setParameter(kRotorSpeed, 1.0f);
     EXPECT_EQ(engine.rotor.horn.targetSpeed, engine.rotor.horn.fastSpeed);
     EXPECT_EQ(engine.rotor.drum.targetSpeed, engine.rotor.drum.fastSpeed);
-    rig.host.setParameter(43, 0.0f);  // horn fast, while fast
+    rig.host.setParameter(kHornFast, 0.0f);  // while fast
     EXPECT_FLOAT_EQ(engine.rotor.horn.targetSpeed, 1.44f);
 }
 
@@ -182,14 +182,14 @@ TEST(ParameterApplication, DriveMovedWhileOffKeepsTheOffGain)
     OrganRig rig;
     Suspended off(rig);
     Q9AudioData& engine = rig.engine();
-    rig.host.setParameter(29, 0.0f);
+    rig.host.setParameter(kDriveOn, 0.0f);
     engine.drive.meter = 0.01f;
-    rig.host.setParameter(38, 1.0f);
+    rig.host.setParameter(kDrive, 1.0f);
     EXPECT_FLOAT_EQ(engine.drive.db, 15.0f);
     EXPECT_NEAR(engine.drive.gain, 0.0562f, 1e-4f);
     EXPECT_EQ(engine.drive.meter, 0.0f);
     EXPECT_EQ(engine.displayDrive.load(), 0.0f);
-    rig.host.setParameter(29, 1.0f);
+    rig.host.setParameter(kDriveOn, 1.0f);
     EXPECT_NEAR(engine.drive.gain, std::pow(10.0f, 0.75f), 0.01f);
 }
 
@@ -198,9 +198,9 @@ TEST(ParameterApplication, VolumeDuringARotorSwitchWaitsForTheFadeBack)
     OrganRig rig;
     Suspended off(rig);
     Q9AudioData& engine = rig.engine();
-    rig.host.setParameter(30, 1.0f);
+    rig.host.setParameter(kRotorOn, 1.0f);
     ASSERT_EQ(engine.rotor.switching, 1);
-    rig.host.setParameter(39, 0.5f);
+    rig.host.setParameter(kVolume, 0.5f);
     EXPECT_FLOAT_EQ(engine.volume, 0.1635f);
     EXPECT_EQ(engine.volumeTarget, 0.0f);
 }
@@ -241,12 +241,12 @@ TEST(ParameterApplication, IndicesWithoutAParameterChangeNothing)
 {
     OrganRig rig;
     Suspended off(rig);
-    const float before[] = {rig.host.getParameter(10), rig.host.getParameter(53)};
+    const float before[] = {rig.host.getParameter(kLowerDrawbars + kFourFoot), rig.host.getParameter(kDistance)};
     for (int index : {-5, 54, 55, 57, 58, 59, 60, 1000})
         rig.host.setParameter(index, 0.9f);
-    EXPECT_EQ(rig.host.getParameter(10), before[0]);
-    EXPECT_EQ(rig.host.getParameter(53), before[1]);
-    EXPECT_EQ(rig.host.getParameter(55), 0.0f) << "the bank stays";
+    EXPECT_EQ(rig.host.getParameter(kLowerDrawbars + kFourFoot), before[0]);
+    EXPECT_EQ(rig.host.getParameter(kDistance), before[1]);
+    EXPECT_EQ(rig.host.getParameter(Q9::kBankParameter), 0.0f) << "the bank stays";
 }
 
 }  // namespace

@@ -107,6 +107,9 @@ TEST(ParameterText, DisplayAndEntryRoundTripForEveryParameter)
         EXPECT_EQ(rig.host.text(effGetParamDisplay, i), "oo") << i;
 }
 
+// Lo 4, a continuous one.
+constexpr int kLowerFour = q9param::kLowerDrawbars + q9param::kFourFoot;
+
 struct Entry {
     int index;
     const char* text;
@@ -117,28 +120,28 @@ struct Entry {
 TEST(ParameterText, EntryTakesOnlyValuesFromZeroToOne)
 {
     const Entry entries[] = {
-        {10, "0.25", true, 0.25f},
-        {10, " 1", true, 1.0f},
-        {10, "0", true, 0.0f},
-        {10, "1.5", false, 0.0f},
-        {10, "-0.1", false, 0.0f},
-        {10, "nan", false, 0.0f},
-        {10, "inf", false, 0.0f},
+        {kLowerFour, "0.25", true, 0.25f},
+        {kLowerFour, " 1", true, 1.0f},
+        {kLowerFour, "0", true, 0.0f},
+        {kLowerFour, "1.5", false, 0.0f},
+        {kLowerFour, "-0.1", false, 0.0f},
+        {kLowerFour, "nan", false, 0.0f},
+        {kLowerFour, "inf", false, 0.0f},
         {54, "0.5", false, 0.0f},
         {-1, "0.5", false, 0.0f},
         // Text that is not wholly a number is refused, never read as 0 or
         // as the number it begins with.
-        {10, "0.75abc", false, 0.0f},
-        {10, "", false, 0.0f},
-        {10, "0,5", false, 0.0f},
-        {10, " ", false, 0.0f},
-        {10, "0.5 ", true, 0.5f},
+        {kLowerFour, "0.75abc", false, 0.0f},
+        {kLowerFour, "", false, 0.0f},
+        {kLowerFour, "0,5", false, 0.0f},
+        {kLowerFour, " ", false, 0.0f},
+        {kLowerFour, "0.5 ", true, 0.5f},
     };
     for (const Entry& e : entries) {
         OrganRig rig;
-        rig.host.setParameter(10, 0.5f);
+        rig.host.setParameter(kLowerFour, 0.5f);
         EXPECT_EQ(parse(rig.host, e.index, e.text), e.taken) << e.index << " \"" << e.text << "\"";
-        EXPECT_EQ(rig.host.getParameter(10), e.taken ? e.value : 0.5f) << e.index << " \"" << e.text << "\"";
+        EXPECT_EQ(rig.host.getParameter(kLowerFour), e.taken ? e.value : 0.5f) << e.index << " \"" << e.text << "\"";
     }
 }
 
@@ -146,10 +149,10 @@ TEST(ParameterText, EntryTakesOnlyValuesFromZeroToOne)
 TEST(ParameterText, ANullTextAnswersTheProbe)
 {
     OrganRig rig;
-    rig.host.setParameter(10, 0.5f);
-    EXPECT_EQ(rig.host.dispatch(effString2Parameter, 10, 0, nullptr), 1);
+    rig.host.setParameter(kLowerFour, 0.5f);
+    EXPECT_EQ(rig.host.dispatch(effString2Parameter, kLowerFour, 0, nullptr), 1);
     EXPECT_EQ(rig.host.dispatch(effString2Parameter, 54, 0, nullptr), 0);
-    EXPECT_EQ(rig.host.getParameter(10), 0.5f);
+    EXPECT_EQ(rig.host.getParameter(kLowerFour), 0.5f);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // changed by one of them at a time, the sound stays finite, and the organ
 // plays at the end.
 #include "OrganRig.h"
+#include "Q9ParameterTable.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ TEST(HostThreads, SuspendAndResumeWhileParametersMoveAndBlocksRun)
     OrganRig rig;
     const bool finite = playWhile(rig, [](AEffect* effect) {
         std::mt19937 random(3);
-        std::uniform_int_distribution<int> index(0, 53);
+        std::uniform_int_distribution<int> index(0, kQ9ParameterCount - 1);
         std::uniform_real_distribution<float> value(0.0f, 1.0f);
         for (int i = 0; i < 3000; ++i) {
             if (i % 10 == 0)
@@ -71,8 +72,8 @@ TEST(HostThreads, SuspendAndResumeWhileParametersMoveAndBlocksRun)
     EXPECT_TRUE(finite);
     rig.host.controlChange(0, 123, 0);
     rig.host.render(64);
-    rig.host.setParameter(17, 1.0f);
-    rig.host.setParameter(39, 1.0f);
+    rig.host.setParameter(q9param::kUpperDrawbars + q9param::kEightFoot, 1.0f);
+    rig.host.setParameter(q9param::kVolume, 1.0f);
     rig.host.noteOn(0, 69, 100);
     rig.play(0.2);
     EXPECT_GT(sound::rms(rig.play(0.2)), kSounding);
@@ -95,7 +96,7 @@ TEST(HostThreads, RateChangesAndSuspendsAgainstARunningBlockLoop)
     EXPECT_TRUE(finite);
     rig.host.controlChange(0, 123, 0);  // the block loop's chord may still be down
     rig.host.render(64);
-    rig.host.setParameter(17, 1.0f);
+    rig.host.setParameter(q9param::kUpperDrawbars + q9param::kEightFoot, 1.0f);
     rig.host.noteOn(0, 69, 100);
     rig.play(0.2);
     const std::vector<float> out = rig.play(0.3);

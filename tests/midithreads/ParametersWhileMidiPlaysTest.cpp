@@ -3,6 +3,7 @@
 // stays finite, every value stays in range, and the engine ends up with the
 // last value of each parameter.
 #include "OrganRig.h"
+#include "Q9ParameterTable.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ TEST(ParametersWhileMidiPlays, NothingTearsAndTheLastValuesWin)
     EXPECT_TRUE(finite);
 
     // The last word: every drawbar out, from this thread.
-    for (int i = 0; i < 24; ++i)
+    for (int i = 0; i < q9param::kRotorSpeed; ++i)
         effect->setParameter(effect, i, 1.0f);
     for (int i = 0; i < Q9::kParameterCount; ++i) {
         const float v = effect->getParameter(effect, i);

@@ -10,6 +10,7 @@
 #include "InProcessOrgan.h"
 #include "MessageSink.h"
 #include "PluginRig.h"
+#include "Q9ParameterTable.h"
 #include "SoundAnalysis.h"
 #include "VstOpcodes.h"
 
@@ -141,8 +142,8 @@ TEST(HostCalls, AResumeStartsFromSilence)
 {
     PluginRig rig;
     ASSERT_NE(rig.host.effect(), nullptr);
-    rig.host.setParameter(29, 1.0f);  // overdrive on
-    rig.host.setParameter(30, 1.0f);  // rotary speaker in the path
+    rig.host.setParameter(q9param::kDriveOn, 1.0f);
+    rig.host.setParameter(q9param::kRotorOn, 1.0f);  // rotary speaker in the path
     for (const int key : {48, 60, 64, 67})
         rig.host.noteOn(0, key, 100);
     for (int i = 0; i < 40; ++i)
@@ -160,7 +161,7 @@ TEST(SampleRate, WithoutARateTheOrganPlaysAt44100)
     ASSERT_NE(adoptOrgan(host), nullptr);
     host.dispatch(effOpen);
     host.dispatch(effMainsChanged, 0, 1);
-    host.setParameter(17, 1.0f);  // upper 8'
+    host.setParameter(q9param::kUpperDrawbars + q9param::kEightFoot, 1.0f);
     host.noteOn(0, 69, 100);
     host.render(4096);
     const std::vector<float> out = host.render(8192).left;
@@ -196,10 +197,11 @@ TEST(SampleRate, PercussionDecaysInItsOwnTimeAtEveryRate)
 {
     PluginRig rig;
     ASSERT_NE(rig.host.effect(), nullptr);
-    for (int bar = 15; bar < 24; ++bar)
+    for (int bar = q9param::kUpperDrawbars; bar < q9param::kRotorSpeed; ++bar)
         rig.host.setParameter(bar, 0.0f);
-    const std::pair<int, float> settings[] = {
-        {28, 1.0f}, {29, 0.0f}, {30, 0.0f}, {31, 0.0f}, {34, 0.5f}, {37, 0.0f}, {33, 0.5f}};
+    const std::pair<int, float> settings[] = {{q9param::kPercussionOn, 1.0f}, {q9param::kDriveOn, 0.0f},
+        {q9param::kRotorOn, 0.0f}, {q9param::kVelocityOn, 0.0f}, {q9param::kPercussionHarmonic, 0.5f},
+        {q9param::kKeyClick, 0.0f}, {q9param::kPercussionDecay, 0.5f}};
     for (const auto& [index, value] : settings)
         rig.host.setParameter(index, value);
     rig.host.render(512);  // the settings reach the engine at 44.1 kHz

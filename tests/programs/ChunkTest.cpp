@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "OrganRig.h"
+#include "Q9ParameterTable.h"
 #include "StreamLayout.h"
 
 namespace {
@@ -41,10 +42,10 @@ void moveEverything(VstTestHost& host)
     host.dispatch(effSetProgram, 0, 37);
     char name[] = "Saved In A Project";
     host.dispatch(effSetProgramName, 0, 0, name);
-    for (int i = 0; i < 54; ++i)
+    for (int i = 0; i < kQ9ParameterCount; ++i)
         host.setParameter(i, float((i * 5) % 9) / 8.0f);
-    host.setParameter(25, 0.3f);  // expression
-    host.setParameter(30, 0.0f);  // rotary speaker off: a steady level
+    host.setParameter(q9param::kExpression, 0.3f);
+    host.setParameter(q9param::kRotorOn, 0.0f);  // rotary speaker off: a steady level
     std::vector<char> chunk = host.getChunk();
     const auto fields = streamFields(chunk);
     const std::size_t performance = fields.size() - 10;
@@ -66,7 +67,7 @@ TEST(Chunk, ASavedOrganComesBackAsItWas)
     ASSERT_EQ(restored->setChunk(chunk), 1);
     EXPECT_EQ(restored->getChunk(), chunk);
     EXPECT_EQ(restored->dispatch(effGetProgram), 37);
-    for (int i = 0; i < 54; ++i)
+    for (int i = 0; i < kQ9ParameterCount; ++i)
         EXPECT_EQ(restored->getParameter(i), saved->getParameter(i)) << "parameter " << i;
     for (int p = 0; p <= 120; ++p)
         EXPECT_EQ(restored->text(effGetProgramNameIndexed, p), saved->text(effGetProgramNameIndexed, p));
@@ -77,8 +78,8 @@ TEST(Chunk, ASavedOrganComesBackAsItWas)
     // (The registrations differ in Volume: the fresh organ takes the saved
     // one's parameters but the expression.)
     auto fresh = loadedOrgan();
-    for (int i = 0; i < 54; ++i)
-        if (i != 25)
+    for (int i = 0; i < kQ9ParameterCount; ++i)
+        if (i != q9param::kExpression)
             fresh->setParameter(i, saved->getParameter(i));
     EXPECT_GT(chordLevel(*fresh), 2.0 * savedLevel);
 }

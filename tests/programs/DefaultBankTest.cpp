@@ -14,6 +14,7 @@
 
 #include "MessageSink.h"
 #include "OrganRig.h"
+#include "Q9ParameterTable.h"
 #include "Q9Program.h"
 #include "Registry.h"
 #include "ScriptedFileDialogs.h"
@@ -145,10 +146,12 @@ TEST(DefaultBank, WithoutABankEveryRecordSounds)
     dialogs.Cancel();
     Organ organ;
     ASSERT_TRUE(allEmpty(organ));
-    const int sounding[] = {0, 2, 8, 17, 18};
+    using namespace q9param;
+    const int sounding[] = {kPedalDrawbars + kSixteenFoot, kPedalDrawbars + kEightFoot, kLowerDrawbars + kEightFoot,
+        kUpperDrawbars + kEightFoot, kUpperDrawbars + kFourFoot};
     for (int program : {0, 57, 119}) {
         organ.host.dispatch(effSetProgram, 0, program);
-        for (int i = 0; i < 24; ++i) {
+        for (int i = 0; i < kRotorSpeed; ++i) {
             const bool drawn = std::find(std::begin(sounding), std::end(sounding), i) != std::end(sounding);
             EXPECT_EQ(organ.host.getParameter(i), drawn ? 1.0f : 0.0f) << "program " << program << " drawbar " << i;
         }

@@ -10,6 +10,12 @@
 
 namespace {
 
+// A drawbar or the percussion harmonic moves in steps, not in a range.
+bool stepped(int index)
+{
+    return index < q9param::kRotorSpeed || index == q9param::kPercussionHarmonic;
+}
+
 std::vector<MidiBytes> bytesOfAll(const std::vector<VstMidiEvent>& events)
 {
     std::vector<MidiBytes> bytes;
@@ -123,8 +129,7 @@ TEST(MidiOut, TheDumpSendsEveryParameterOnItsOutController)
         // A drawbar or the percussion harmonic at 0.5 stands at step 4, which
         // comes back only from 64; a switch at 0.5 is on; every other value
         // is truncated.
-        const bool stepped = i <= 23 || i == 34;
-        const int value = kQ9Parameters[i].isSwitch ? 127 : stepped ? 64 : 63;
+        const int value = kQ9Parameters[i].isSwitch ? 127 : stepped(i) ? 64 : 63;
         const MidiBytes expected {0xB0, kQ9Parameters[i].outController, value};
         EXPECT_EQ(bytesOf(sent[i]), expected) << "parameter " << i;
     }
@@ -137,7 +142,7 @@ TEST(MidiOut, EarlierEventsPushTheEndOfTheDumpPastTheLimit)
     organ.q9->controllerDump();
     const auto sent = organ.sentWithNextBlock();
     ASSERT_EQ(sent.size(), 54u);
-    EXPECT_EQ(bytesOf(sent.back()).data1, kQ9Parameters[52].outController);
+    EXPECT_EQ(bytesOf(sent.back()).data1, kQ9Parameters[q9param::kSpread].outController);
 }
 
 // A receiver that reads the dump with the same controller numbers sets the
@@ -148,7 +153,7 @@ TEST(MidiOut, TheDumpBringsEveryDrawbarStepBack)
         Organ sender;
         for (int i = 0; i < kQ9ParameterCount; ++i)
             sender.q9->setParameter(i, float((i + shift) % 9) / 8.0f);
-        sender.q9->setParameter(34, float(shift) / 8.0f + 0.01f);  // between two steps
+        sender.q9->setParameter(q9param::kPercussionHarmonic, float(shift) / 8.0f + 0.01f);  // between two steps
         sender.q9->controllerDump();
         Organ receiver;
         for (const auto& event : sender.sentWithNextBlock()) {
@@ -161,7 +166,7 @@ TEST(MidiOut, TheDumpBringsEveryDrawbarStepBack)
         for (int i = 0; i < kQ9ParameterCount; ++i) {
             const float sent = sender.q9->getParameter(i);
             const float back = receiver.q9->getParameter(i);
-            if (i <= 23 || i == 34)
+            if (stepped(i))
                 EXPECT_EQ(int(back * 8.0f), int(sent * 8.0f)) << "parameter " << i << " at " << sent;
             else if (kQ9Parameters[i].isSwitch)
                 EXPECT_EQ(back > 0.0f, sent > 0.0f) << "parameter " << i << " at " << sent;

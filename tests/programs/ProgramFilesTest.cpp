@@ -11,6 +11,7 @@
 #include "OrdinaryUser.h"
 #include "OrganRig.h"
 #include "Q9Inspection.h"
+#include "Q9ParameterTable.h"
 #include "Q9Program.h"
 #include "ScriptedFileDialogs.h"
 #include "TemporaryFolder.h"
@@ -98,8 +99,8 @@ TEST(ProgramFiles, ASingleProgramReplacesTheCurrentOneButTheLiveControls)
         const Q9Program& loaded = Q9Inspection::records(q9)[records[k]];
         EXPECT_EQ(nameOf(loaded), nameOf(source));
         for (int i = 0; i < Q9Program::kValueCount; ++i) {
-            const bool liveControl = i == 24 || i == 25;
-            EXPECT_EQ(loaded.value(i), liveControl ? live[k][i - 24] : source.value(i))
+            const bool liveControl = i == q9param::kRotorSpeed || i == q9param::kExpression;
+            EXPECT_EQ(loaded.value(i), liveControl ? live[k][i - q9param::kRotorSpeed] : source.value(i))
                 << "record " << records[k] << " value " << i;
         }
     }

@@ -8,11 +8,13 @@
 
 #include "OrganRig.h"
 #include "Q9Inspection.h"
+#include "Q9ParameterTable.h"
 #include "Q9Program.h"
 
 namespace {
 
 constexpr int kEdit = Q9Program::kEditBuffer;
+constexpr int kUpperEight = q9param::kUpperDrawbars + q9param::kEightFoot;
 
 // Gives program p values of its own (p + 1 steps of 1/256, offset by the
 // index) so that a recall shows where every value came from.
@@ -100,7 +102,8 @@ TEST(ProgramSelection, RecallBringsTheUpperManualAndSettingsOnly)
     for (int i = 0; i < Q9Program::kValueCount; ++i) {
         // Pedal and lower drawbars, rotor speed, expression and the lower
         // vibrato switch stay as the player set them.
-        const bool kept = i <= 14 || i == 24 || i == 25 || i == 26;
+        const bool kept = i < q9param::kUpperDrawbars || i == q9param::kRotorSpeed || i == q9param::kExpression ||
+            i == q9param::kLowerVibrato;
         EXPECT_FLOAT_EQ(q9.getParameter(i), kept ? 1.0f : programValue(42, i)) << "index " << i;
     }
     EXPECT_EQ(nameOf(Q9Inspection::records(q9)[kEdit]), "Program 42");
@@ -112,11 +115,11 @@ TEST(ProgramSelection, TheHostsChoiceOfTheCurrentProgramChangesNothing)
     Q9& q9 = *organ.q9;
     fillPrograms(q9);
     q9.selectProgram(8, false);
-    q9.setParameter(17, 1.0f);
+    q9.setParameter(kUpperEight, 1.0f);
     q9.setProgram(8);
-    EXPECT_FLOAT_EQ(q9.getParameter(17), 1.0f);
+    EXPECT_FLOAT_EQ(q9.getParameter(kUpperEight), 1.0f);
     q9.selectProgram(8, false);
-    EXPECT_FLOAT_EQ(q9.getParameter(17), programValue(8, 17));
+    EXPECT_FLOAT_EQ(q9.getParameter(kUpperEight), programValue(8, kUpperEight));
 }
 
 TEST(ProgramSelection, StoreModeStoresIntoTheChosenPreset)
@@ -125,7 +128,7 @@ TEST(ProgramSelection, StoreModeStoresIntoTheChosenPreset)
     Q9& q9 = *organ.q9;
     fillPrograms(q9);
     q9.selectProgram(24, false);  // bank 2
-    q9.setParameter(17, 0.875f);
+    q9.setParameter(kUpperEight, 0.875f);
     q9.setProgramName(const_cast<char*>("Twenty-three characters"));
 
     q9.setStoreMode(true);
@@ -137,7 +140,7 @@ TEST(ProgramSelection, StoreModeStoresIntoTheChosenPreset)
     q9.selectPreset(3);
     EXPECT_FALSE(q9.storeMode());
     EXPECT_EQ(q9.getProgram(), 27);
-    EXPECT_FLOAT_EQ(Q9Inspection::records(q9)[27].value(17), 0.875f);
+    EXPECT_FLOAT_EQ(Q9Inspection::records(q9)[27].value(kUpperEight), 0.875f);
     EXPECT_EQ(nameOf(Q9Inspection::records(q9)[27]), "Twenty-three characters");
     q9.selectProgram(0, false);
     q9.selectProgram(27, false);
@@ -149,11 +152,11 @@ TEST(ProgramSelection, StoringOutsideTheProgramsDoesNothing)
     Organ organ;
     Q9& q9 = *organ.q9;
     fillPrograms(q9);
-    q9.setParameter(17, 0.0f);
+    q9.setParameter(kUpperEight, 0.0f);
     for (int outside : {-1, 120, 500})
         q9.storeProgram(outside);
     for (int p = 0; p < Q9Program::kProgramCount; ++p)
-        ASSERT_FLOAT_EQ(Q9Inspection::records(q9)[p].value(17), programValue(p, 17));
+        ASSERT_FLOAT_EQ(Q9Inspection::records(q9)[p].value(kUpperEight), programValue(p, kUpperEight));
 }
 
 TEST(ProgramSelection, ANameIsCutToTwentyThreeCharacters)

@@ -22,7 +22,7 @@
 #include <unistd.h>
 
 #include "CommandLine.h"
-#include "WrapToWidth.h"
+#include "platform/framework/WrapToWidth.h"
 
 #include <algorithm>
 #include <cerrno>

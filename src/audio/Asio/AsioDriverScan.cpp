@@ -1,13 +1,13 @@
 #include "AsioDriverScan.h"
 
-#include "AsioDriver.h"
 #include "AudioPortFactory.h"
 #include "CrashMark.h"
 #include "IASIO.h"
-#include "JackLibrary.h"
 #include "MessageBox.h"
 #include "OutOfMemory.h"
 #include "Registry.h"
+#include "platform/jack/AsioDriver.h"
+#include "platform/jack/JackLibrary.h"
 
 #include <memory>
 #include <new>

@@ -1,6 +1,6 @@
 #include "AsioSampleCodec.h"
 
-#include "AsioDriver.h"
+#include "platform/jack/AsioDriver.h"
 
 #include <cmath>
 #include <cstdint>

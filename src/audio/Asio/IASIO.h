@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AsioDriver.h"
 #include "IAudioInOut.h"
 #include "TStr.h"
+#include "platform/jack/AsioDriver.h"
 
 // The routing of the two host inputs and outputs to driver channels, as the
 // routing dialog and the port exchange it; only entries 0 and 1 are used.

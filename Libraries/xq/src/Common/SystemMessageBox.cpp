@@ -1,6 +1,6 @@
 #include "XQ.h"
 
-#include "MessageSink.h"
+#include "platform/msgbox/MessageSink.h"
 
 namespace {
 
