@@ -3,6 +3,7 @@
 // the sound captured where it leaves the program and measured.
 #include "JackServer.h"
 #include "Paced.h"
+#include "RawCapture.h"
 #include "SoundAnalysis.h"
 #include "StandHostRun.h"
 #include "TraceProtocol.h"
@@ -83,18 +84,6 @@ double NotePitch(const std::vector<float>& left, const std::vector<std::size_t>&
     return pitches[pitches.size() / 2];
 }
 
-// The left channel of a 16-bit stereo raw capture from its first sound on.
-std::vector<float> CapturedLeft(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::vector<float> left;
-    short frame[2];
-    while (in.read(reinterpret_cast<char*>(frame), sizeof frame))
-        if (!left.empty() || frame[0] != 0)
-            left.push_back(float(frame[0]) / 32768.0f);
-    return left;
-}
-
 class PortRun : public StandHost {
 protected:
     void SetUp() override { Install(Q9_TRACE_PLUGIN); }
@@ -154,7 +143,7 @@ TEST_F(PortRun, TheSoundCardPlaysTheSineWithoutAGap)
         Play("sine", 3);
         EXPECT_EQ(Messages(), Lines {});
         EXPECT_TRUE(Contains(Trace(), "10 44100"));
-        EXPECT_EQ(SineFailure(CapturedLeft(folder() / "cap.raw")), "");
+        EXPECT_EQ(SineFailure(RawCaptureLeft(folder() / "cap.raw")), "");
         EXPECT_EQ(Stored("AudioPort"), "MultiMedia");
         EXPECT_EQ(Stored("AudioRunning"), "No");
     }

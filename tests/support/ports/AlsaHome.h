@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RawCapture.h"
+
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
@@ -43,22 +45,9 @@ public:
         snd_config_update_free_global();
     }
 
-    // The left channel of a raw capture (16-bit stereo) in units of 1.0,
-    // from its first sound to its last: the priming's silence comes first,
-    // and the blocks rendered after the processing halted at the stop are
-    // silent too.
-    std::vector<float> CapturedLeft(const std::string& file) const
-    {
-        std::ifstream in(folder_ / file, std::ios::binary);
-        std::vector<float> left;
-        short frame[2];
-        while (in.read(reinterpret_cast<char*>(frame), sizeof frame))
-            left.push_back(float(frame[0]) / 32768.0f);
-        const auto sounding = [](float v) { return v != 0.0f; };
-        left.erase(std::find_if(left.rbegin(), left.rend(), sounding).base(), left.end());
-        left.erase(left.begin(), std::find_if(left.begin(), left.end(), sounding));
-        return left;
-    }
+    // The left channel of a raw capture in the home, from its first sound to
+    // its last.
+    std::vector<float> CapturedLeft(const std::string& file) const { return RawCaptureLeft(folder_ / file); }
 
 private:
     std::filesystem::path folder_;
