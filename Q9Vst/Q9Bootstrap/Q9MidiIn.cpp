@@ -215,10 +215,12 @@ void Q9::programChange(int channel, int program)
 }
 
 // Worker thread: the set that stands at this position of the tonewheel menu.
+// The worker runs until the organ's own destructor stops it, after the
+// editor's part of the object has gone: it makes no virtual call.
 void Q9::loadTonewheelSetAt(int position)
 {
     if (!audioData)
         return;
-    audioData->loadTonewheelSet(tonewheelIdAt(position));
+    audioData->loadTonewheelSet(Q9::tonewheelIdAt(position));
     requestEditorRefresh(kMenusStale);
 }
