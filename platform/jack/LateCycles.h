@@ -13,9 +13,11 @@
 // real-time neighbour, an interrupt, the hypervisor) is not a fault of ours:
 // at a 16-frame period that is a single scheduler tick. Counted for the whole
 // process, lock-free, readable from any thread. When Q9_LATE_CYCLES_LOG
-// names a file, the count is written there as "late cycles: N" when the
-// program ends, followed by a line "ended at T" for each of the first 64,
-// T in nanoseconds on the steady clock.
+// names a file, the program keeps it up to date while it runs, every 50 ms,
+// and writes it a last time as it ends: "late cycles: N at T", then a line
+// "ended at T: ..." for each of the first 64, T in nanoseconds on the steady
+// clock, with how long the cycle took, how long the thread ran in it, how
+// often it waited and its period.
 namespace latecycles {
 
 // What the calling thread has spent so far: its processor time, and how

@@ -7,6 +7,7 @@
 #include "SoundAnalysis.h"
 #include "StandHostRun.h"
 #include "TraceProtocol.h"
+#include "platform/jack/JackClientOpen.h"
 
 #include <algorithm>
 #include <chrono>
@@ -149,8 +150,39 @@ TEST_F(PortRun, TheSoundCardPlaysTheSineWithoutAGap)
     }
 }
 
+// The late cycles the program wrote to its log: their count, when it was
+// written, and a line for each of the first ones.
+struct LateLog {
+    long count = -1;
+    long long written = 0;
+    Lines cycles;
+
+    // Those that ended within from and to, each by its line; once more were
+    // late than have lines, all since before, which the log read then gave.
+    Lines Within(long long from, long long to, long before) const
+    {
+        if (count > long(cycles.size()))
+            return Lines(std::size_t(count - before), "one past those with a line");
+        Lines within;
+        for (const std::string& line : cycles) {
+            long long at = 0;
+            if (std::sscanf(line.c_str(), "ended at %lld", &at) == 1 && at >= from && at <= to)
+                within.push_back(line);
+        }
+        return within;
+    }
+};
+
+std::string Joined(const Lines& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += "\n  " + line;
+    return text;
+}
+
 // A JACK server of the test's own is the machine's default one. The program
-// writes its own late cycles to late.txt as it ends.
+// keeps its own late cycles in late.txt while it runs.
 class JackServerRun : public PortRun {
 protected:
     void SetUp() override
@@ -169,41 +201,53 @@ protected:
         return server->Tool("sh -c 'jack_lsp | grep -qx " + port + "'") == 0;
     }
 
-    // The late cycles of the program's last run, as it wrote them at its
-    // end; where the test took what it heard through Take(), those within
-    // the takes that passed. The start of a program, with its windows and
-    // dialogs opening beside the first cycles, is not what is measured.
-    void ExpectNoLateCyclesOfOurs()
+    LateLog ReadLateLog() const
     {
+        LateLog log;
         const Lines lines = ReadLines(folder() / "late.txt");
-        long late = -1;
-        ASSERT_FALSE(lines.empty()) << "the program wrote no count of its late cycles";
-        ASSERT_EQ(std::sscanf(lines[0].c_str(), "late cycles: %ld", &late), 1) << lines[0];
-        if (!heard.empty() && late < long(lines.size())) {
-            late = 0;
-            for (std::size_t i = 1; i < lines.size(); ++i) {
-                long long at = 0;
-                ASSERT_EQ(std::sscanf(lines[i].c_str(), "ended at %lld", &at), 1) << lines[i];
-                for (const auto& [from, to] : heard)
-                    late += at >= from && at <= to;
-            }
-        }
-        EXPECT_EQ(LateCyclesOfOurs(late), "");
+        if (lines.empty() || std::sscanf(lines[0].c_str(), "late cycles: %ld at %lld", &log.count, &log.written) != 2)
+            return {};
+        log.cycles.assign(lines.begin() + 1, lines.end());
+        return log;
     }
 
-    // One take of a Paced() measurement, whose time span is kept when it
-    // passed.
+    // The late cycles of the program's last run, as it wrote them at its
+    // end, where the test heard the whole run; a test that measured through
+    // Take() has had each take's own counted there. The start of a program,
+    // with its windows and dialogs opening beside the first cycles, is not
+    // what such a test measures.
+    void ExpectNoLateCyclesOfOurs()
+    {
+        const LateLog log = ReadLateLog();
+        ASSERT_GE(log.count, 0) << "the program wrote no count of its late cycles";
+        if (!took)
+            EXPECT_EQ(LateCyclesOfOurs(log.count), "") << Joined(log.cycles);
+    }
+
+    // One take of a Paced() measurement: it fails on a late cycle of ours
+    // within it as on what it heard. The machine itself stalls a real-time
+    // thread now and then, and the thread's own clock counts that time as
+    // its own: a stall recurs in no second take, where a cycle made late by
+    // our code recurs in every one.
     std::string Take(const std::function<std::string()>& measure)
     {
+        took = true;
         const auto now = [] { return std::chrono::steady_clock::now().time_since_epoch().count(); };
+        const long before = std::max(ReadLateLog().count, 0L);
         const long long from = now();
         std::string failure = measure();
-        if (failure.empty())
-            heard.emplace_back(from, now());
+        const long long to = now();
+        LateLog log;
+        if (!WaitFor([&] { return (log = ReadLateLog()).written >= to; }, 10))
+            return failure + "the program wrote no count of its late cycles after the take";
+        const Lines late = log.Within(from, to, before);
+        const std::string ours = LateCyclesOfOurs(long(late.size()));
+        if (!ours.empty())
+            failure += (failure.empty() ? "" : "; ") + ours + ":" + Joined(late);
         return failure;
     }
 
-    std::vector<std::pair<long long, long long>> heard;
+    bool took = false;
     std::unique_ptr<JackServer> server;
 };
 
@@ -336,28 +380,28 @@ TEST_F(JackRun, AfterTheServerCameBackTheHeldKeyAndTheMidiInputSoundAgain)
     // does not run at, is a semitone or more away) and its level, the sine's
     // for a tone heard throughout and half that for two taking turns; a
     // loaded server's dropped cycles may take some of it.
+    const auto tonesHeard = [&](const std::vector<double>& tones, double level) -> std::string {
+        JackRecorder recorder(*server, "standhost:out_1", "standhost:out_2");
+        if (!recorder.Ready())
+            return "the recorder did not open";
+        if (!WaitFor([&] { return recorder.Recorded() >= int(kRate * 2.25); }, 20))
+            return "not recorded in time";
+        const std::vector<float> all = recorder.Left();
+        const std::span<const float> left = std::span<const float>(all).subspan(std::size_t(kRate / 4));
+        std::ostringstream failure;
+        for (const double hz : tones) {
+            const double pitch = sound::peakFrequency(left, kRate, hz * 0.8, hz * 1.25);
+            const double amplitude = sound::toneAmplitude(left, hz, kRate);
+            if (std::fabs(sound::cents(pitch, hz)) > 15.0 || amplitude < level / 4)
+                failure << "the tone at " << hz << " Hz: " << pitch << " Hz, amplitude " << amplitude << "; ";
+        }
+        if (!failure.str().empty())
+            failure << recorder.Gaps() << " cycles missed, " << recorder.Repeats() << " repeated, " << recorder.Xruns()
+                    << " server xruns";
+        return failure.str();
+    };
     const auto expectTones = [&](const std::vector<double>& tones, double level) {
-        EXPECT_EQ(Paced([&](int) -> std::string {
-            JackRecorder recorder(*server, "standhost:out_1", "standhost:out_2");
-            if (!recorder.Ready())
-                return "the recorder did not open";
-            if (!WaitFor([&] { return recorder.Recorded() >= int(kRate * 2.25); }, 20))
-                return "not recorded in time";
-            const std::vector<float> all = recorder.Left();
-            const std::span<const float> left = std::span<const float>(all).subspan(std::size_t(kRate / 4));
-            std::ostringstream failure;
-            for (const double hz : tones) {
-                const double pitch = sound::peakFrequency(left, kRate, hz * 0.8, hz * 1.25);
-                const double amplitude = sound::toneAmplitude(left, hz, kRate);
-                if (std::fabs(sound::cents(pitch, hz)) > 15.0 || amplitude < level / 4)
-                    failure << "the tone at " << hz << " Hz: " << pitch << " Hz, amplitude " << amplitude << "; ";
-            }
-            if (!failure.str().empty())
-                failure << recorder.Gaps() << " cycles missed, " << recorder.Repeats() << " repeated, "
-                        << recorder.Xruns() << " server xruns";
-            return failure.str();
-        }),
-            "");
+        EXPECT_EQ(Paced([&](int) { return Take([&] { return tonesHeard(tones, level); }); }), "");
     };
     environment += " Q9_MIDI_BACKEND=jack";
     for (const Case& c : cases) {
@@ -374,6 +418,17 @@ TEST_F(JackRun, AfterTheServerCameBackTheHeldKeyAndTheMidiInputSoundAgain)
         server->Kill();
         const std::string gone = "The JACK server has gone away: the JACK MIDI ports are closed.";
         ASSERT_TRUE(WaitFor([&] { return Contains(Messages(), gone); }, 20));
+        // The musician's MIDI client is back on the server before the
+        // program next looks for it, whenever a loaded machine lets its
+        // tries run: the program waits, stopped outside any open of a JACK
+        // client (under the lock that every open takes), until the player's
+        // port is there.
+        const std::string pid = "$(cat '" + (folder() / "pid.txt").string() + "')";
+        ASSERT_EQ(std::system(("flock " + std::string(jackclient::LockPath()) + " kill -STOP " + pid).c_str()), 0);
+        struct Continuer {
+            ~Continuer() { std::system(("kill -CONT " + pid).c_str()); }
+            std::string pid;
+        } continuer {pid};
         server->StartAgain(44100, 256);
         ASSERT_TRUE(server->Running()) << server->Log();
         // The client plays note 72 for a quarter second every half second.
@@ -385,6 +440,7 @@ TEST_F(JackRun, AfterTheServerCameBackTheHeldKeyAndTheMidiInputSoundAgain)
             fs::path pid;
         } player {folder() / "player.pid"};
         ASSERT_TRUE(WaitFor([&] { return PortExists("seq:out"); }, 20));
+        ASSERT_EQ(std::system(("kill -CONT " + pid).c_str()), 0);
         // A menu takes the keyboard and lets go of the keys' notes, as any
         // window that takes it does: the key is struck again once it is shut.
         ASSERT_EQ(std::system((xwait + " focus Q9 && " + c.keys + " && " + xwait + " nopopup && " + xwait +
