@@ -85,6 +85,34 @@ double NotePitch(const std::vector<float>& left, const std::vector<std::size_t>&
     return pitches[pitches.size() / 2];
 }
 
+// What is wrong with the notes of a client playing middle C every half
+// second, or with the silence where none should be heard; empty when
+// nothing is.
+std::string NotesFailure(const std::vector<float>& left, bool heard)
+{
+    std::ostringstream failure;
+    if (!heard) {
+        if (const double level = sound::rms(left); level >= 1e-6)
+            failure << "a level of " << level << " where no note should sound; ";
+        return failure.str();
+    }
+    const std::vector<std::size_t> onsets = Onsets(left);
+    if (onsets.size() < 3) {
+        failure << onsets.size() << " notes heard whole; ";
+        return failure.str();
+    }
+    if (const double cents = sound::cents(NotePitch(left, onsets), 261.63); std::fabs(cents) > 5.0)
+        failure << "the notes " << cents << " cents off; ";
+    // A note every half second, on the server's time line.
+    std::vector<double> spacings;
+    for (std::size_t i = 1; i < onsets.size(); ++i)
+        spacings.push_back(double(onsets[i] - onsets[i - 1]));
+    std::nth_element(spacings.begin(), spacings.begin() + long(spacings.size() / 2), spacings.end());
+    if (const double spacing = spacings[spacings.size() / 2]; std::fabs(spacing - kRate / 2) > kRate / 20)
+        failure << "the notes " << spacing << " samples apart; ";
+    return failure.str();
+}
+
 class PortRun : public StandHost {
 protected:
     void SetUp() override { Install(Q9_TRACE_PLUGIN); }
@@ -486,26 +514,22 @@ TEST_F(JackRun, ANoteFromJackMidiSoundsOnlyOnAManualsChannel)
         ASSERT_TRUE(WaitFor([&] { return PortExists(seq + ":out"); }, 20));
         Start("notes");
         ASSERT_TRUE(WaitFor([&] { return PortExists("standhost:out_1"); }, 20));
-        JackRecorder recorder(*server, "standhost:out_1", "standhost:out_2");
-        ASSERT_TRUE(recorder.Ready());
-        EXPECT_TRUE(recorder.Connected(seq + ":out", "standhost-midi:midi_in"));
-        EXPECT_TRUE(WaitFor([&] { return recorder.Recorded() >= int(kRate * 2); }, 20));
+        EXPECT_EQ(Paced([&](int) {
+            return Take([&]() -> std::string {
+                JackRecorder recorder(*server, "standhost:out_1", "standhost:out_2");
+                if (!recorder.Ready())
+                    return "the recorder did not open";
+                if (!recorder.Connected(seq + ":out", "standhost-midi:midi_in"))
+                    return "the stored input is not connected";
+                if (!WaitFor([&] { return recorder.Recorded() >= int(kRate * 2); }, 20))
+                    return "not recorded in time";
+                const std::string failure = NotesFailure(recorder.Left(), c.heard);
+                return failure.empty() ? failure : failure + std::to_string(recorder.Xruns()) + " server xruns";
+            });
+        }),
+            "");
         EXPECT_EQ(Close(), 0);
         std::system(("kill " + ReadLines(folder() / "player.pid").at(0)).c_str());
-        const std::vector<float> left = recorder.Left();
-        if (c.heard) {
-            const std::vector<std::size_t> onsets = Onsets(left);
-            ASSERT_GE(onsets.size(), 3u);
-            EXPECT_NEAR(sound::cents(NotePitch(left, onsets), 261.63), 0.0, 5.0);
-            // A note every half second, on the server's time line.
-            std::vector<double> spacings;
-            for (std::size_t i = 1; i < onsets.size(); ++i)
-                spacings.push_back(double(onsets[i] - onsets[i - 1]));
-            std::nth_element(spacings.begin(), spacings.begin() + long(spacings.size() / 2), spacings.end());
-            EXPECT_NEAR(spacings[spacings.size() / 2], kRate / 2, kRate / 20);
-        } else {
-            EXPECT_LT(sound::rms(left), 1e-6);
-        }
         EXPECT_EQ(Stored("Midi1"), seq + ":out");
         EXPECT_EQ(Messages(), Lines {});
         ExpectNoLateCyclesOfOurs();
