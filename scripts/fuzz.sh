@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each one briefly, as many
-# at once as there are cores.
+# fuzz.sh [build]: builds the libFuzzer targets with clang and runs each one
+# briefly, as many at once as there are cores; with "build", only builds them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${FUZZ_SECONDS:-20}
 Q9_BUILD_TARGET=q9_fuzzers bash "$root/scripts/build.sh" build-fuzz -DQ9_FUZZ=ON -DQ9_BENCH=OFF \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+[ "${1:-}" = build ] && exit 0
 
 fuzz() {
   local target=$1 name

@@ -3,7 +3,8 @@
 # floor the wrong way, builds the tree twice (plain, and with AddressSanitizer
 # and UndefinedBehaviorSanitizer) and runs the whole suite under both, then the
 # thread-sanitizer job for the real-time hand-offs and the errors raised on two
-# threads, and the fuzz targets briefly.
+# threads, and the fuzz targets briefly. Each build after the first runs
+# beside the suite before it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -30,6 +31,27 @@ export Q9_MIDI_FILES=${Q9_MIDI_FILES:-/usr/share/planetblupi/music}
 onDisplay=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
 export Q9_FILEDIALOG=cancel
 
+# A build that the next suite does not need runs beside the suite before,
+# at the lowest priority, so that the suite's tests keep their cores and the
+# machine does not sit idle while they wait on servers and windows. Nothing
+# runs beside the paced suite: its tests time real-time audio.
+# background LOG COMMAND...: starts it in a process group of its own, its
+# output in LOG; its pid is $built. A job that fails leaves no build running.
+background() {
+  local log=$1
+  shift
+  setsid nice -n 19 "$@" >"$log" 2>&1 &
+  built=$!
+}
+trap 'for job in $(jobs -p); do kill -- "-$job" 2>/dev/null || true; done' EXIT
+# finished PID LOG WHAT: waits for it; shows its output when it failed.
+finished() {
+  local started=$SECONDS
+  wait "$1" || { cat "$2"; echo "== failed: $3"; return 1; }
+  echo "== waited $((SECONDS - started)) s for the build of $3"
+}
+mkdir -p "$root/build-logs"
+
 # Only the plain job lets a test that records audio in real time through a
 # server take its measurement again, when a server cycle that another
 # process made late spoilt it; those tests run alone. In every test of the
@@ -37,16 +59,22 @@ export Q9_FILEDIALOG=cancel
 # time our callback itself ran or waited, not the time the real-time
 # servers of its neighbours took its core.
 stage bash scripts/build.sh build -DQ9_TESTS=ON
+background "$root/build-logs/build-asan.log" \
+  bash scripts/build.sh build-asan -DQ9_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DQ9_TESTS=ON
+asan=$built
 export Q9_PACED_ATTEMPTS=3 Q9_LATE_CYCLES=fail
 stage "${onDisplay[@]}" ctest --test-dir build --output-on-failure -j "$jobs" -LE paced
+finished "$asan" "$root/build-logs/build-asan.log" "the sanitized tree"
 stage "${onDisplay[@]}" ctest --test-dir build --output-on-failure -L paced
 unset Q9_PACED_ATTEMPTS Q9_LATE_CYCLES
 
-stage bash scripts/build.sh build-asan -DQ9_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DQ9_TESTS=ON
+background "$root/build-logs/build-tsan-fuzz.log" bash -c "Q9_BUILD_TARGET=q9_thread_suites bash scripts/build.sh \
+  build-tsan -DQ9_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQ9_TESTS=ON && bash scripts/fuzz.sh build"
+others=$built
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp" \
   stage "${onDisplay[@]}" ctest --test-dir build-asan --output-on-failure -j "$jobs"
+finished "$others" "$root/build-logs/build-tsan-fuzz.log" "the thread-sanitizer suites and the fuzz targets"
 
-Q9_BUILD_TARGET=q9_thread_suites stage bash scripts/build.sh build-tsan -DQ9_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQ9_TESTS=ON
 # The real-time hand-offs, and the suites that raise errors from two threads.
 TSAN_OPTIONS=halt_on_error=1 stage "${onDisplay[@]}" ctest --test-dir build-tsan --output-on-failure -j "$tsanJobs" -L 'realtime|threads'
 
