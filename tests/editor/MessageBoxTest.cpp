@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <future>
 #include <string>
 
@@ -19,20 +17,12 @@ bool haveXdotool()
     return std::system("command -v xdotool >/dev/null 2>&1") == 0;
 }
 
-// Waits for the box titled caption, then presses key in it once it has the
-// keyboard.
+// Waits for the box titled caption to have the keyboard (it takes it itself
+// once it is on the screen), then presses key in it.
 bool pressIn(const std::string& caption, const std::string& key)
 {
-    const std::string search = "timeout 20 xdotool search --sync --onlyvisible --name '" + caption + "' | head -1";
-    FILE* found = popen(search.c_str(), "r");
-    char id[64] = {};
-    const bool got = found && std::fgets(id, sizeof id, found);
-    if (found)
-        pclose(found);
-    if (!got || std::atol(id) <= 0)
-        return false;
-    const std::string press = "xdotool windowfocus --sync " + std::string(id).substr(0, std::strcspn(id, "\n")) +
-        " key --clearmodifiers " + key + " >/dev/null 2>&1";
+    const std::string press =
+        "'" + std::string(Q9_XWAIT) + "' focus '" + caption + "' && xdotool key --clearmodifiers " + key;
     return std::system(press.c_str()) == 0;
 }
 
@@ -57,12 +47,7 @@ TEST(MessageBox, AUserAnswersTheDialogOnTheDisplay)
         const std::string caption = "Orvex Q9 test " + std::to_string(++n);
         auto shown = std::async(std::launch::async,
             [&] { return ChooserProgram::ShowMessage("Replace the program?", caption.c_str(), c.kind, 0); });
-        // A key that arrives before the box has the focus is lost: press
-        // again until the box answers.
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            if (!pressIn(caption, c.key) || shown.wait_for(std::chrono::seconds(1)) == std::future_status::ready)
-                break;
-        }
+        EXPECT_TRUE(pressIn(caption, c.key)) << caption;
         ASSERT_EQ(shown.wait_for(std::chrono::seconds(20)), std::future_status::ready) << caption;
         EXPECT_EQ(shown.get(), c.answer) << caption;
     }

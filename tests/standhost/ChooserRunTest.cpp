@@ -162,17 +162,24 @@ TEST_F(ChooserRun, SessionsKeepTheOrgansStateThroughOpenExitAndRestart)
 {
     Install(nullptr);
     InstallOrgan();
-    InstallChooser("answer=$(head -n1 answers.txt); sed -i 1d answers.txt; printf %s \"$PWD/$answer\"\n");
+    // The chooser answers only once the window lies under its cover, so
+    // that the cover gone after an answer tells the window takes keys again.
+    InstallChooser("'" + std::string(Q9_XWAIT) +
+        "' covered Q9 || exit 1\n"
+        "answer=$(head -n1 answers.txt); sed -i 1d answers.txt; printf %s \"$PWD/$answer\"\n");
     std::ofstream(folder() / "answers.txt") << "take.q9s\nmoved.q9s\ntake.q9s\nback.q9s\nmoved.q9s\n";
     const std::string driver =
         "answered() { for i in $(seq 100); do [ $(wc -l <answers.txt) -le $1 ] && break; sleep 0.1; done; "
-        "sleep 0.7; }; "
+        "\"$xwait\" uncovered Q9; }; "
         "pick e; answered 4; "
         // The upper manual's 8' drawbar, pulled out at the start, pushed in
-        // by its handle.
+        // by its handle: the button is let go once the editor has drawn it
+        // moved, since it follows the pointer for as long as the button is
+        // down.
         "client=$(xwininfo -id $(cat window.txt) -children | awk '/ 786x493\\+0\\+/ {print $1}'); "
-        "xdotool mousemove --window $client 506 134 mousedown 1; sleep 0.2; xdotool mousemove_relative 0 -30; "
-        "sleep 0.2; xdotool mouseup 1; sleep 0.5; "
+        "bar() { import -window $client -crop 40x260+486+0 rgb:- | md5sum; }; before=$(bar); "
+        "xdotool mousemove --window $client 506 134 mousedown 1 mousemove_relative 0 -30; "
+        "for i in $(seq 100); do [ \"$(bar)\" != \"$before\" ] && break; sleep 0.1; done; xdotool mouseup 1; "
         "pick e; answered 3; pick o; answered 2; pick e; answered 1; pick o; answered 0; "
         "pick x";
     EXPECT_EQ(RunDriven(driver), 0);

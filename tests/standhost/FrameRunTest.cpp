@@ -8,11 +8,8 @@ namespace {
 TEST_F(StandHost, TheFrameFitsTheScreenAndNamesItsProgram)
 {
     Install(Q9_TRACE_PLUGIN);
-    EXPECT_EQ(RunDriven("xwininfo -name Q9 >frame.txt; xprop -name Q9 WM_CLASS >class.txt; "
-                        "for i in 1 2 3; do xdotool key alt+f; sleep 0.7; xdotool key x; sleep 1; "
-                        "kill -0 $pid 2>/dev/null || break; done",
-                  "rect=30000x30000"),
-        0);
+    EXPECT_EQ(
+        RunDriven("xwininfo -name Q9 >frame.txt; xprop -name Q9 WM_CLASS >class.txt; pick x", "rect=30000x30000"), 0);
     int width = 0, height = 0;
     for (const std::string& line : ReadLines(folder() / "frame.txt")) {
         std::sscanf(line.c_str(), "  Width: %d", &width);
@@ -28,26 +25,24 @@ TEST_F(StandHost, TheFrameFitsTheScreenAndNamesItsProgram)
 
 // A message of the shutdown (here the last session cannot be written: a
 // folder has its name) comes up over a frame that is drawn whole: the area
-// the closed File menu covered shows the editor again, not black.
+// the closed File menu covered, under the bar where the popup hung, shows the
+// editor again while the box is up, not black.
 TEST_F(StandHost, TheShutdownMessageComesUpOverADrawnFrame)
 {
     Install(nullptr);
     InstallOrgan();
     Seed("AudioPort", "Bogus");
     environment = "Q9_MSGBOX=dialog";
-    RunDriven("mkdir LastSession.q9s; xwininfo -name Q9 >frame.txt; xdotool key alt+f; sleep 0.7; xdotool key x; "
-              "timeout 30 xdotool search --sync --onlyvisible --name '^Orvex Q9$' >/dev/null; sleep 1; "
-              "import -window root shot.png; xdotool key Return");
-    int x = -1, y = -1;
-    for (const std::string& line : ReadLines(folder() / "frame.txt")) {
-        std::sscanf(line.c_str(), "  Absolute upper-left X: %d", &x);
-        std::sscanf(line.c_str(), "  Absolute upper-left Y: %d", &y);
-    }
-    ASSERT_GE(x, 0);
-    // Under the bar, where the popup hung.
-    const std::string measure = "cd '" + folder().string() + "' && convert shot.png -crop 120x60+" +
-        std::to_string(x + 5) + "+" + std::to_string(y + 35) + " -colorspace Gray -format '%[fx:mean]' info: >mean.txt";
-    ASSERT_EQ(std::system(measure.c_str()), 0);
+    RunDriven("mkdir LastSession.q9s; xwininfo -name Q9 >frame.txt; "
+              "x=$(awk '/Absolute upper-left X:/ {print $4}' frame.txt); "
+              "y=$(awk '/Absolute upper-left Y:/ {print $4}' frame.txt); "
+              "pick x; timeout 30 xdotool search --sync --onlyvisible --name '^Orvex Q9$' >/dev/null && "
+              "\"$xwait\" focus 'Orvex Q9'; "
+              "for i in $(seq 100); do import -window root shot.png; convert shot.png -crop 120x60+$((x + 5))+$((y + "
+              "35)) -colorspace Gray -format '%[fx:mean]' info: >mean.txt; "
+              "awk '{ exit !($1 > 0.02) }' mean.txt && break; sleep 0.1; done; "
+              "xdotool key Return");
+    ASSERT_TRUE(Contains(ReadLines(folder() / "frame.txt"), "Absolute upper-left X:"));
     const Lines mean = ReadLines(folder() / "mean.txt");
     ASSERT_EQ(mean.size(), 1u);
     EXPECT_GT(std::stod(mean[0]), 0.02) << "the area of the closed menu is black";

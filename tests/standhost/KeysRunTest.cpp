@@ -128,7 +128,7 @@ TEST_F(KeysRun, EveryWayOutLetsGoOfHeldNotesAndKeepsTheSession)
         if (c.ownDisplay) {
             fs::remove(folder() / "display.txt");
             ASSERT_EQ(std::system(("cd '" + folder().string() +
-                          "' && { Xvfb -displayfd 1 -nolisten tcp >display.txt 2>/dev/null & echo $! "
+                          "' && { Xvfb -displayfd 1 -nolisten tcp -noreset >display.txt 2>/dev/null & echo $! "
                           ">xvfb.pid; }")
                                       .c_str()),
                 0);

@@ -6,15 +6,18 @@ namespace {
 
 class MessageLook : public StandHost {
 protected:
-    // Shows the box, captures it once it is on the screen and answers it;
-    // answers its geometry as xwininfo prints it.
+    // Shows the box, captures it once its icon is drawn (the toolkit's icon
+    // is blue on white, whatever its letter) and answers it once it has the
+    // keyboard; answers its geometry as xwininfo prints it.
     Lines Show(int kind, const std::string& caption, const std::string& text, const std::string& shot)
     {
         const std::string command = "cd '" + folder().string() + "' && { '" + std::string(Q9_CHOOSER) + "' message " +
             std::to_string(kind) + " '" + caption + "' '" + text +
             "' >answer.txt & p=$!; w=$(timeout 20 xdotool search --sync --onlyvisible --name '^" + caption +
-            "$') && sleep 0.5 && xwininfo -id $w >geometry.txt && import -window $w " + shot +
-            " && xdotool windowfocus --sync $w key Escape; wait $p; }";
+            "$') && for i in $(seq 100); do import -window $w " + shot + " && convert " + shot +
+            " -crop 60x60+0+0 txt:- | grep -qi '#0000FF' && break; sleep 0.1; done && xwininfo -id $w >geometry.txt "
+            "&& '" +
+            Q9_XWAIT + "' focus '" + caption + "' && xdotool key Escape; wait $p; }";
         EXPECT_EQ(std::system(command.c_str()), 0);
         return ReadLines(folder() / "geometry.txt");
     }

@@ -128,19 +128,20 @@ protected:
     }
 
     // Runs the program and, once its window is on the screen and has the
-    // keyboard, the shell commands of driver against it (xdotool, and pick
-    // KEY for an item of the File menu); the driver must end it. With a
-    // script the driver starts at once: what the script opens may hold the
+    // keyboard, the shell commands of driver against it (xdotool, "$xwait
+    // WHAT" for what the screen must show before the next key, and pick KEY
+    // for an item of the File menu); the driver must end it. With a script
+    // the driver starts at once: what the script opens may hold the
     // keyboard, or the window.
     int RunDriven(const std::string& driver, const std::string& setup = "", const std::string& script = "")
     {
-        const std::string xwait = std::string("'") + Q9_XWAIT + "'";
+        const std::string xwait = std::string("xwait='") + Q9_XWAIT + "'; ";
         const std::string waitForWindow =
-            "timeout 20 xdotool search --sync --onlyvisible --name '^Q9$' >window.txt && " + xwait + " focus Q9; ";
+            "timeout 20 xdotool search --sync --onlyvisible --name '^Q9$' >window.txt && \"$xwait\" focus Q9; ";
         // pick KEY: the File menu by Alt+F, then its item by KEY once it is up.
-        const std::string pick = "pick() { xdotool key alt+f && " + xwait + " popup && xdotool key $1; }; ";
-        const std::string command = Launch(setup, script) + " ./standhost >stdout.txt 2>stderr.txt & pid=$!; " + pick +
-            (script.empty() ? waitForWindow : "") + "{ " + driver +
+        const std::string pick = "pick() { xdotool key alt+f && \"$xwait\" popup && xdotool key $1; }; ";
+        const std::string command = Launch(setup, script) + " ./standhost >stdout.txt 2>stderr.txt & pid=$!; " + xwait +
+            pick + (script.empty() ? waitForWindow : "") + "{ " + driver +
             "; }; for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done; "
             "kill $pid 2>/dev/null; wait $pid; echo $? >status.txt";
         EXPECT_EQ(std::system(command.c_str()), 0);

@@ -5,6 +5,9 @@
 //   popups N   N popups or more: a submenu is open too
 //   nopopup    no popup is on the screen
 //   focus T    keys typed now reach the top-level window titled T
+//   covered T  the window titled T lies under a modal cover (a mapped
+//              input-only window within it): it takes no input now
+//   uncovered T  no such cover lies over it: it takes input again
 #include <X11/Xlib.h>
 
 #include <chrono>
@@ -71,14 +74,35 @@ bool FocusWithin(Display* display, const char* title)
     return false;
 }
 
+// Whether a mapped input-only window lies within the window titled title,
+// looking from window down; inside: window lies within that one already.
+bool CoverWithin(Display* display, Window window, const char* title, bool inside)
+{
+    inside = inside || Titled(display, window, title);
+    XWindowAttributes attributes;
+    if (inside && XGetWindowAttributes(display, window, &attributes) && attributes.c_class == InputOnly &&
+        attributes.map_state == IsViewable)
+        return true;
+    Window root, up, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &up, &children, &count))
+        return false;
+    bool covered = false;
+    for (unsigned i = 0; i < count && !covered; ++i)
+        covered = CoverWithin(display, children[i], title, inside);
+    if (children)
+        XFree(children);
+    return covered;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const std::string what = argc > 1 ? argv[1] : "";
     if (!(argc == 2 && (what == "popup" || what == "nopopup")) &&
-        !(argc == 3 && (what == "focus" || what == "popups"))) {
-        std::fprintf(stderr, "usage: xwait popup|popups N|nopopup|focus TITLE\n");
+        !(argc == 3 && (what == "focus" || what == "popups" || what == "covered" || what == "uncovered"))) {
+        std::fprintf(stderr, "usage: xwait popup|popups N|nopopup|focus TITLE|covered TITLE|uncovered TITLE\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -86,10 +110,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "xwait: cannot open the display\n");
         return 1;
     }
+    // Windows come and go while it looks: one gone meanwhile is no error.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     const int popups = what == "popup" ? 1 : what == "popups" ? std::atoi(argv[2]) : 0;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     for (;;) {
         const bool came = what == "focus" ? FocusWithin(display, argv[2])
+            : what == "covered"           ? CoverWithin(display, DefaultRootWindow(display), argv[2], false)
+            : what == "uncovered"         ? !CoverWithin(display, DefaultRootWindow(display), argv[2], false)
             : what == "nopopup"           ? PopupsShown(display) == 0
                                           : PopupsShown(display) >= popups;
         if (came || std::chrono::steady_clock::now() > end) {
