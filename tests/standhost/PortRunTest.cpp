@@ -545,12 +545,11 @@ TEST_F(JackServerRun, TheFirstStartFallsBackToJackAndZPlaysNote48)
 {
     InstallOrgan();
     Start("");
-    // Return closes the dialog once it takes the keyboard.
+    // Return closes the dialog once it takes the keyboard: it is pressed
+    // until the dialog has gone.
     ASSERT_EQ(std::system("timeout 30 xdotool search --sync --onlyvisible --name '^ASIO Properties$' >/dev/null"), 0);
-    ASSERT_EQ(
-        std::system(("'" + std::string(Q9_XWAIT) + "' focus 'ASIO Properties' && xdotool key Return").c_str()), 0);
     ASSERT_EQ(std::system("timeout 30 sh -c 'while xdotool search --onlyvisible --name \"^ASIO Properties$\" "
-                          ">/dev/null; do sleep 0.1; done'"),
+                          ">/dev/null; do xdotool key Return; sleep 0.2; done'"),
         0);
     ASSERT_TRUE(WaitFor([&] { return PortExists("standhost:out_1"); }, 20));
     ASSERT_EQ(std::system("timeout 20 sh -c 'w=$(xdotool search --sync --onlyvisible --name \"^Q9$\"); "
