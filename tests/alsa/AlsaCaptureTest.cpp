@@ -95,8 +95,10 @@ protected:
 
     // Plays the sine for a second through the named output entry, the
     // document at the given rate factor from the start, and answers what the
-    // capture file holds after the priming. (Changing the factor while the
-    // port runs is the fake device's test: each change reopens the device.)
+    // capture file holds from its first sound to its last; rendered is then
+    // what the plug-in rendered, in device frames. (Changing the factor while
+    // the port runs is the fake device's test: each change reopens the
+    // device.)
     std::vector<float> Play(const char* output, float factor = 1.0f)
     {
         WriteRegistryString("MmeOutPort", output);
@@ -105,17 +107,24 @@ protected:
         IMultiMedia* port = NewMultiMedia(&ensemble, wave::Alsa());
         ensemble.connected = port;
         sine.port = dynamic_cast<TMultiMedia*>(port);
+        const long before = sine.frames.load();
         port->Start();
-        const long until = sine.frames.load() + long(factor * float(wave::kRate));
+        const long until = before + long(factor * float(wave::kRate));
         EXPECT_TRUE(WaitUntil([&] { return sine.frames.load() >= until; })) << sine.frames.load() << " frames";
         port->Stop();
         port->Destroy();
         sine.port = nullptr;
+        rendered = double(sine.frames.load() - before) / double(factor);
         return home.CapturedLeft("q9cap.raw");
     }
 
+    // The sine at its pitch and level, without a gap or a break; and every
+    // frame the plug-in rendered is in it: the silence that the blocks after
+    // the halt at the stop carry comes after them all, never in place of one
+    // (the first sample of the sine is its zero crossing, as may be its last).
     void ExpectCleanSine(const std::vector<float>& left, double frequency)
     {
+        EXPECT_NEAR(double(left.size()), rendered, 4.0) << "frames heard against frames rendered";
         ASSERT_GE(left.size(), 22050u);
         const std::span<const float> heard(left.data() + 64, left.size() - 128);
         EXPECT_NEAR(sound::peakFrequency(heard, 44100.0, 100.0, 10000.0), frequency, 1.0);
@@ -126,6 +135,7 @@ protected:
 
     AlsaHome home;
     TSlowSuspendSine sine {1000.0, 0.25f};
+    double rendered = 0.0;
 };
 
 TEST_F(AlsaCapture, TheTestDeviceIsListedAndNullIsNot)

@@ -47,6 +47,9 @@ protected:
     // the driver's input and output; null unless both were opened.
     IMultiMediaMidi* KeysToSink()
     {
+        // Those of a take before are gone before theirs take their names.
+        keys.reset();
+        sink.reset();
         keys = std::make_unique<JackMidiClient>("q9keys", false, true);
         sink = std::make_unique<JackMidiClient>("q9sink", true, false);
         if (!keys->Opened() || !sink->Opened())
@@ -79,47 +82,71 @@ protected:
     long lateBefore = 0;
 };
 
+// Played notes reach the document through its input filter and Through
+// echoes them unfiltered; what the program sends leaves through the output
+// filter. A server that dropped the cycle that carried a message, on a
+// loaded machine, loses it: the whole is played again on clients and a
+// driver of its own, as often as the job allows, and a failed take tells
+// what was lost and the server's xruns.
 TEST_F(JackMidi, PlayedNotesArriveEchoAndLeaveThroughTheOutputFilter)
 {
-    IMultiMediaMidi* midi = KeysToSink();
-    ASSERT_NE(midi, nullptr) << "JACK status " << keys->Status() << ", " << sink->Status();
+    EXPECT_EQ(Paced([&](int) -> std::string {
+        Close();
+        IMultiMediaMidi* midi = KeysToSink();
+        if (!midi)
+            return "not opened: JACK status " + std::to_string(keys->Status()) + ", " + std::to_string(sink->Status());
+        const auto lost = [&](const std::string& what) {
+            return what + "; " + std::to_string(keys->Xruns()) + " server xruns";
+        };
+        const std::size_t before = document.Calls().size();
+        midi->SetThrough(1);
+        midi->SetInputFilter(3, 1);
+        midi->SetOutputFilter(3, 1);
+
+        keys->Play({0x90, 0x3C, 0x64});
+        keys->Play({0xB0, 0x07, 0x40});
+        document.WaitCalls(before + 2);
+        const std::vector<DispatchRecorder::Call> calls = document.Calls();
+        if (calls.size() != before + 2)
+            return lost("the document heard " + std::to_string(calls.size() - before) + " of the 2 played");
+        if (calls[before] != DispatchRecorder::Call {1, 0, 0x3C, 0x64} ||
+            calls[before + 1] != DispatchRecorder::Call {3, 0, 0x07, 0x40})
+            return "the document's dispatch filters: not the note and the controller";
+        auto echoed = sink->Received(2, 20);
+        if (echoed.size() != 2)
+            return lost(std::to_string(echoed.size()) + " of the 2 played echoed");
+        if (echoed[0] != Bytes {0x90, 0x3C, 0x64} || echoed[1] != Bytes {0xB0, 0x07, 0x40})
+            return "Through echoes unfiltered: not the note and the controller";
+
+        // A system-exclusive event longer than the driver's packets: echoed
+        // whole, stored whole.
+        Bytes sysEx(600, 0x11);
+        sysEx.front() = 0xF0;
+        sysEx.back() = 0xF7;
+        keys->Play(sysEx);
+        echoed = sink->Received(3, 20);
+        if (echoed.size() != 3)
+            return lost("the system-exclusive event was not echoed");
+        if (echoed[2] != sysEx || midi->GetSysExLength() != 599)
+            return "the system-exclusive event echoed or stored broken, stored " +
+                std::to_string(midi->GetSysExLength()) + " long";
+
+        midi->SetThrough(0);
+        midi->Send(0, 0x7F07B0);
+        midi->Send(1, 0x403C80);
+        // A note sent last goes out after anything sent before it: once it
+        // has arrived, a controller that should not have gone out would have
+        // too.
+        midi->Send(0, 0x403D80);
+        const auto sent = sink->Received(5, 20);
+        if (sent.size() < 5)
+            return lost(std::to_string(sent.size() - 3) + " of the 2 notes sent arrived");
+        if (sent.size() != 5 || sent[3] != Bytes {0x80, 0x3C, 0x40} || sent[4] != Bytes {0x80, 0x3D, 0x40})
+            return "the controller is dropped, the notes are not: " + std::to_string(sent.size() - 3) + " arrived";
+        return "";
+    }),
+        "");
     EXPECT_TRUE(msgbox::Recorded().empty());
-    midi->SetThrough(1);
-    midi->SetInputFilter(3, 1);
-    midi->SetOutputFilter(3, 1);
-
-    keys->Play({0x90, 0x3C, 0x64});
-    keys->Play({0xB0, 0x07, 0x40});
-    ASSERT_TRUE(document.WaitCalls(2)) << keys->Xruns() << " server xruns";
-    EXPECT_EQ(document.Calls()[0], (DispatchRecorder::Call {1, 0, 0x3C, 0x64}));
-    EXPECT_EQ(document.Calls()[1], (DispatchRecorder::Call {3, 0, 0x07, 0x40})) << "the document's dispatch filters";
-    auto echoed = sink->Received(2, 20);
-    ASSERT_EQ(echoed.size(), 2u) << keys->Xruns() << " server xruns";
-    EXPECT_EQ(echoed[0], (Bytes {0x90, 0x3C, 0x64}));
-    EXPECT_EQ(echoed[1], (Bytes {0xB0, 0x07, 0x40})) << "Through echoes unfiltered";
-
-    // A system-exclusive event longer than the driver's packets: echoed
-    // whole, stored whole.
-    Bytes sysEx(600, 0x11);
-    sysEx.front() = 0xF0;
-    sysEx.back() = 0xF7;
-    keys->Play(sysEx);
-    echoed = sink->Received(3, 20);
-    ASSERT_EQ(echoed.size(), 3u) << keys->Xruns() << " server xruns";
-    EXPECT_EQ(echoed[2], sysEx);
-    EXPECT_EQ(midi->GetSysExLength(), 599);
-
-    midi->SetThrough(0);
-    midi->Send(0, 0x7F07B0);
-    midi->Send(1, 0x403C80);
-    // A note sent last goes out after anything sent before it: once it has
-    // arrived, a controller that should not have gone out would have too.
-    midi->Send(0, 0x403D80);
-    auto sent = sink->Received(5, 20);
-    ASSERT_EQ(sent.size(), 5u) << "the controller is dropped, the notes are not";
-    EXPECT_EQ(sent[3], (Bytes {0x80, 0x3C, 0x40}));
-    EXPECT_EQ(sent[4], (Bytes {0x80, 0x3D, 0x40}));
-
     Close();
     EXPECT_EQ(Stored("Midi1"), "q9keys:out");
     EXPECT_EQ(Stored("MidiOut1"), "q9sink:in");

@@ -272,6 +272,10 @@ protected:
         const std::string ours = LateCyclesOfOurs(long(late.size()));
         if (!ours.empty())
             failure += (failure.empty() ? "" : "; ") + ours + ":" + Joined(late);
+        // Where late cycles only count (the sanitizer job), a take that
+        // failed on what it heard still tells whether ours were late in it.
+        else if (!failure.empty())
+            failure += "; " + std::to_string(late.size()) + " late cycles of ours" + Joined(late);
         return failure;
     }
 
@@ -606,6 +610,7 @@ TEST_F(JackServerRun, TheFirstStartFallsBackToJackAndZPlaysNote48)
                 failure << "sound after the key, " << sound::rms(after) << " rms; ";
             if (!failure.str().empty())
                 failure << recorder.Gaps() << " cycles missed, " << recorder.Repeats() << " repeated, "
+                        << sound::longestSilence(held, 1e-4) << " samples the longest silence in the hold, "
                         << recorder.Xruns() << " server xruns";
             return failure.str();
         });
@@ -613,6 +618,9 @@ TEST_F(JackServerRun, TheFirstStartFallsBackToJackAndZPlaysNote48)
         "");
     EXPECT_EQ(Close(), 0);
     EXPECT_EQ(Stored("AudioPort"), "ASIO");
+    // The rate the port gave the organ, as it keeps it for the driver's
+    // clock: the server's.
+    EXPECT_EQ(StoredInt("ASIO ExtClockRate"), 44100);
     ExpectNoLateCyclesOfOurs();
     EXPECT_EQ(Messages(), Lines {});
 }

@@ -275,10 +275,17 @@ int JackRecorder::Process(jack_nframes_t frames, void* self)
     if (at > 0 && start != recorder->next_)
         ++recorder->gaps_;
     recorder->next_ = start + frames;
-    const bool heard = std::any_of(in, in + frames, [](float v) { return v != 0.0f; });
-    if (heard && at >= int(frames) && at < kCapacity &&
-        std::equal(in, in + frames, recorder->left_.begin() + (at - int(frames))))
-        ++recorder->repeats_;
+    // A client that did not write its port in time leaves the cycle
+    // before's sound in it, wholly or in part: sound at the same places as
+    // the cycle before's, over an eighth of the cycle, is that sound again.
+    if (at >= int(frames) && at < kCapacity) {
+        const float* before = recorder->left_.data() + (at - int(frames));
+        jack_nframes_t same = 0;
+        for (jack_nframes_t i = 0; i < frames; ++i)
+            same += in[i] != 0.0f && in[i] == before[i];
+        if (same >= frames / 8)
+            ++recorder->repeats_;
+    }
     for (jack_nframes_t i = 0; i < frames && at < kCapacity; ++i)
         recorder->left_[std::size_t(at++)] = in[i];
     recorder->recorded_.store(at);

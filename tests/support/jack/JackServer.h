@@ -76,7 +76,8 @@ public:
     int Xruns() const { return xruns_.load(); }
     // Cycles of the server that the recording missed: a gap in it.
     int Gaps() const { return gaps_.load(); }
-    // Cycles whose sound was the cycle before's again: a repeat in it.
+    // Cycles whose sound was the cycle before's again, wholly or in part: a
+    // repeat in it.
     int Repeats() const { return repeats_.load(); }
 
 private:
