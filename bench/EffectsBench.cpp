@@ -42,7 +42,7 @@ std::unique_ptr<Q9AudioData> fullOrgan(float rate)
     e->vibDryGain = 0.5f * 1.2589f;
     e->drive.on = 1;
     e->drive.gain = 5.6f;
-    e->outputGainNow = 5.6f * 0.01f;
+    e->output.gainNow = 5.6f * 0.01f;
     e->rotor.on = 1;
     e->rotor.horn.speed = e->rotor.horn.targetSpeed = 6.8f;
     e->rotor.drum.speed = e->rotor.drum.targetSpeed = 5.9f;

@@ -40,9 +40,9 @@ struct StageRig {
         const float perHostSample = e->scannerStep * e->upsampleInverse;
         e->rotor.horn.positionStep = RotarySpeaker::Quad {0.39f, 0.39f, -0.35f, -0.35f} * perHostSample;
         e->rotor.drum.positionStep = RotarySpeaker::Quad {0.33f, 0.33f, -0.3f, -0.3f} * perHostSample;
-        e->bodyGainNow = 1.0f;
+        e->output.bodyGainNow = 1.0f;
         e->drive.norm = 0.5f;
-        e->volumeNow = 0.5f;
+        e->output.volumeNow = 0.5f;
     }
 };
 

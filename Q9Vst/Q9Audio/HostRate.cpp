@@ -21,15 +21,6 @@ constexpr HostRate kRates[] = {
 };
 constexpr float kRateTolerance = 5.0f;  // Hz either side, open interval
 
-// Interpolation weights of the newest and the previous core sample for each
-// host sample within a core sample, for the factors 1, 2 and 4. Unused
-// phases repeat the pattern, so a phase left over from a higher factor
-// still reads a sensible pair.
-constexpr float kWeightNew[3][4] = {
-    {1.0f, 1.0f, 1.0f, 1.0f}, {0.25f, 0.75f, 0.25f, 0.75f}, {0.101f, 0.3388f, 0.6612f, 0.899f}};
-constexpr float kWeightOld[3][4] = {
-    {0.0f, 0.0f, 0.0f, 0.0f}, {0.75f, 0.25f, 0.75f, 0.25f}, {0.899f, 0.6612f, 0.3388f, 0.101f}};
-
 const HostRate* findRate(float rate)
 {
     for (const HostRate& r : kRates)
@@ -51,11 +42,6 @@ bool Q9AudioData::setHostRate(float rate)
     if (row == nullptr)
         return false;
     coreRate.store(row->core, std::memory_order_relaxed);
-    const int weights = row->factor == 1 ? 0 : row->factor == 2 ? 1 : 2;
-    for (int i = 0; i < 4; ++i) {
-        upWeightNew[i] = kWeightNew[weights][i];
-        upWeightOld[i] = kWeightOld[weights][i];
-    }
     upsampleInverse = 1.0f / float(row->factor);
     upsampleMask = row->factor - 1;
 
@@ -69,12 +55,10 @@ bool Q9AudioData::setHostRate(float rate)
     vibEmphasis = 0.0794f * coreSamplesPerMs;
     scannerStep = 1.001f / float(int32_t(coreSamplesPerMs * 9.078941395433294f + 0.5f));
     buildScannerTaps(vibratoDepth, coreSamplesPerMs);
-    outputFilterCoef = noteFrequency(50.0f) * coreAngularStep;
+    output.tune(*this, row->factor);
     percFilterCoef = noteFrequency(72.0f) * coreAngularStep;
-    svfCoefficients(71.0f, 0.26f, bodyF, bodyQ);
     drive.stateCoef = noteFrequency(90.0f) * hostAngularStep;
     drive.scaleCurve();
-    svfCoefficients(brightNote, 0.63f, brightF, brightQ);
     rotor.tune(*this);
     updatePercussionRate();
     return true;
@@ -106,12 +90,8 @@ void Q9AudioData::resetForSuspend()
     }
     while (mixRampCount > 0)
         mixRampStep();
-    // The gain ramp ends at its target; stepping there could take for ever,
-    // a step below the gain's precision leaving it where it is.
-    if (outputGainStep != 0.0f) {
-        outputGainNow = outputGainTarget;
-        outputGainStep = 0.0f;
-    }
+    // The gain ramp ends at its target.
+    output.endGainRamp();
     // No key is down, so the percussion stands recharged, as after a rest:
     // else the first chord would lack it.
     percEnvelope = percussionLevel;
@@ -123,10 +103,8 @@ void Q9AudioData::clearSignalStates()
     vibPrev = 0.0f;
     std::fill(std::begin(scannerRing), std::end(scannerRing), 0.0f);
     percFilterState = 0.0f;
-    outputFilterState = 0.0f;
-    bodyBand = bodyLow = 0.0f;
+    output.clearSignals();
     drive.clear();
-    brightBand = brightLow = 0.0f;
     rotor.clearSignals();
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "OutputStage.h"
 #include "Overdrive.h"
 #include "RotarySpeaker.h"
 #include "TonewheelSet.h"
@@ -174,9 +175,6 @@ public:
     // The 20 ms mix ramps and the rotary speaker's switch, once per core
     // sample while `mixRampCount` is above 0.
     void mixRampStep();
-    // The ramp of the output gain (while `outputGainStep` is not 0), once
-    // per core sample.
-    void outputGainRampStep();
     // At the end of the scanner's glide (about every 9.08 ms): the slow work
     // (denormal guards, the rotors' motion, the meter and the displays).
     void glideEnd();
@@ -222,12 +220,6 @@ public:
     float percussionVolumeDb = 0.0f;
     float percussionDecay = 40.0f;
     float percussionLevel = 0.0f;
-    float expression = 0.0f;
-    float bodyCompensation = 0.0f;
-    float bodyGain = 0.0f;
-    float brightNote = 118.0f;
-    float volumeTarget = 0.5f;
-    float volume = 0.5f;
     float coreSamplesPerMs = 24.0f;
     float corePeriod = 1.0f / 22050.0f;
     float hostPeriod = 1.0f / 44100.0f;
@@ -355,27 +347,12 @@ public:
     int32_t scannerTaps[16] = {};
     int32_t scannerTapCursor = 0;
 
-    // Output, ramps and filters.
-    float outputFilterCoef = 0.0f;
-    float outputGainTarget = 0.01f;
-    float outputGainStep = 0.0f;
+    // Output, ramps and stages.
     int32_t mixRampCount = 0;
-    float bodyStep = 0.0f;
-    float volumeStep = 0.0f;
-    float outputFilterState = 0.0f;
-    float outputGainNow = 0.005f;
-    float upWeightNew[4] = {};
-    float upWeightOld[4] = {};
+    OutputStage output;
     float coreOut = 0.0f;
     float corePrevOut = 0.0f;
-    float bodyQ = 0.0f;
-    float bodyLow = 0.0f;
-    float bodyF = 0.0f;
-    float bodyGainNow = 0.0f;
-    float bodyBand = 0.0f;
     Overdrive drive;
-    float brightQ = 0.0f, brightBand = 0.0f, brightF = 0.0f, brightLow = 0.0f;
-    float volumeNow = 0.327f;
     float hostAngularStep = 6.283f / 44100.0f;
     float hostSamplesPerMs = 48.0f;
     RotarySpeaker rotor;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "OutputStageFrames.h"
 #include "Q9AudioData.h"
 
 // The tone generation at the core rate, inlined into each build of the
@@ -162,17 +163,6 @@ static_assert(TonewheelSet::kCounters % 4 == 0);
     return std::min(std::min(lowest[0], lowest[1]), std::min(lowest[2], lowest[3])) / TonewheelSet::kCounterStep;
 }
 
-// One step of the output gain's ramp: on by `step` until it passes `target`,
-// which it then holds.
-[[gnu::always_inline]] inline void rampOutputGain(float& now, float& step, float target)
-{
-    now += step;
-    if ((now - target) * step > 0.0f) {
-        now = target;
-        step = 0.0f;
-    }
-}
-
 // The key click's noise: a 32-bit shift register stepping right, the new top
 // bit being the parity of bits 0, 5 and 13. `noiseAhead` gives its next 32
 // states at once: state k (k = 0 to 32) is the low half of the result
@@ -209,8 +199,8 @@ struct ToneState {
         : clickRemaining(e.clickRemaining), noise(noiseAhead(e.noiseState)), noiseSteps(0),
           clickPrevNoise(e.clickPrevNoise), percEnvelope(e.percEnvelope), percFilterState(e.percFilterState),
           vibPrev(e.vibPrev), scannerWrite(e.scannerWrite), glideNewRead(e.glideNewRead), glideOldRead(e.glideOldRead),
-          glideNewWeight(e.glideNewWeight), glideOldWeight(e.glideOldWeight), outputFilterState(e.outputFilterState),
-          outputGainNow(e.outputGainNow), outputGainStep(e.outputGainStep)
+          glideNewWeight(e.glideNewWeight), glideOldWeight(e.glideOldWeight), outputFilterState(e.output.filterState),
+          outputGainNow(e.output.gainNow), outputGainStep(e.output.gainStep)
     {
     }
 
@@ -227,9 +217,9 @@ struct ToneState {
         e.glideOldRead = glideOldRead;
         e.glideNewWeight = glideNewWeight;
         e.glideOldWeight = glideOldWeight;
-        e.outputFilterState = outputFilterState;
-        e.outputGainNow = outputGainNow;
-        e.outputGainStep = outputGainStep;
+        e.output.filterState = outputFilterState;
+        e.output.gainNow = outputGainNow;
+        e.output.gainStep = outputGainStep;
     }
 };
 
@@ -333,9 +323,9 @@ template <bool kQuiet = false>
         s = ToneState(e);
     }
 
-    s.outputFilterState += (core - s.outputFilterState) * e.outputFilterCoef;
+    s.outputFilterState += (core - s.outputFilterState) * e.output.filterCoef;
     if (s.outputGainStep != 0.0f)
-        rampOutputGain(s.outputGainNow, s.outputGainStep, e.outputGainTarget);
+        rampOutputGain(s.outputGainNow, s.outputGainStep, e.output.gainTarget);
     if (!kQuiet && e.drive.normCount > 0)
         e.drive.normRampStep(e);
     if (!kQuiet && e.mixRampCount > 0)

@@ -62,7 +62,7 @@ TEST(WheelLoading, ASecondContactOnAWheelLowersItsLevel)
     const float rate = 48000.0f;
     auto wheel49 = [rate](const std::vector<KeyChange>& keys) {
         EngineRig rig(rate);
-        rig.engine->outputGainNow = kRigOutputGain / 10.0f;
+        rig.engine->output.gainNow = kRigOutputGain / 10.0f;
         rig.pull(0, 3, 1.0f);  // 4' only
         const std::vector<float> out = rig.render(framesOf(0.5, rate), keys);
         const std::span<const float> steady(out.begin() + framesOf(0.1, rate), out.end());
@@ -78,7 +78,7 @@ TEST(WheelLoading, ASecondContactOnAWheelLowersItsLevel)
 // to 55, 32 of them.
 std::vector<KeyChange> twentyKeysOnTwoDrawbars(EngineRig& rig)
 {
-    rig.engine->outputGainNow = kRigOutputGain / 10.0f;  // no intermodulation in the overdrive
+    rig.engine->output.gainNow = kRigOutputGain / 10.0f;  // no intermodulation in the overdrive
     rig.pull(0, 2, 1.0f);  // 8': wheels 24 to 43
     rig.pull(0, 3, 1.0f);  // 4': wheels 36 to 55
     std::vector<KeyChange> keys;

@@ -106,29 +106,29 @@ void coreStep(Q9AudioData& e)
     if (advanceGlide(e))
         e.glideEnd();
 
-    e.outputFilterState += (core - e.outputFilterState) * e.outputFilterCoef;
-    e.outputGainRampStep();
+    e.output.filterState += (core - e.output.filterState) * e.output.filterCoef;
+    e.output.gainRampStep();
     e.drive.normRampStep(e);
     e.mixRampStep();
     e.corePrevOut = e.coreOut;
-    e.coreOut = e.outputFilterState * e.outputGainNow;
+    e.coreOut = e.output.filterState * e.output.gainNow;
 }
 
 float outputStage(Q9AudioData& e, float y)
 {
-    e.bodyBand += e.bodyF * (e.bodyQ * (y - e.bodyBand) - e.bodyLow);
-    e.bodyLow += e.bodyF * e.bodyBand + kAntiDenormal;
-    const float z = y + e.bodyGainNow * e.bodyBand;
+    e.output.bodyBand += e.output.bodyF * (e.output.bodyQ * (y - e.output.bodyBand) - e.output.bodyLow);
+    e.output.bodyLow += e.output.bodyF * e.output.bodyBand + kAntiDenormal;
+    const float z = y + e.output.bodyGainNow * e.output.bodyBand;
 
     const float u = z + 2.5f * e.drive.state;
     const float shaped = u > 0.0f ? 2.0f - e.expLookup(1260.0f - 43.2808512f * u)
                                   : e.expLookup(1275.782064f + 36.067376f * u) - e.drive.belowLevel;
     e.drive.state += (z - e.drive.state - shaped) * e.drive.stateCoef;
 
-    const float high = shaped - e.brightQ * e.brightBand - e.brightLow;
-    e.brightBand += e.brightF * high;
-    e.brightLow += e.brightF * e.brightBand + kAntiDenormal;
-    return e.brightLow * e.volumeNow * e.drive.norm;
+    const float high = shaped - e.output.brightQ * e.output.brightBand - e.output.brightLow;
+    e.output.brightBand += e.output.brightF * high;
+    e.output.brightLow += e.output.brightF * e.output.brightBand + kAntiDenormal;
+    return e.output.brightLow * e.output.volumeNow * e.drive.norm;
 }
 
 float readRing(const float (&ring)[256], int32_t write, float delayMs, float samplesPerMs)
@@ -203,7 +203,7 @@ void referenceRender(Q9AudioData& e, float* left, float* right, int32_t frames)
         const int32_t phase = e.upsamplePhase;
         if (phase == 0)
             coreStep(e);
-        const float y = e.upWeightNew[phase] * e.coreOut + e.upWeightOld[phase] * e.corePrevOut;
+        const float y = e.output.upWeightNew[phase] * e.coreOut + e.output.upWeightOld[phase] * e.corePrevOut;
         const float w = outputStage(e, y);
         if (e.rotor.on != 0) {
             rotarySpeaker(e, w, left[i], right[i]);

@@ -100,7 +100,7 @@ struct Unit {
 TEST(ParameterApplication, ValuesBecomeEngineUnits)
 {
     const Unit units[] = {
-        {"expression", 25, 0.5f, [](const Q9AudioData& d) { return d.expression; }, 0.01f},
+        {"expression", 25, 0.5f, [](const Q9AudioData& d) { return d.output.expression; }, 0.01f},
         {"lower vibrato", 26, 1.0f, [](const Q9AudioData& d) { return d.lowerVibrato; }, 1.0f},
         {"upper vibrato", 27, 0.0f, [](const Q9AudioData& d) { return d.upperVibrato; }, 0.0f},
         {"percussion", 28, 1.0f, [](const Q9AudioData& d) { return float(d.percussionOn); }, 1.0f},
@@ -112,9 +112,10 @@ TEST(ParameterApplication, ValuesBecomeEngineUnits)
         {"vibrato depth", 36, 1.0f, [](const Q9AudioData& d) { return d.vibratoDepth; }, 4.0f},
         {"key click", 37, 1.0f, [](const Q9AudioData& d) { return d.keyClickLevel; }, 0.7f},
         {"drive", 38, 1.0f, [](const Q9AudioData& d) { return d.drive.db; }, 15.0f},
-        {"volume", 39, 1.0f, [](const Q9AudioData& d) { return d.volume; }, 0.327f},
-        {"body", 40, 1.0f, [](const Q9AudioData& d) { return d.bodyGain; }, std::pow(10.0f, 18.0f / 20.0f) - 1.0f},
-        {"bright", 41, 0.0f, [](const Q9AudioData& d) { return d.brightNote; }, 90.0f},
+        {"volume", 39, 1.0f, [](const Q9AudioData& d) { return d.output.volume; }, 0.327f},
+        {"body", 40, 1.0f, [](const Q9AudioData& d) { return d.output.bodyGain; },
+            std::pow(10.0f, 18.0f / 20.0f) - 1.0f},
+        {"bright", 41, 0.0f, [](const Q9AudioData& d) { return d.output.brightNote; }, 90.0f},
         {"horn slow", 42, 1.0f, [](const Q9AudioData& d) { return d.rotor.horn.slowSpeed; }, 1.44f},
         {"horn fast", 43, 1.0f, [](const Q9AudioData& d) { return d.rotor.horn.fastSpeed; }, 11.8f},
         {"horn tone", 45, 1.0f, [](const Q9AudioData& d) { return d.rotor.horn.toneNote; }, 115.0f},
@@ -201,8 +202,8 @@ TEST(ParameterApplication, VolumeDuringARotorSwitchWaitsForTheFadeBack)
     rig.host.setParameter(kRotorOn, 1.0f);
     ASSERT_EQ(engine.rotor.switching, 1);
     rig.host.setParameter(kVolume, 0.5f);
-    EXPECT_FLOAT_EQ(engine.volume, 0.1635f);
-    EXPECT_EQ(engine.volumeTarget, 0.0f);
+    EXPECT_FLOAT_EQ(engine.output.volume, 0.1635f);
+    EXPECT_EQ(engine.output.volumeTarget, 0.0f);
 }
 
 // Mode 5 (chorus, third depth) as the editor's knob sets it: mix and depth
