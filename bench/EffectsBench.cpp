@@ -30,11 +30,11 @@ std::unique_ptr<Q9AudioData> fullOrgan(float rate)
     for (int manual = 0; manual < Q9AudioData::kManuals; ++manual)
         for (int note = 0; note < 128; ++note)
             e->setKeyVelocity(manual, note, 100);
-    e->percussionOn = 1;
-    e->percussionLevel = 5.0f;
-    e->percRate = 0.001f;
-    e->clickRemaining = 1 << 30;
-    e->clickDryGain = 0.5f;
+    e->transients.percussionOn = 1;
+    e->transients.percussionLevel = 5.0f;
+    e->transients.percRate = 0.001f;
+    e->transients.clickRemaining = 1 << 30;
+    e->transients.clickDryGain = 0.5f;
     e->upperVibrato = e->lowerVibrato = 1.0f;
     e->vibratoDepth = 3.0f;
     e->buildScannerTaps(3.0f, e->coreSamplesPerMs);
@@ -102,7 +102,7 @@ void BM_AllEffectsSilentTail(benchmark::State& state)
     float left[kBlock], right[kBlock];
     renderSeconds(*e, rate, 0.5, left, right);
     e->allNotesOff();
-    e->clickRemaining = 0;
+    e->transients.clickRemaining = 0;
     renderSeconds(*e, rate, 10.0, left, right);
     renderBlocks(state, *e, rate, left, right);
 }

@@ -51,16 +51,14 @@ bool Q9AudioData::setHostRate(float rate)
     corePeriod = 0.001f / coreSamplesPerMs;
     hostAngularStep = 6.283f * hostPeriod;
     coreAngularStep = 6.283f * corePeriod;
-    clickEmphasis = 0.25f * coreSamplesPerMs;
     vibEmphasis = 0.0794f * coreSamplesPerMs;
     scannerStep = 1.001f / float(int32_t(coreSamplesPerMs * 9.078941395433294f + 0.5f));
     buildScannerTaps(vibratoDepth, coreSamplesPerMs);
     output.tune(*this, row->factor);
-    percFilterCoef = noteFrequency(72.0f) * coreAngularStep;
+    transients.tune(*this);
     drive.stateCoef = noteFrequency(90.0f) * hostAngularStep;
     drive.scaleCurve();
     rotor.tune(*this);
-    updatePercussionRate();
     return true;
 }
 
@@ -69,9 +67,6 @@ void Q9AudioData::resetForSuspend()
     const int32_t* reload = counterReload();
     for (int k = 0; k < TonewheelSet::kCounters; ++k)
         counters[k] = reload[k];
-    clickRemaining = 0;
-    noiseState = 1;
-    clickPrevNoise = 0.0f;
     vibPrev = 0.0f;
     corePrevOut = 0.0f;
     coreOut = 0.0f;
@@ -92,9 +87,7 @@ void Q9AudioData::resetForSuspend()
         mixRampStep();
     // The gain ramp ends at its target.
     output.endGainRamp();
-    // No key is down, so the percussion stands recharged, as after a rest:
-    // else the first chord would lack it.
-    percEnvelope = percussionLevel;
+    transients.resetForSuspend();
 }
 
 void Q9AudioData::clearSignalStates()
@@ -102,13 +95,8 @@ void Q9AudioData::clearSignalStates()
     coreOut = corePrevOut = 0.0f;
     vibPrev = 0.0f;
     std::fill(std::begin(scannerRing), std::end(scannerRing), 0.0f);
-    percFilterState = 0.0f;
+    transients.clearSignals();
     output.clearSignals();
     drive.clear();
     rotor.clearSignals();
-}
-
-void Q9AudioData::updatePercussionRate()
-{
-    percRate = expLookup(1200.0f + 9.96578428466f * (60.0f - percussionDecay)) * corePeriod;
 }

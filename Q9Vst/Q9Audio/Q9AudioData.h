@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "KeyTransients.h"
 #include "OutputStage.h"
 #include "Overdrive.h"
 #include "RotarySpeaker.h"
@@ -162,9 +163,6 @@ public:
     void resetForSuspend();
     // Every state the signal keeps from one sample to the next, to silence.
     void clearSignalStates();
-    // The percussion decay's per-core-sample rate, from its time and the
-    // core rate.
-    void updatePercussionRate();
 
     // --- Effect stages -------------------------------------------------------
     // Fills `scannerTaps` from the set's profiles for a depth and core rate.
@@ -215,18 +213,12 @@ public:
     float pedalDrawbarGain[6] = {};
     float upperVibrato = 1.0f;
     float lowerVibrato = 0.0f;
-    float keyClickLevel = 0.0f;
     float vibratoDepth = 2.0f;
-    float percussionVolumeDb = 0.0f;
-    float percussionDecay = 40.0f;
-    float percussionLevel = 0.0f;
     float coreSamplesPerMs = 24.0f;
     float corePeriod = 1.0f / 22050.0f;
     float hostPeriod = 1.0f / 44100.0f;
     float coreAngularStep = 6.283f / 22050.0f;
     int32_t maxTones = 91;
-    int32_t percussionHarmonic = 4;
-    int32_t percussionOn = 0;
     int32_t velocityOn = 0;
     int32_t upperHold = 0;
     int32_t lowerHold = 0;
@@ -319,19 +311,7 @@ public:
     uint32_t laneCountersUsed = 0;
     bool lanesWhole = false;
 
-    // Key click and percussion.
-    int32_t clickRemaining = 0;
-    uint32_t noiseState = 1;
-    float clickEmphasis = 0.0f;
-    float clickPrevNoise = 0.0f;
-    float clickVibGain = 0.0f;
-    float clickDryGain = 0.0f;
-    float clickPercGain = 0.0f;
-    float percTarget = 0.0f;
-    float percRate = 0.0f;
-    float percEnvelope = 0.0f;
-    float percFilterState = 0.0f;
-    float percFilterCoef = 0.0f;
+    KeyTransients transients;
 
     // Vibrato scanner.
     float vibEmphasis = 0.0f;

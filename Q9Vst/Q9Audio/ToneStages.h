@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "KeyTransientFrames.h"
 #include "OutputStageFrames.h"
 #include "Q9AudioData.h"
 
@@ -163,28 +164,11 @@ static_assert(TonewheelSet::kCounters % 4 == 0);
     return std::min(std::min(lowest[0], lowest[1]), std::min(lowest[2], lowest[3])) / TonewheelSet::kCounterStep;
 }
 
-// The key click's noise: a 32-bit shift register stepping right, the new top
-// bit being the parity of bits 0, 5 and 13. `noiseAhead` gives its next 32
-// states at once: state k (k = 0 to 32) is the low half of the result
-// shifted right by k. The first 19 new bits come from the state alone, the
-// other 13 from those 19.
-[[gnu::always_inline]] inline uint64_t noiseAhead(uint32_t x)
-{
-    const uint32_t first = x ^ (x >> 5) ^ (x >> 13);
-    const uint32_t next = x ^ ((x >> 5) | (first << 27)) ^ ((x >> 13) | (first << 19));
-    return uint64_t(x) | uint64_t(next) << 32;
-}
-
 // The states one core step leaves to the next, held in locals over a run of
 // steps: kept in the engine's fields, each would be stored and loaded anew
 // on every step, and the loads would wait for the stores.
 struct ToneState {
-    int32_t clickRemaining;
-    uint64_t noise;  // the noise's states ahead, from `noiseAhead`
-    int32_t noiseSteps;  // steps taken of them
-    float clickPrevNoise;
-    float percEnvelope;
-    float percFilterState;
+    TransientFrames transients;
     float vibPrev;
     int32_t scannerWrite;
     int32_t glideNewRead;
@@ -196,21 +180,15 @@ struct ToneState {
     float outputGainStep;
 
     explicit ToneState(const Q9AudioData& e)
-        : clickRemaining(e.clickRemaining), noise(noiseAhead(e.noiseState)), noiseSteps(0),
-          clickPrevNoise(e.clickPrevNoise), percEnvelope(e.percEnvelope), percFilterState(e.percFilterState),
-          vibPrev(e.vibPrev), scannerWrite(e.scannerWrite), glideNewRead(e.glideNewRead), glideOldRead(e.glideOldRead),
-          glideNewWeight(e.glideNewWeight), glideOldWeight(e.glideOldWeight), outputFilterState(e.output.filterState),
-          outputGainNow(e.output.gainNow), outputGainStep(e.output.gainStep)
+        : transients(e.transients), vibPrev(e.vibPrev), scannerWrite(e.scannerWrite), glideNewRead(e.glideNewRead),
+          glideOldRead(e.glideOldRead), glideNewWeight(e.glideNewWeight), glideOldWeight(e.glideOldWeight),
+          outputFilterState(e.output.filterState), outputGainNow(e.output.gainNow), outputGainStep(e.output.gainStep)
     {
     }
 
     void save(Q9AudioData& e) const
     {
-        e.clickRemaining = clickRemaining;
-        e.noiseState = uint32_t(noise);
-        e.clickPrevNoise = clickPrevNoise;
-        e.percEnvelope = percEnvelope;
-        e.percFilterState = percFilterState;
+        transients.store(e.transients);
         e.vibPrev = vibPrev;
         e.scannerWrite = scannerWrite;
         e.glideNewRead = glideNewRead;
@@ -296,25 +274,8 @@ template <bool kQuiet> [[gnu::always_inline]] inline bool advanceGlide(Q9AudioDa
 template <bool kQuiet = false>
 [[gnu::always_inline]] inline float toneStep(Q9AudioData& e, ToneState& s, float vib, float dry, float perc)
 {
-    if (s.clickRemaining > 0) {
-        --s.clickRemaining;
-        s.noise >>= 1;
-        if (++s.noiseSteps == 32) {
-            s.noise = noiseAhead(uint32_t(s.noise));
-            s.noiseSteps = 0;
-        }
-        const float n = float(s.noise & 1u) - 0.5f;
-        // The first difference makes the noise bright before the output low-pass.
-        const float y = n + (n - s.clickPrevNoise) * e.clickEmphasis;
-        s.clickPrevNoise = n;
-        vib += y * e.clickVibGain;
-        dry += y * e.clickDryGain;
-        perc += y * e.clickPercGain;
-    }
-
-    s.percEnvelope += (e.percTarget - s.percEnvelope) * e.percRate;
-    const float percOut = perc * s.percEnvelope - s.percFilterState;  // high-passed
-    s.percFilterState += e.percFilterCoef * percOut;
+    s.transients.click(e.transients, vib, dry, perc);
+    const float percOut = s.transients.percussion(e.transients, perc);
 
     const float core = scanVibrato(e, s, vib) + dry + percOut;
     if (advanceGlide<kQuiet>(e, s)) [[unlikely]] {

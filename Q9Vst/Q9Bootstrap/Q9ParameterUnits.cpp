@@ -57,7 +57,7 @@ void switchOverdrive(Q9AudioData& d, float on)
 
 void setPercussionLevel(Q9AudioData& d)
 {
-    d.percussionLevel = decibels(d, d.percussionVolumeDb - 0.3f * d.percussionDecay);
+    d.transients.percussionLevel = decibels(d, d.transients.percussionVolumeDb - 0.3f * d.transients.percussionDecay);
 }
 
 void setBody(Q9AudioData& d, float v)
@@ -105,7 +105,7 @@ void applyParameterToEngine(Q9AudioData& d, int index, float v)
         d.markMixDirty();
         break;
     case kPercussionOn:
-        d.percussionOn = v > 0.0f;
+        d.transients.percussionOn = v > 0.0f;
         d.markMixDirty();
         break;
     case kDriveOn:
@@ -121,17 +121,17 @@ void applyParameterToEngine(Q9AudioData& d, int index, float v)
         d.velocityOn = v > 0.0f;
         break;
     case kPercussionVolume:
-        d.percussionVolumeDb = v * 21.0f + 10.2f;
+        d.transients.percussionVolumeDb = v * 21.0f + 10.2f;
         setPercussionLevel(d);
         break;
     case kPercussionDecay:
-        d.percussionDecay = v * 45.0f + 19.0f;
+        d.transients.percussionDecay = v * 45.0f + 19.0f;
         setPercussionLevel(d);
-        d.updatePercussionRate();
+        d.transients.updatePercussionRate(d);
         break;
     case kPercussionHarmonic:
-        if (const int n = drawbarPosition(v); n != d.percussionHarmonic) {
-            d.percussionHarmonic = n;
+        if (const int n = drawbarPosition(v); n != d.transients.percussionHarmonic) {
+            d.transients.percussionHarmonic = n;
             d.markMixDirty();
         }
         break;
@@ -144,7 +144,7 @@ void applyParameterToEngine(Q9AudioData& d, int index, float v)
         d.buildScannerTaps(d.vibratoDepth, d.coreSamplesPerMs);
         break;
     case kKeyClick:
-        d.keyClickLevel = v * 0.7f;
+        d.transients.keyClickLevel = v * 0.7f;
         break;
     case kDrive:
         d.drive.db = v * 30.0f - 15.0f;

@@ -23,8 +23,8 @@ TEST(Percussion, DecaysWithTheTimeOfItsDecaySetting)
         rig.set(q9param::kPercussionDecay, (decay - 19.0f) / 45.0f);
         rig.set(q9param::kPercussionOn, 1.0f);
         rig.set(q9param::kPercussionHarmonic, 0.5f);  // 2 2/3'
-        e.percussionLevel = 1.0f;
-        e.percEnvelope = 1.0f;  // fully charged while no key was down
+        e.transients.percussionLevel = 1.0f;
+        e.transients.percEnvelope = 1.0f;  // fully charged while no key was down
         const double tau = std::pow(10.0, (decay - 60.0) / 20.0);
         const std::vector<float> out = rig.render(framesOf(3.5 * tau + 0.03, rate), {{0, 0, 60, 100}});
         const std::size_t window = std::size_t(framesOf(0.005, rate));
@@ -46,8 +46,8 @@ TEST(Percussion, SoundsOnlyTheHarmonicOfItsDrawbarAndOnlyOnTheUpperManual)
         EngineRig rig(rate);
         rig.set(q9param::kPercussionOn, 1.0f);
         rig.set(q9param::kPercussionHarmonic, 0.5f);
-        rig.engine->percussionLevel = 1.0f;
-        rig.engine->percEnvelope = 1.0f;
+        rig.engine->transients.percussionLevel = 1.0f;
+        rig.engine->transients.percEnvelope = 1.0f;
         const std::vector<float> out = rig.render(framesOf(0.05, rate), {{0, c.manual, 60, 100}});
         const double partial = sound::toneAmplitude(out, sineWheelFrequency(sineWheelOfKey(4, 60)), rate);
         EXPECT_EQ(partial > kAudible, c.sounds) << "manual " << c.manual;

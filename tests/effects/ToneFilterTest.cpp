@@ -11,8 +11,8 @@ namespace {
 // The key click's noise, held on: a broad spectrum to see the filters by.
 Stereo noise(EffectsRig& rig)
 {
-    rig.engine->clickRemaining = 1 << 30;
-    rig.engine->clickDryGain = 1.0f;
+    rig.engine->transients.clickRemaining = 1 << 30;
+    rig.engine->transients.clickDryGain = 1.0f;
     rig.render(0.1);
     return rig.render(1.4);
 }

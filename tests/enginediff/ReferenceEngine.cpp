@@ -86,21 +86,23 @@ void coreStep(Q9AudioData& e)
     float vib, dry, perc;
     mixBuses(e, vib, dry, perc);
 
-    if (e.clickRemaining > 0) {
-        --e.clickRemaining;
-        const uint32_t x = e.noiseState;
-        e.noiseState = (x >> 1) | (((x ^ (x >> 5) ^ (x >> 13)) & 1u) << 31);
-        const float n = float(e.noiseState & 1u) - 0.5f;
-        const float y = n + (n - e.clickPrevNoise) * e.clickEmphasis;
-        e.clickPrevNoise = n;
-        vib += y * e.clickVibGain;
-        dry += y * e.clickDryGain;
-        perc += y * e.clickPercGain;
+    KeyTransients& t = e.transients;
+
+    if (t.clickRemaining > 0) {
+        --t.clickRemaining;
+        const uint32_t x = t.noiseState;
+        t.noiseState = (x >> 1) | (((x ^ (x >> 5) ^ (x >> 13)) & 1u) << 31);
+        const float n = float(t.noiseState & 1u) - 0.5f;
+        const float y = n + (n - t.clickPrevNoise) * t.clickEmphasis;
+        t.clickPrevNoise = n;
+        vib += y * t.clickVibGain;
+        dry += y * t.clickDryGain;
+        perc += y * t.clickPercGain;
     }
 
-    e.percEnvelope += (e.percTarget - e.percEnvelope) * e.percRate;
-    const float percOut = perc * e.percEnvelope - e.percFilterState;
-    e.percFilterState += e.percFilterCoef * percOut;
+    t.percEnvelope += (t.percTarget - t.percEnvelope) * t.percRate;
+    const float percOut = perc * t.percEnvelope - t.percFilterState;
+    t.percFilterState += t.percFilterCoef * percOut;
 
     const float core = scanVibrato(e, vib) + dry + percOut;
     if (advanceGlide(e))

@@ -56,7 +56,7 @@ TEST(ParameterApplication, ValuesAreLimitedToZeroToOneAndNaNIsIgnored)
             EXPECT_EQ(rig.host.getParameter(i), l.stored) << "parameter " << i << " value " << l.value;
         }
         Q9AudioData& engine = rig.engine();
-        EXPECT_LE(engine.percussionHarmonic, 8);
+        EXPECT_LE(engine.transients.percussionHarmonic, 8);
         EXPECT_TRUE(std::isfinite(engine.upperDrawbarGain[0]));
     }
 }
@@ -103,14 +103,15 @@ TEST(ParameterApplication, ValuesBecomeEngineUnits)
         {"expression", 25, 0.5f, [](const Q9AudioData& d) { return d.output.expression; }, 0.01f},
         {"lower vibrato", 26, 1.0f, [](const Q9AudioData& d) { return d.lowerVibrato; }, 1.0f},
         {"upper vibrato", 27, 0.0f, [](const Q9AudioData& d) { return d.upperVibrato; }, 0.0f},
-        {"percussion", 28, 1.0f, [](const Q9AudioData& d) { return float(d.percussionOn); }, 1.0f},
+        {"percussion", 28, 1.0f, [](const Q9AudioData& d) { return float(d.transients.percussionOn); }, 1.0f},
         {"velocity", 31, 0.2f, [](const Q9AudioData& d) { return float(d.velocityOn); }, 1.0f},
-        {"percussion volume", 32, 1.0f, [](const Q9AudioData& d) { return d.percussionVolumeDb; }, 31.2f},
-        {"percussion decay", 33, 0.0f, [](const Q9AudioData& d) { return d.percussionDecay; }, 19.0f},
-        {"percussion harmonic", 34, 0.3f, [](const Q9AudioData& d) { return float(d.percussionHarmonic); }, 2.0f},
+        {"percussion volume", 32, 1.0f, [](const Q9AudioData& d) { return d.transients.percussionVolumeDb; }, 31.2f},
+        {"percussion decay", 33, 0.0f, [](const Q9AudioData& d) { return d.transients.percussionDecay; }, 19.0f},
+        {"percussion harmonic", 34, 0.3f, [](const Q9AudioData& d) { return float(d.transients.percussionHarmonic); },
+            2.0f},
         {"vibrato mix", 35, 0.25f, [](const Q9AudioData& d) { return d.vibDryGain; }, 0.75f * 1.2589f},
         {"vibrato depth", 36, 1.0f, [](const Q9AudioData& d) { return d.vibratoDepth; }, 4.0f},
-        {"key click", 37, 1.0f, [](const Q9AudioData& d) { return d.keyClickLevel; }, 0.7f},
+        {"key click", 37, 1.0f, [](const Q9AudioData& d) { return d.transients.keyClickLevel; }, 0.7f},
         {"drive", 38, 1.0f, [](const Q9AudioData& d) { return d.drive.db; }, 15.0f},
         {"volume", 39, 1.0f, [](const Q9AudioData& d) { return d.output.volume; }, 0.327f},
         {"body", 40, 1.0f, [](const Q9AudioData& d) { return d.output.bodyGain; },
