@@ -36,10 +36,10 @@ std::unique_ptr<Q9AudioData> fullOrgan(float rate)
     e->transients.clickRemaining = 1 << 30;
     e->transients.clickDryGain = 0.5f;
     e->upperVibrato = e->lowerVibrato = 1.0f;
-    e->vibratoDepth = 3.0f;
-    e->buildScannerTaps(3.0f, e->coreSamplesPerMs);
-    e->vibWetGain = 0.5f;
-    e->vibDryGain = 0.5f * 1.2589f;
+    e->scanner.depth = 3.0f;
+    e->scanner.buildTaps(e->tonewheelSet(), e->coreSamplesPerMs);
+    e->scanner.wetGain = 0.5f;
+    e->scanner.dryGain = 0.5f * 1.2589f;
     e->drive.on = 1;
     e->drive.gain = 5.6f;
     e->output.gainNow = 5.6f * 0.01f;

@@ -1,8 +1,5 @@
 #include "Q9AudioData.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace {
 
 struct HostRate {
@@ -51,9 +48,7 @@ bool Q9AudioData::setHostRate(float rate)
     corePeriod = 0.001f / coreSamplesPerMs;
     hostAngularStep = 6.283f * hostPeriod;
     coreAngularStep = 6.283f * corePeriod;
-    vibEmphasis = 0.0794f * coreSamplesPerMs;
-    scannerStep = 1.001f / float(int32_t(coreSamplesPerMs * 9.078941395433294f + 0.5f));
-    buildScannerTaps(vibratoDepth, coreSamplesPerMs);
+    scanner.tune(tonewheelSet(), coreSamplesPerMs);
     output.tune(*this, row->factor);
     transients.tune(*this);
     drive.stateCoef = noteFrequency(90.0f) * hostAngularStep;
@@ -67,7 +62,6 @@ void Q9AudioData::resetForSuspend()
     const int32_t* reload = counterReload();
     for (int k = 0; k < TonewheelSet::kCounters; ++k)
         counters[k] = reload[k];
-    vibPrev = 0.0f;
     corePrevOut = 0.0f;
     coreOut = 0.0f;
     upsamplePhase = 0;
@@ -93,8 +87,7 @@ void Q9AudioData::resetForSuspend()
 void Q9AudioData::clearSignalStates()
 {
     coreOut = corePrevOut = 0.0f;
-    vibPrev = 0.0f;
-    std::fill(std::begin(scannerRing), std::end(scannerRing), 0.0f);
+    scanner.clearSignals();
     transients.clearSignals();
     output.clearSignals();
     drive.clear();

@@ -10,6 +10,7 @@
 #include "Overdrive.h"
 #include "RotarySpeaker.h"
 #include "TonewheelSet.h"
+#include "VibratoScanner.h"
 
 class Q9;
 
@@ -165,8 +166,6 @@ public:
     void clearSignalStates();
 
     // --- Effect stages -------------------------------------------------------
-    // Fills `scannerTaps` from the set's profiles for a depth and core rate.
-    void buildScannerTaps(float depth, float coreSamplesPerMs);
     // Starts the 20 ms ramps of volume, body and the rotor coefficients from
     // where they are towards their current targets.
     void startMixRamps();
@@ -213,7 +212,6 @@ public:
     float pedalDrawbarGain[6] = {};
     float upperVibrato = 1.0f;
     float lowerVibrato = 0.0f;
-    float vibratoDepth = 2.0f;
     float coreSamplesPerMs = 24.0f;
     float corePeriod = 1.0f / 22050.0f;
     float hostPeriod = 1.0f / 44100.0f;
@@ -268,8 +266,7 @@ public:
     std::atomic<CoreRate> coreRate {CoreRate::k22050};
     CoreRate playingRate = CoreRate::k22050;
 
-    // Scanner step, displays and counters.
-    float scannerStep = 0.005f;
+    // Displays and counters.
     float upsampleInverse = 0.0f;
     int32_t meterCountdown = 0;
     int32_t activeLast = -1;
@@ -313,19 +310,7 @@ public:
 
     KeyTransients transients;
 
-    // Vibrato scanner.
-    float vibEmphasis = 0.0f;
-    float vibPrev = 0.0f;
-    float scannerRing[64] = {};
-    float vibDryGain = 1.0f;
-    float vibWetGain = 1.0f;
-    float glideNewWeight = 0.0f;
-    float glideOldWeight = 1.0f;
-    int32_t glideOldRead = 0;
-    int32_t glideNewRead = 0;
-    int32_t scannerWrite = 0;
-    int32_t scannerTaps[16] = {};
-    int32_t scannerTapCursor = 0;
+    VibratoScanner scanner;
 
     // Output, ramps and stages.
     int32_t mixRampCount = 0;

@@ -6,6 +6,7 @@
 #include "KeyTransientFrames.h"
 #include "OutputStageFrames.h"
 #include "Q9AudioData.h"
+#include "VibratoScannerFrames.h"
 
 // The tone generation at the core rate, inlined into each build of the
 // render code (Render.cpp), so that each is compiled for its own processor.
@@ -169,101 +170,35 @@ static_assert(TonewheelSet::kCounters % 4 == 0);
 // on every step, and the loads would wait for the stores.
 struct ToneState {
     TransientFrames transients;
-    float vibPrev;
-    int32_t scannerWrite;
-    int32_t glideNewRead;
-    int32_t glideOldRead;
-    float glideNewWeight;
-    float glideOldWeight;
+    ScannerFrames scanner;
     float outputFilterState;
     float outputGainNow;
     float outputGainStep;
 
     explicit ToneState(const Q9AudioData& e)
-        : transients(e.transients), vibPrev(e.vibPrev), scannerWrite(e.scannerWrite), glideNewRead(e.glideNewRead),
-          glideOldRead(e.glideOldRead), glideNewWeight(e.glideNewWeight), glideOldWeight(e.glideOldWeight),
-          outputFilterState(e.output.filterState), outputGainNow(e.output.gainNow), outputGainStep(e.output.gainStep)
+        : transients(e.transients), scanner(e.scanner), outputFilterState(e.output.filterState),
+          outputGainNow(e.output.gainNow), outputGainStep(e.output.gainStep)
     {
     }
 
     void save(Q9AudioData& e) const
     {
         transients.store(e.transients);
-        e.vibPrev = vibPrev;
-        e.scannerWrite = scannerWrite;
-        e.glideNewRead = glideNewRead;
-        e.glideOldRead = glideOldRead;
-        e.glideNewWeight = glideNewWeight;
-        e.glideOldWeight = glideOldWeight;
+        scanner.store(e.scanner);
         e.output.filterState = outputFilterState;
         e.output.gainNow = outputGainNow;
         e.output.gainStep = outputGainStep;
     }
 };
 
-constexpr int32_t kScannerMask = 63;
-constexpr int32_t kTapMask = 15;
-
-// The scanner: a 64-sample delay line of the vibrato bus read by a pick-up
-// that cross-fades from one of 16 fixed delays to the next, bending the pitch
-// up and down. Takes the vibrato bus, returns its share of the core sum.
-[[gnu::always_inline]] inline float scanVibrato(Q9AudioData& e, ToneState& s, float vibratoBus)
-{
-    // The undelayed share gets a first-difference lift before the output low-pass.
-    const float lifted = vibratoBus + (vibratoBus - s.vibPrev) * e.vibEmphasis;
-    s.vibPrev = vibratoBus;
-    e.scannerRing[s.scannerWrite] = vibratoBus;
-    s.scannerWrite = (s.scannerWrite + 1) & kScannerMask;
-    const float wet =
-        s.glideNewWeight * e.scannerRing[s.glideNewRead] + s.glideOldWeight * e.scannerRing[s.glideOldRead];
-    return wet * e.vibWetGain + lifted * e.vibDryGain;
-}
-
-// Advances the cross-fade of one pair of delays (a glide); true at its end,
-// which a quiet step (`kQuiet`, see `quietStepsAhead`) never reaches.
-template <bool kQuiet> [[gnu::always_inline]] inline bool advanceGlide(Q9AudioData& e, ToneState& s)
-{
-    s.glideNewWeight += e.scannerStep;
-    s.glideOldWeight -= e.scannerStep;
-    if (kQuiet || s.glideOldWeight > 0.0f) [[likely]] {
-        // Both delays stay constant while the weights cross-fade.
-        s.glideNewRead = (s.glideNewRead + 1) & kScannerMask;
-        s.glideOldRead = (s.glideOldRead + 1) & kScannerMask;
-        return false;
-    }
-    s.glideNewWeight = 0.0f;
-    s.glideOldWeight = 1.0f;
-    // The tap just faded in is the one to fade out next.
-    s.glideOldRead = (s.glideNewRead + 1) & kScannerMask;
-    s.glideNewRead = (s.scannerWrite - e.scannerTaps[e.scannerTapCursor]) & kScannerMask;
-    e.scannerTapCursor = (e.scannerTapCursor + 1) & kTapMask;
-    return true;
-}
-
 // Core steps from now on that leave every host-rate state alone: none while
 // a ramp of the overdrive's normalisation or of the mix runs, else those
-// before the glide ends (its weight falls exactly as `advanceGlide` lowers
-// it). At most `most`.
+// before the glide ends. At most `most`.
 [[gnu::always_inline]] inline int quietStepsAhead(const Q9AudioData& e, const ToneState& s, int most)
 {
     if (e.drive.normCount > 0 || e.mixRampCount > 0)
         return 0;
-    const float step = e.scannerStep;
-    float weight = s.glideOldWeight;
-    int n = 0;
-    // Four at a time while the fourth stays above 0 (the weight only falls).
-    for (; n + 4 <= most; n += 4) {
-        const float fourth = weight - step - step - step - step;
-        if (!(fourth > 0.0f))
-            break;
-        weight = fourth;
-    }
-    for (; n < most; ++n) {
-        weight -= step;
-        if (!(weight > 0.0f))
-            break;
-    }
-    return n;
+    return glideStepsAhead(e.scanner, s.scanner, most);
 }
 
 // The rest of a core step once the buses are summed: key click, percussion,
@@ -277,8 +212,8 @@ template <bool kQuiet = false>
     s.transients.click(e.transients, vib, dry, perc);
     const float percOut = s.transients.percussion(e.transients, perc);
 
-    const float core = scanVibrato(e, s, vib) + dry + percOut;
-    if (advanceGlide<kQuiet>(e, s)) [[unlikely]] {
+    const float core = scanVibrato(e.scanner, s.scanner, vib) + dry + percOut;
+    if (advanceGlide<kQuiet>(e.scanner, s.scanner)) [[unlikely]] {
         s.save(e);
         e.glideEnd();
         s = ToneState(e);

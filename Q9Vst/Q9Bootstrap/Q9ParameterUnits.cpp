@@ -136,12 +136,12 @@ void applyParameterToEngine(Q9AudioData& d, int index, float v)
         }
         break;
     case kVibratoMix:
-        d.vibWetGain = v;
-        d.vibDryGain = (1.0f - v) * 1.2589f;
+        d.scanner.wetGain = v;
+        d.scanner.dryGain = (1.0f - v) * 1.2589f;
         break;
     case kVibratoDepth:
-        d.vibratoDepth = v * kQ9VibratoDepths;
-        d.buildScannerTaps(d.vibratoDepth, d.coreSamplesPerMs);
+        d.scanner.depth = v * kQ9VibratoDepths;
+        d.scanner.buildTaps(d.tonewheelSet(), d.coreSamplesPerMs);
         break;
     case kKeyClick:
         d.transients.keyClickLevel = v * 0.7f;

@@ -47,31 +47,30 @@ void mixBuses(const Q9AudioData& e, float& vib, float& dry, float& perc)
     }
 }
 
-float scanVibrato(Q9AudioData& e, float vibratoBus)
+float scanVibrato(VibratoScanner& v, float vibratoBus)
 {
-    const float lifted = vibratoBus + (vibratoBus - e.vibPrev) * e.vibEmphasis;
-    e.vibPrev = vibratoBus;
-    e.scannerRing[e.scannerWrite] = vibratoBus;
-    e.scannerWrite = (e.scannerWrite + 1) & 63;
-    const float wet =
-        e.glideNewWeight * e.scannerRing[e.glideNewRead] + e.glideOldWeight * e.scannerRing[e.glideOldRead];
-    return wet * e.vibWetGain + lifted * e.vibDryGain;
+    const float lifted = vibratoBus + (vibratoBus - v.prev) * v.emphasis;
+    v.prev = vibratoBus;
+    v.ring[v.write] = vibratoBus;
+    v.write = (v.write + 1) & 63;
+    const float wet = v.glideNewWeight * v.ring[v.glideNewRead] + v.glideOldWeight * v.ring[v.glideOldRead];
+    return wet * v.wetGain + lifted * v.dryGain;
 }
 
-bool advanceGlide(Q9AudioData& e)
+bool advanceGlide(VibratoScanner& v)
 {
-    e.glideNewWeight += e.scannerStep;
-    e.glideOldWeight -= e.scannerStep;
-    if (e.glideOldWeight > 0.0f) {
-        e.glideNewRead = (e.glideNewRead + 1) & 63;
-        e.glideOldRead = (e.glideOldRead + 1) & 63;
+    v.glideNewWeight += v.step;
+    v.glideOldWeight -= v.step;
+    if (v.glideOldWeight > 0.0f) {
+        v.glideNewRead = (v.glideNewRead + 1) & 63;
+        v.glideOldRead = (v.glideOldRead + 1) & 63;
         return false;
     }
-    e.glideNewWeight = 0.0f;
-    e.glideOldWeight = 1.0f;
-    e.glideOldRead = (e.glideNewRead + 1) & 63;
-    e.glideNewRead = (e.scannerWrite - e.scannerTaps[e.scannerTapCursor]) & 63;
-    e.scannerTapCursor = (e.scannerTapCursor + 1) & 15;
+    v.glideNewWeight = 0.0f;
+    v.glideOldWeight = 1.0f;
+    v.glideOldRead = (v.glideNewRead + 1) & 63;
+    v.glideNewRead = (v.write - v.taps[v.tapCursor]) & 63;
+    v.tapCursor = (v.tapCursor + 1) & 15;
     return true;
 }
 
@@ -104,8 +103,8 @@ void coreStep(Q9AudioData& e)
     const float percOut = perc * t.percEnvelope - t.percFilterState;
     t.percFilterState += t.percFilterCoef * percOut;
 
-    const float core = scanVibrato(e, vib) + dry + percOut;
-    if (advanceGlide(e))
+    const float core = scanVibrato(e.scanner, vib) + dry + percOut;
+    if (advanceGlide(e.scanner))
         e.glideEnd();
 
     e.output.filterState += (core - e.output.filterState) * e.output.filterCoef;

@@ -109,8 +109,8 @@ TEST(ParameterApplication, ValuesBecomeEngineUnits)
         {"percussion decay", 33, 0.0f, [](const Q9AudioData& d) { return d.transients.percussionDecay; }, 19.0f},
         {"percussion harmonic", 34, 0.3f, [](const Q9AudioData& d) { return float(d.transients.percussionHarmonic); },
             2.0f},
-        {"vibrato mix", 35, 0.25f, [](const Q9AudioData& d) { return d.vibDryGain; }, 0.75f * 1.2589f},
-        {"vibrato depth", 36, 1.0f, [](const Q9AudioData& d) { return d.vibratoDepth; }, 4.0f},
+        {"vibrato mix", 35, 0.25f, [](const Q9AudioData& d) { return d.scanner.dryGain; }, 0.75f * 1.2589f},
+        {"vibrato depth", 36, 1.0f, [](const Q9AudioData& d) { return d.scanner.depth; }, 4.0f},
         {"key click", 37, 1.0f, [](const Q9AudioData& d) { return d.transients.keyClickLevel; }, 0.7f},
         {"drive", 38, 1.0f, [](const Q9AudioData& d) { return d.drive.db; }, 15.0f},
         {"volume", 39, 1.0f, [](const Q9AudioData& d) { return d.output.volume; }, 0.327f},
@@ -217,7 +217,7 @@ TEST(ParameterApplication, TheHiddenModeSetsMixAndDepthAndEchoesThem)
     EXPECT_EQ(rig.host.getParameter(Q9::kVibratoModeParameter), 1.0f);
     EXPECT_EQ(rig.host.getParameter(kVibratoMix), 0.5f);
     EXPECT_EQ(rig.host.getParameter(kVibratoDepth), 0.75f);
-    EXPECT_FLOAT_EQ(rig.engine().vibratoDepth, 3.0f);
+    EXPECT_FLOAT_EQ(rig.engine().scanner.depth, 3.0f);
     const auto& sent = rig.host.eventsFromPlugin();
     ASSERT_EQ(sent.size(), 2u);
     const int expected[2][3] = {{0xB0, 73, 63}, {0xB0, 74, 95}};
