@@ -30,19 +30,19 @@ std::unique_ptr<Q9AudioData> fullOrgan(float rate)
     for (int manual = 0; manual < Q9AudioData::kManuals; ++manual)
         for (int note = 0; note < 128; ++note)
             e->setKeyVelocity(manual, note, 100);
-    e->percussionOn = 1;
-    e->percussionLevel = 5.0f;
-    e->percRate = 0.001f;
-    e->clickRemaining = 1 << 30;
-    e->clickDryGain = 0.5f;
+    e->transients.percussionOn = 1;
+    e->transients.percussionLevel = 5.0f;
+    e->transients.percRate = 0.001f;
+    e->transients.clickRemaining = 1 << 30;
+    e->transients.clickDryGain = 0.5f;
     e->upperVibrato = e->lowerVibrato = 1.0f;
-    e->vibratoDepth = 3.0f;
-    e->buildScannerTaps(3.0f, e->coreSamplesPerMs);
-    e->vibWetGain = 0.5f;
-    e->vibDryGain = 0.5f * 1.2589f;
+    e->scanner.depth = 3.0f;
+    e->scanner.buildTaps(e->tonewheelSet(), e->coreSamplesPerMs);
+    e->scanner.wetGain = 0.5f;
+    e->scanner.dryGain = 0.5f * 1.2589f;
     e->drive.on = 1;
     e->drive.gain = 5.6f;
-    e->outputGainNow = 5.6f * 0.01f;
+    e->output.gainNow = 5.6f * 0.01f;
     e->rotor.on = 1;
     e->rotor.horn.speed = e->rotor.horn.targetSpeed = 6.8f;
     e->rotor.drum.speed = e->rotor.drum.targetSpeed = 5.9f;
@@ -102,7 +102,7 @@ void BM_AllEffectsSilentTail(benchmark::State& state)
     float left[kBlock], right[kBlock];
     renderSeconds(*e, rate, 0.5, left, right);
     e->allNotesOff();
-    e->clickRemaining = 0;
+    e->transients.clickRemaining = 0;
     renderSeconds(*e, rate, 10.0, left, right);
     renderBlocks(state, *e, rate, left, right);
 }

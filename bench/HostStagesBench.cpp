@@ -37,12 +37,12 @@ struct StageRig {
         e->rotor.horn.depth = e->rotor.drum.depth = RotarySpeaker::Quad {0.3f, -0.1f, 0.3f, -0.1f};
         // As fast as the positions move with the rotors turning fast: by
         // up to 0.4 of the curve's range over a glide.
-        const float perHostSample = e->scannerStep * e->upsampleInverse;
+        const float perHostSample = e->scanner.step * e->upsampleInverse;
         e->rotor.horn.positionStep = RotarySpeaker::Quad {0.39f, 0.39f, -0.35f, -0.35f} * perHostSample;
         e->rotor.drum.positionStep = RotarySpeaker::Quad {0.33f, 0.33f, -0.3f, -0.3f} * perHostSample;
-        e->bodyGainNow = 1.0f;
+        e->output.bodyGainNow = 1.0f;
         e->drive.norm = 0.5f;
-        e->volumeNow = 0.5f;
+        e->output.volumeNow = 0.5f;
     }
 };
 

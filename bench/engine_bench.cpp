@@ -26,9 +26,9 @@ void EngineWorstCase(benchmark::State& state)
         g = 1.0f;
     for (float& g : engine.pedalDrawbarGain)
         g = 1.0f;
-    engine.percussionOn = 1;
-    engine.percussionLevel = 1.0f;
-    engine.percRate = 0.001f;
+    engine.transients.percussionOn = 1;
+    engine.transients.percussionLevel = 1.0f;
+    engine.transients.percRate = 0.001f;
     engine.rotor.on = state.range(1);
     engine.rotor.horn.gain[0] = engine.rotor.horn.gain[2] = engine.rotor.drum.gain[0] = engine.rotor.drum.gain[2] =
         0.5f;
@@ -37,8 +37,8 @@ void EngineWorstCase(benchmark::State& state)
             engine.setKeyVelocity(manual, note, 100);
     std::vector<float> left(blockFrames), right(blockFrames);
     for (auto _ : state) {
-        engine.clickRemaining = blockFrames;  // a click that never ends
-        engine.clickDryGain = 1.0f;
+        engine.transients.clickRemaining = blockFrames;  // a click that never ends
+        engine.transients.clickDryGain = 1.0f;
         engine.beginBlock();
         engine.render(left.data(), right.data(), blockFrames);
         engine.endBlock();

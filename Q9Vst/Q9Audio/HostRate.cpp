@@ -1,8 +1,5 @@
 #include "Q9AudioData.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace {
 
 struct HostRate {
@@ -20,15 +17,6 @@ constexpr HostRate kRates[] = {
     {96000.0f, CoreRate::k24000, 4},
 };
 constexpr float kRateTolerance = 5.0f;  // Hz either side, open interval
-
-// Interpolation weights of the newest and the previous core sample for each
-// host sample within a core sample, for the factors 1, 2 and 4. Unused
-// phases repeat the pattern, so a phase left over from a higher factor
-// still reads a sensible pair.
-constexpr float kWeightNew[3][4] = {
-    {1.0f, 1.0f, 1.0f, 1.0f}, {0.25f, 0.75f, 0.25f, 0.75f}, {0.101f, 0.3388f, 0.6612f, 0.899f}};
-constexpr float kWeightOld[3][4] = {
-    {0.0f, 0.0f, 0.0f, 0.0f}, {0.75f, 0.25f, 0.75f, 0.25f}, {0.899f, 0.6612f, 0.3388f, 0.101f}};
 
 const HostRate* findRate(float rate)
 {
@@ -51,11 +39,6 @@ bool Q9AudioData::setHostRate(float rate)
     if (row == nullptr)
         return false;
     coreRate.store(row->core, std::memory_order_relaxed);
-    const int weights = row->factor == 1 ? 0 : row->factor == 2 ? 1 : 2;
-    for (int i = 0; i < 4; ++i) {
-        upWeightNew[i] = kWeightNew[weights][i];
-        upWeightOld[i] = kWeightOld[weights][i];
-    }
     upsampleInverse = 1.0f / float(row->factor);
     upsampleMask = row->factor - 1;
 
@@ -65,18 +48,12 @@ bool Q9AudioData::setHostRate(float rate)
     corePeriod = 0.001f / coreSamplesPerMs;
     hostAngularStep = 6.283f * hostPeriod;
     coreAngularStep = 6.283f * corePeriod;
-    clickEmphasis = 0.25f * coreSamplesPerMs;
-    vibEmphasis = 0.0794f * coreSamplesPerMs;
-    scannerStep = 1.001f / float(int32_t(coreSamplesPerMs * 9.078941395433294f + 0.5f));
-    buildScannerTaps(vibratoDepth, coreSamplesPerMs);
-    outputFilterCoef = noteFrequency(50.0f) * coreAngularStep;
-    percFilterCoef = noteFrequency(72.0f) * coreAngularStep;
-    svfCoefficients(71.0f, 0.26f, bodyF, bodyQ);
+    scanner.tune(tonewheelSet(), coreSamplesPerMs);
+    output.tune(*this, row->factor);
+    transients.tune(*this);
     drive.stateCoef = noteFrequency(90.0f) * hostAngularStep;
     drive.scaleCurve();
-    svfCoefficients(brightNote, 0.63f, brightF, brightQ);
     rotor.tune(*this);
-    updatePercussionRate();
     return true;
 }
 
@@ -85,10 +62,6 @@ void Q9AudioData::resetForSuspend()
     const int32_t* reload = counterReload();
     for (int k = 0; k < TonewheelSet::kCounters; ++k)
         counters[k] = reload[k];
-    clickRemaining = 0;
-    noiseState = 1;
-    clickPrevNoise = 0.0f;
-    vibPrev = 0.0f;
     corePrevOut = 0.0f;
     coreOut = 0.0f;
     upsamplePhase = 0;
@@ -106,31 +79,17 @@ void Q9AudioData::resetForSuspend()
     }
     while (mixRampCount > 0)
         mixRampStep();
-    // The gain ramp ends at its target; stepping there could take for ever,
-    // a step below the gain's precision leaving it where it is.
-    if (outputGainStep != 0.0f) {
-        outputGainNow = outputGainTarget;
-        outputGainStep = 0.0f;
-    }
-    // No key is down, so the percussion stands recharged, as after a rest:
-    // else the first chord would lack it.
-    percEnvelope = percussionLevel;
+    // The gain ramp ends at its target.
+    output.endGainRamp();
+    transients.resetForSuspend();
 }
 
 void Q9AudioData::clearSignalStates()
 {
     coreOut = corePrevOut = 0.0f;
-    vibPrev = 0.0f;
-    std::fill(std::begin(scannerRing), std::end(scannerRing), 0.0f);
-    percFilterState = 0.0f;
-    outputFilterState = 0.0f;
-    bodyBand = bodyLow = 0.0f;
+    scanner.clearSignals();
+    transients.clearSignals();
+    output.clearSignals();
     drive.clear();
-    brightBand = brightLow = 0.0f;
     rotor.clearSignals();
-}
-
-void Q9AudioData::updatePercussionRate()
-{
-    percRate = expLookup(1200.0f + 9.96578428466f * (60.0f - percussionDecay)) * corePeriod;
 }

@@ -10,8 +10,7 @@ void Q9AudioData::startMixRamps()
     // Not completed by a final assignment: at the 22.05 kHz core the 440 steps
     // stop at 99.77 % of the way, and the rest stays until the next start.
     const float r = corePeriod * 50.0f;
-    volumeStep = (volumeTarget - volumeNow) * r;
-    bodyStep = (bodyGain - bodyGainNow) * r;
+    output.startMixRamp(r);
     rotor.startMixRamp(r);
 }
 
@@ -20,8 +19,7 @@ void Q9AudioData::mixRampStep()
     if (mixRampCount <= 0)
         return;
     --mixRampCount;
-    volumeNow += volumeStep;
-    bodyGainNow += bodyStep;
+    output.mixRampStep();
     rotor.mixRampStep();
     if (mixRampCount != 0 || rotor.switching == 0)
         return;
@@ -36,6 +34,6 @@ void Q9AudioData::mixRampStep()
         displayDrum.store(0.0f, std::memory_order_relaxed);
     }
     rotor.switching = 0;
-    volumeTarget = volume;
+    output.volumeTarget = output.volume;
     startMixRamps();
 }

@@ -5,9 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include "KeyTransients.h"
+#include "OutputStage.h"
 #include "Overdrive.h"
 #include "RotarySpeaker.h"
 #include "TonewheelSet.h"
+#include "VibratoScanner.h"
 
 class Q9;
 
@@ -161,22 +164,14 @@ public:
     void resetForSuspend();
     // Every state the signal keeps from one sample to the next, to silence.
     void clearSignalStates();
-    // The percussion decay's per-core-sample rate, from its time and the
-    // core rate.
-    void updatePercussionRate();
 
     // --- Effect stages -------------------------------------------------------
-    // Fills `scannerTaps` from the set's profiles for a depth and core rate.
-    void buildScannerTaps(float depth, float coreSamplesPerMs);
     // Starts the 20 ms ramps of volume, body and the rotor coefficients from
     // where they are towards their current targets.
     void startMixRamps();
     // The 20 ms mix ramps and the rotary speaker's switch, once per core
     // sample while `mixRampCount` is above 0.
     void mixRampStep();
-    // The ramp of the output gain (while `outputGainStep` is not 0), once
-    // per core sample.
-    void outputGainRampStep();
     // At the end of the scanner's glide (about every 9.08 ms): the slow work
     // (denormal guards, the rotors' motion, the meter and the displays).
     void glideEnd();
@@ -217,24 +212,11 @@ public:
     float pedalDrawbarGain[6] = {};
     float upperVibrato = 1.0f;
     float lowerVibrato = 0.0f;
-    float keyClickLevel = 0.0f;
-    float vibratoDepth = 2.0f;
-    float percussionVolumeDb = 0.0f;
-    float percussionDecay = 40.0f;
-    float percussionLevel = 0.0f;
-    float expression = 0.0f;
-    float bodyCompensation = 0.0f;
-    float bodyGain = 0.0f;
-    float brightNote = 118.0f;
-    float volumeTarget = 0.5f;
-    float volume = 0.5f;
     float coreSamplesPerMs = 24.0f;
     float corePeriod = 1.0f / 22050.0f;
     float hostPeriod = 1.0f / 44100.0f;
     float coreAngularStep = 6.283f / 22050.0f;
     int32_t maxTones = 91;
-    int32_t percussionHarmonic = 4;
-    int32_t percussionOn = 0;
     int32_t velocityOn = 0;
     int32_t upperHold = 0;
     int32_t lowerHold = 0;
@@ -284,8 +266,7 @@ public:
     std::atomic<CoreRate> coreRate {CoreRate::k22050};
     CoreRate playingRate = CoreRate::k22050;
 
-    // Scanner step, displays and counters.
-    float scannerStep = 0.005f;
+    // Displays and counters.
     float upsampleInverse = 0.0f;
     int32_t meterCountdown = 0;
     int32_t activeLast = -1;
@@ -327,55 +308,16 @@ public:
     uint32_t laneCountersUsed = 0;
     bool lanesWhole = false;
 
-    // Key click and percussion.
-    int32_t clickRemaining = 0;
-    uint32_t noiseState = 1;
-    float clickEmphasis = 0.0f;
-    float clickPrevNoise = 0.0f;
-    float clickVibGain = 0.0f;
-    float clickDryGain = 0.0f;
-    float clickPercGain = 0.0f;
-    float percTarget = 0.0f;
-    float percRate = 0.0f;
-    float percEnvelope = 0.0f;
-    float percFilterState = 0.0f;
-    float percFilterCoef = 0.0f;
+    KeyTransients transients;
 
-    // Vibrato scanner.
-    float vibEmphasis = 0.0f;
-    float vibPrev = 0.0f;
-    float scannerRing[64] = {};
-    float vibDryGain = 1.0f;
-    float vibWetGain = 1.0f;
-    float glideNewWeight = 0.0f;
-    float glideOldWeight = 1.0f;
-    int32_t glideOldRead = 0;
-    int32_t glideNewRead = 0;
-    int32_t scannerWrite = 0;
-    int32_t scannerTaps[16] = {};
-    int32_t scannerTapCursor = 0;
+    VibratoScanner scanner;
 
-    // Output, ramps and filters.
-    float outputFilterCoef = 0.0f;
-    float outputGainTarget = 0.01f;
-    float outputGainStep = 0.0f;
+    // Output, ramps and stages.
     int32_t mixRampCount = 0;
-    float bodyStep = 0.0f;
-    float volumeStep = 0.0f;
-    float outputFilterState = 0.0f;
-    float outputGainNow = 0.005f;
-    float upWeightNew[4] = {};
-    float upWeightOld[4] = {};
+    OutputStage output;
     float coreOut = 0.0f;
     float corePrevOut = 0.0f;
-    float bodyQ = 0.0f;
-    float bodyLow = 0.0f;
-    float bodyF = 0.0f;
-    float bodyGainNow = 0.0f;
-    float bodyBand = 0.0f;
     Overdrive drive;
-    float brightQ = 0.0f, brightBand = 0.0f, brightF = 0.0f, brightLow = 0.0f;
-    float volumeNow = 0.327f;
     float hostAngularStep = 6.283f / 44100.0f;
     float hostSamplesPerMs = 48.0f;
     RotarySpeaker rotor;

@@ -113,7 +113,7 @@ void Q9AudioData::rotorMotion()
 {
     // Steps that carry each position 1.001 of the way to its new curve value
     // over one glide of host samples.
-    rotor.move(tonewheelSet().rotorTable, scannerStep * upsampleInverse);
+    rotor.move(tonewheelSet().rotorTable, scanner.step * upsampleInverse);
 }
 
 void RotarySpeaker::resetPhases()

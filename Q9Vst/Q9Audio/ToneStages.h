@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "KeyTransientFrames.h"
+#include "OutputStageFrames.h"
 #include "Q9AudioData.h"
+#include "VibratoScannerFrames.h"
 
 // The tone generation at the core rate, inlined into each build of the
 // render code (Render.cpp), so that each is compiled for its own processor.
@@ -162,140 +165,40 @@ static_assert(TonewheelSet::kCounters % 4 == 0);
     return std::min(std::min(lowest[0], lowest[1]), std::min(lowest[2], lowest[3])) / TonewheelSet::kCounterStep;
 }
 
-// One step of the output gain's ramp: on by `step` until it passes `target`,
-// which it then holds.
-[[gnu::always_inline]] inline void rampOutputGain(float& now, float& step, float target)
-{
-    now += step;
-    if ((now - target) * step > 0.0f) {
-        now = target;
-        step = 0.0f;
-    }
-}
-
-// The key click's noise: a 32-bit shift register stepping right, the new top
-// bit being the parity of bits 0, 5 and 13. `noiseAhead` gives its next 32
-// states at once: state k (k = 0 to 32) is the low half of the result
-// shifted right by k. The first 19 new bits come from the state alone, the
-// other 13 from those 19.
-[[gnu::always_inline]] inline uint64_t noiseAhead(uint32_t x)
-{
-    const uint32_t first = x ^ (x >> 5) ^ (x >> 13);
-    const uint32_t next = x ^ ((x >> 5) | (first << 27)) ^ ((x >> 13) | (first << 19));
-    return uint64_t(x) | uint64_t(next) << 32;
-}
-
 // The states one core step leaves to the next, held in locals over a run of
 // steps: kept in the engine's fields, each would be stored and loaded anew
 // on every step, and the loads would wait for the stores.
 struct ToneState {
-    int32_t clickRemaining;
-    uint64_t noise;  // the noise's states ahead, from `noiseAhead`
-    int32_t noiseSteps;  // steps taken of them
-    float clickPrevNoise;
-    float percEnvelope;
-    float percFilterState;
-    float vibPrev;
-    int32_t scannerWrite;
-    int32_t glideNewRead;
-    int32_t glideOldRead;
-    float glideNewWeight;
-    float glideOldWeight;
+    TransientFrames transients;
+    ScannerFrames scanner;
     float outputFilterState;
     float outputGainNow;
     float outputGainStep;
 
     explicit ToneState(const Q9AudioData& e)
-        : clickRemaining(e.clickRemaining), noise(noiseAhead(e.noiseState)), noiseSteps(0),
-          clickPrevNoise(e.clickPrevNoise), percEnvelope(e.percEnvelope), percFilterState(e.percFilterState),
-          vibPrev(e.vibPrev), scannerWrite(e.scannerWrite), glideNewRead(e.glideNewRead), glideOldRead(e.glideOldRead),
-          glideNewWeight(e.glideNewWeight), glideOldWeight(e.glideOldWeight), outputFilterState(e.outputFilterState),
-          outputGainNow(e.outputGainNow), outputGainStep(e.outputGainStep)
+        : transients(e.transients), scanner(e.scanner), outputFilterState(e.output.filterState),
+          outputGainNow(e.output.gainNow), outputGainStep(e.output.gainStep)
     {
     }
 
     void save(Q9AudioData& e) const
     {
-        e.clickRemaining = clickRemaining;
-        e.noiseState = uint32_t(noise);
-        e.clickPrevNoise = clickPrevNoise;
-        e.percEnvelope = percEnvelope;
-        e.percFilterState = percFilterState;
-        e.vibPrev = vibPrev;
-        e.scannerWrite = scannerWrite;
-        e.glideNewRead = glideNewRead;
-        e.glideOldRead = glideOldRead;
-        e.glideNewWeight = glideNewWeight;
-        e.glideOldWeight = glideOldWeight;
-        e.outputFilterState = outputFilterState;
-        e.outputGainNow = outputGainNow;
-        e.outputGainStep = outputGainStep;
+        transients.store(e.transients);
+        scanner.store(e.scanner);
+        e.output.filterState = outputFilterState;
+        e.output.gainNow = outputGainNow;
+        e.output.gainStep = outputGainStep;
     }
 };
 
-constexpr int32_t kScannerMask = 63;
-constexpr int32_t kTapMask = 15;
-
-// The scanner: a 64-sample delay line of the vibrato bus read by a pick-up
-// that cross-fades from one of 16 fixed delays to the next, bending the pitch
-// up and down. Takes the vibrato bus, returns its share of the core sum.
-[[gnu::always_inline]] inline float scanVibrato(Q9AudioData& e, ToneState& s, float vibratoBus)
-{
-    // The undelayed share gets a first-difference lift before the output low-pass.
-    const float lifted = vibratoBus + (vibratoBus - s.vibPrev) * e.vibEmphasis;
-    s.vibPrev = vibratoBus;
-    e.scannerRing[s.scannerWrite] = vibratoBus;
-    s.scannerWrite = (s.scannerWrite + 1) & kScannerMask;
-    const float wet =
-        s.glideNewWeight * e.scannerRing[s.glideNewRead] + s.glideOldWeight * e.scannerRing[s.glideOldRead];
-    return wet * e.vibWetGain + lifted * e.vibDryGain;
-}
-
-// Advances the cross-fade of one pair of delays (a glide); true at its end,
-// which a quiet step (`kQuiet`, see `quietStepsAhead`) never reaches.
-template <bool kQuiet> [[gnu::always_inline]] inline bool advanceGlide(Q9AudioData& e, ToneState& s)
-{
-    s.glideNewWeight += e.scannerStep;
-    s.glideOldWeight -= e.scannerStep;
-    if (kQuiet || s.glideOldWeight > 0.0f) [[likely]] {
-        // Both delays stay constant while the weights cross-fade.
-        s.glideNewRead = (s.glideNewRead + 1) & kScannerMask;
-        s.glideOldRead = (s.glideOldRead + 1) & kScannerMask;
-        return false;
-    }
-    s.glideNewWeight = 0.0f;
-    s.glideOldWeight = 1.0f;
-    // The tap just faded in is the one to fade out next.
-    s.glideOldRead = (s.glideNewRead + 1) & kScannerMask;
-    s.glideNewRead = (s.scannerWrite - e.scannerTaps[e.scannerTapCursor]) & kScannerMask;
-    e.scannerTapCursor = (e.scannerTapCursor + 1) & kTapMask;
-    return true;
-}
-
 // Core steps from now on that leave every host-rate state alone: none while
 // a ramp of the overdrive's normalisation or of the mix runs, else those
-// before the glide ends (its weight falls exactly as `advanceGlide` lowers
-// it). At most `most`.
+// before the glide ends. At most `most`.
 [[gnu::always_inline]] inline int quietStepsAhead(const Q9AudioData& e, const ToneState& s, int most)
 {
     if (e.drive.normCount > 0 || e.mixRampCount > 0)
         return 0;
-    const float step = e.scannerStep;
-    float weight = s.glideOldWeight;
-    int n = 0;
-    // Four at a time while the fourth stays above 0 (the weight only falls).
-    for (; n + 4 <= most; n += 4) {
-        const float fourth = weight - step - step - step - step;
-        if (!(fourth > 0.0f))
-            break;
-        weight = fourth;
-    }
-    for (; n < most; ++n) {
-        weight -= step;
-        if (!(weight > 0.0f))
-            break;
-    }
-    return n;
+    return glideStepsAhead(e.scanner, s.scanner, most);
 }
 
 // The rest of a core step once the buses are summed: key click, percussion,
@@ -306,36 +209,19 @@ template <bool kQuiet> [[gnu::always_inline]] inline bool advanceGlide(Q9AudioDa
 template <bool kQuiet = false>
 [[gnu::always_inline]] inline float toneStep(Q9AudioData& e, ToneState& s, float vib, float dry, float perc)
 {
-    if (s.clickRemaining > 0) {
-        --s.clickRemaining;
-        s.noise >>= 1;
-        if (++s.noiseSteps == 32) {
-            s.noise = noiseAhead(uint32_t(s.noise));
-            s.noiseSteps = 0;
-        }
-        const float n = float(s.noise & 1u) - 0.5f;
-        // The first difference makes the noise bright before the output low-pass.
-        const float y = n + (n - s.clickPrevNoise) * e.clickEmphasis;
-        s.clickPrevNoise = n;
-        vib += y * e.clickVibGain;
-        dry += y * e.clickDryGain;
-        perc += y * e.clickPercGain;
-    }
+    s.transients.click(e.transients, vib, dry, perc);
+    const float percOut = s.transients.percussion(e.transients, perc);
 
-    s.percEnvelope += (e.percTarget - s.percEnvelope) * e.percRate;
-    const float percOut = perc * s.percEnvelope - s.percFilterState;  // high-passed
-    s.percFilterState += e.percFilterCoef * percOut;
-
-    const float core = scanVibrato(e, s, vib) + dry + percOut;
-    if (advanceGlide<kQuiet>(e, s)) [[unlikely]] {
+    const float core = scanVibrato(e.scanner, s.scanner, vib) + dry + percOut;
+    if (advanceGlide<kQuiet>(e.scanner, s.scanner)) [[unlikely]] {
         s.save(e);
         e.glideEnd();
         s = ToneState(e);
     }
 
-    s.outputFilterState += (core - s.outputFilterState) * e.outputFilterCoef;
+    s.outputFilterState += (core - s.outputFilterState) * e.output.filterCoef;
     if (s.outputGainStep != 0.0f)
-        rampOutputGain(s.outputGainNow, s.outputGainStep, e.outputGainTarget);
+        rampOutputGain(s.outputGainNow, s.outputGainStep, e.output.gainTarget);
     if (!kQuiet && e.drive.normCount > 0)
         e.drive.normRampStep(e);
     if (!kQuiet && e.mixRampCount > 0)

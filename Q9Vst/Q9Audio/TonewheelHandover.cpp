@@ -45,7 +45,7 @@ void Q9AudioData::beginBlock()
         // left states that are not even numbers).
         clearSignalStates();
         // The scanner's delays come from the set's profiles.
-        buildScannerTaps(vibratoDepth, coreSamplesPerMs);
+        scanner.buildTaps(tonewheelSet(), coreSamplesPerMs);
     }
     rebuildIfDirty();
 }

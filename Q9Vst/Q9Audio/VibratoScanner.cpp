@@ -1,10 +1,10 @@
-#include "Q9AudioData.h"
+#include "VibratoScanner.h"
 
 #include <algorithm>
+#include <iterator>
 
-// The scanner's 16 delays (its stage at the core rate is in ToneStages.h).
-// The cross-fade of one pair of delays is a glide; its end also paces the
-// engine's slow work.
+// The scanner's setup and its 16 delays (its core steps are in
+// VibratoScannerFrames.h).
 
 namespace {
 
@@ -19,9 +19,16 @@ int32_t nearest(float x)
 
 }  // namespace
 
-void Q9AudioData::buildScannerTaps(float depth, float coreSamplesPerMs)
+void VibratoScanner::tune(const TonewheelSet& set, float coreSamplesPerMs)
 {
-    const auto& profile = tonewheelSet().scannerProfile;
+    emphasis = 0.0794f * coreSamplesPerMs;
+    step = 1.001f / float(int32_t(coreSamplesPerMs * 9.078941395433294f + 0.5f));
+    buildTaps(set, coreSamplesPerMs);
+}
+
+void VibratoScanner::buildTaps(const TonewheelSet& set, float coreSamplesPerMs)
+{
+    const auto& profile = set.scannerProfile;
     const float s = coreSamplesPerMs;
     for (int k = 0; k < TonewheelSet::kScannerTaps; ++k) {
         const float p1 = profile[0][k], p2 = profile[1][k], p3 = profile[2][k];
@@ -34,6 +41,12 @@ void Q9AudioData::buildScannerTaps(float depth, float coreSamplesPerMs)
             delay = (p2 + (depth - 2.0f) * (p3 - p2)) * s;
         else
             delay = 0.3333f * s * depth * p3;  // the third profile, scaled up linearly above 3
-        scannerTaps[k] = nearest(delay);
+        taps[k] = nearest(delay);
     }
+}
+
+void VibratoScanner::clearSignals()
+{
+    prev = 0.0f;
+    std::fill(std::begin(ring), std::end(ring), 0.0f);
 }

@@ -44,7 +44,7 @@ void Q9AudioData::rebuildWheelMix()
         lanesWhole = true;
     }
     // The percussion recharges only while no upper key is down.
-    percTarget = upperKeysDown == 0 ? percussionLevel : 0.0f;
+    transients.percTarget = upperKeysDown == 0 ? transients.percussionLevel : 0.0f;
 }
 
 void Q9AudioData::listSoundingWheels(int32_t most, const uint64_t (&touched)[2])

@@ -48,8 +48,9 @@ template <class F> void forEachBit(const uint64_t (&bits)[2], F f)
 
 int32_t Q9AudioData::percussionDrawbar() const
 {
-    const bool harmonic = percussionHarmonic >= 0 && percussionHarmonic < TonewheelSet::kManualDrawbars;
-    return percussionOn != 0 && harmonic ? percussionHarmonic : -1;
+    const int32_t drawbar = transients.percussionHarmonic;
+    const bool harmonic = drawbar >= 0 && drawbar < TonewheelSet::kManualDrawbars;
+    return transients.percussionOn != 0 && harmonic ? drawbar : -1;
 }
 
 Q9AudioData::MixRecipe Q9AudioData::currentRecipe() const

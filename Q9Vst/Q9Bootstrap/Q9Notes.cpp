@@ -93,11 +93,11 @@ void triggerKeyClick(Q9AudioData& d, int manual, int key, int velocity, int old)
         const float w = 1.0f - float(velocity) / 128.0f;
         const float w4 = w * w * w * w;
         length = int(0.5f + (4.0f + 3.9f * w4) * samplesPerMs);
-        const float a = (1.0f - 0.94f * w4) * d.keyClickLevel;
+        const float a = (1.0f - 0.94f * w4) * d.transients.keyClickLevel;
         amplitude = float(velocity) * a * a;
     } else {
         length = int(0.5f + 4.0f * samplesPerMs);
-        const float a = 0.3f * d.keyClickLevel;
+        const float a = 0.3f * d.transients.keyClickLevel;
         amplitude = float(old) * a * a;
     }
 
@@ -111,8 +111,8 @@ void triggerKeyClick(Q9AudioData& d, int manual, int key, int velocity, int old)
         for (int i = 0; i < TonewheelSet::kManualDrawbars; ++i)
             drawbarSum += set.manualKeyLevel[i][key] * gains[i];
     }
-    const int harmonic = d.percussionHarmonic;
-    const bool percussion = manual == Q9AudioData::kUpper && d.percussionOn != 0 && harmonic >= 0 &&
+    const int harmonic = d.transients.percussionHarmonic;
+    const bool percussion = manual == Q9AudioData::kUpper && d.transients.percussionOn != 0 && harmonic >= 0 &&
         harmonic < TonewheelSet::kManualDrawbars;
     const float percussionShare = percussion ? set.manualKeyLevel[harmonic][key] : 0.0f;
     const float vibrato = manual == Q9AudioData::kUpper ? d.upperVibrato : d.lowerVibrato;
@@ -122,16 +122,16 @@ void triggerKeyClick(Q9AudioData& d, int manual, int key, int velocity, int old)
     const float percussionPart = 2.0f * amplitude * percussionShare;
     // A much longer click replaces the one playing, a somewhat longer one
     // adds to it, a shorter one is dropped.
-    if (length > 2 * d.clickRemaining) {
-        d.clickRemaining = length;
-        d.clickVibGain = vibratoPart;
-        d.clickDryGain = dryPart;
-        d.clickPercGain = percussionPart;
-    } else if (length > d.clickRemaining) {
-        d.clickRemaining = length;
-        d.clickVibGain += vibratoPart;
-        d.clickDryGain += dryPart;
-        d.clickPercGain += percussionPart;
+    if (length > 2 * d.transients.clickRemaining) {
+        d.transients.clickRemaining = length;
+        d.transients.clickVibGain = vibratoPart;
+        d.transients.clickDryGain = dryPart;
+        d.transients.clickPercGain = percussionPart;
+    } else if (length > d.transients.clickRemaining) {
+        d.transients.clickRemaining = length;
+        d.transients.clickVibGain += vibratoPart;
+        d.transients.clickDryGain += dryPart;
+        d.transients.clickPercGain += percussionPart;
     }
 }
 

@@ -35,8 +35,8 @@ void setDrawbar(Q9AudioData& d, float& gain, float v)
 
 void rampOutputGain(Q9AudioData& d)
 {
-    d.outputGainTarget = d.drive.gain * d.expression * d.bodyCompensation;
-    d.outputGainStep = (d.outputGainTarget - d.outputGainNow) * d.corePeriod * kTenMsRamp;
+    d.output.gainTarget = d.drive.gain * d.output.expression * d.output.bodyCompensation;
+    d.output.gainStep = (d.output.gainTarget - d.output.gainNow) * d.corePeriod * kTenMsRamp;
 }
 
 void switchOverdrive(Q9AudioData& d, float on)
@@ -57,16 +57,16 @@ void switchOverdrive(Q9AudioData& d, float on)
 
 void setPercussionLevel(Q9AudioData& d)
 {
-    d.percussionLevel = decibels(d, d.percussionVolumeDb - 0.3f * d.percussionDecay);
+    d.transients.percussionLevel = decibels(d, d.transients.percussionVolumeDb - 0.3f * d.transients.percussionDecay);
 }
 
 void setBody(Q9AudioData& d, float v)
 {
     const float x = v * 28.0f - 10.0f;
-    d.bodyGain = decibels(d, x) - 1.0f;
+    d.output.bodyGain = decibels(d, x) - 1.0f;
     // A cut is compensated half as much as a boost.
     const float compensated = x < 0.0f ? x / 2.0f : x;
-    d.bodyCompensation = decibels(d, -0.6f * compensated);
+    d.output.bodyCompensation = decibels(d, -0.6f * compensated);
     rampOutputGain(d);
     d.startMixRamps();
 }
@@ -93,7 +93,7 @@ void applyParameterToEngine(Q9AudioData& d, int index, float v)
         d.rotor.aimSpeeds();
         break;
     case kExpression:
-        d.expression = v * 0.02f;
+        d.output.expression = v * 0.02f;
         rampOutputGain(d);
         break;
     case kLowerVibrato:
@@ -105,7 +105,7 @@ void applyParameterToEngine(Q9AudioData& d, int index, float v)
         d.markMixDirty();
         break;
     case kPercussionOn:
-        d.percussionOn = v > 0.0f;
+        d.transients.percussionOn = v > 0.0f;
         d.markMixDirty();
         break;
     case kDriveOn:
@@ -113,7 +113,7 @@ void applyParameterToEngine(Q9AudioData& d, int index, float v)
         break;
     case kRotorOn:
         // The speaker is switched at the silent point of a fade out and in.
-        d.volumeTarget = 0.0f;
+        d.output.volumeTarget = 0.0f;
         d.startMixRamps();
         d.rotor.switching = v > 0.0f ? 1 : 2;
         break;
@@ -121,40 +121,40 @@ void applyParameterToEngine(Q9AudioData& d, int index, float v)
         d.velocityOn = v > 0.0f;
         break;
     case kPercussionVolume:
-        d.percussionVolumeDb = v * 21.0f + 10.2f;
+        d.transients.percussionVolumeDb = v * 21.0f + 10.2f;
         setPercussionLevel(d);
         break;
     case kPercussionDecay:
-        d.percussionDecay = v * 45.0f + 19.0f;
+        d.transients.percussionDecay = v * 45.0f + 19.0f;
         setPercussionLevel(d);
-        d.updatePercussionRate();
+        d.transients.updatePercussionRate(d);
         break;
     case kPercussionHarmonic:
-        if (const int n = drawbarPosition(v); n != d.percussionHarmonic) {
-            d.percussionHarmonic = n;
+        if (const int n = drawbarPosition(v); n != d.transients.percussionHarmonic) {
+            d.transients.percussionHarmonic = n;
             d.markMixDirty();
         }
         break;
     case kVibratoMix:
-        d.vibWetGain = v;
-        d.vibDryGain = (1.0f - v) * 1.2589f;
+        d.scanner.wetGain = v;
+        d.scanner.dryGain = (1.0f - v) * 1.2589f;
         break;
     case kVibratoDepth:
-        d.vibratoDepth = v * kQ9VibratoDepths;
-        d.buildScannerTaps(d.vibratoDepth, d.coreSamplesPerMs);
+        d.scanner.depth = v * kQ9VibratoDepths;
+        d.scanner.buildTaps(d.tonewheelSet(), d.coreSamplesPerMs);
         break;
     case kKeyClick:
-        d.keyClickLevel = v * 0.7f;
+        d.transients.keyClickLevel = v * 0.7f;
         break;
     case kDrive:
         d.drive.db = v * 30.0f - 15.0f;
         switchOverdrive(d, float(d.drive.on));
         break;
     case kVolume:
-        d.volume = v * 0.327f;
+        d.output.volume = v * 0.327f;
         // During a rotor switch the fade back in picks the new volume up.
         if (d.rotor.switching == 0) {
-            d.volumeTarget = d.volume;
+            d.output.volumeTarget = d.output.volume;
             d.startMixRamps();
         }
         break;
@@ -162,8 +162,8 @@ void applyParameterToEngine(Q9AudioData& d, int index, float v)
         setBody(d, v);
         break;
     case kBright:
-        d.brightNote = v * 35.0f + 90.0f;
-        d.svfCoefficients(d.brightNote, 0.63f, d.brightF, d.brightQ);
+        d.output.brightNote = v * 35.0f + 90.0f;
+        d.output.tuneBright(d);
         break;
     case kHornSlow:
         d.rotor.horn.slowSpeed = v * 1.44f;

@@ -95,9 +95,9 @@ void Q9::syncVibratoMode()
 {
     if (echoGuard != 0)
         return;
-    const int depthStep = int(0.5f + audioData->vibratoDepth);
+    const int depthStep = int(0.5f + audioData->scanner.depth);
     int mode = std::clamp(2 * depthStep - 2, 0, 4);
-    if (audioData->vibWetGain < 0.75f)
+    if (audioData->scanner.wetGain < 0.75f)
         mode += 1;
     echoGuard = 1;
     setParameter(kVibratoModeParameter, float(mode * kModeStep));

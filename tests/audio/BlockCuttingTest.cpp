@@ -27,8 +27,8 @@ std::vector<float> renderCut(float rate, const BlockCutter& cutter)
     rig.pullAll(0, 0.75f);
     rig.pull(1, 2, 1.0f);
     rig.pull(2, 0, 1.0f);
-    rig.engine->clickRemaining = 50;
-    rig.engine->clickDryGain = 20.0f;
+    rig.engine->transients.clickRemaining = 50;
+    rig.engine->transients.clickDryGain = 20.0f;
     return rig.render(kFrames, kPlaying, cutter);
 }
 

@@ -32,13 +32,13 @@ TEST(EngineLifecycle, AResetEndsAGainRampTooFineToMove)
 {
     Q9AudioData e(nullptr);
     ASSERT_TRUE(e.setHostRate(44100.0f));
-    e.outputGainNow = 0.05f;
-    e.outputGainTarget = std::nextafter(0.05f, 1.0f);
-    e.outputGainStep = (e.outputGainTarget - e.outputGainNow) / 480.0f;
-    ASSERT_EQ(e.outputGainNow + e.outputGainStep, e.outputGainNow);
+    e.output.gainNow = 0.05f;
+    e.output.gainTarget = std::nextafter(0.05f, 1.0f);
+    e.output.gainStep = (e.output.gainTarget - e.output.gainNow) / 480.0f;
+    ASSERT_EQ(e.output.gainNow + e.output.gainStep, e.output.gainNow);
     e.resetForSuspend();
-    EXPECT_EQ(e.outputGainNow, e.outputGainTarget);
-    EXPECT_EQ(e.outputGainStep, 0.0f);
+    EXPECT_EQ(e.output.gainNow, e.output.gainTarget);
+    EXPECT_EQ(e.output.gainStep, 0.0f);
 }
 
 // Changing the host rate or the set while keys sound restarts the counters

@@ -12,8 +12,8 @@ EngineRig::EngineRig(float hostRate) : rate(hostRate), engine(std::make_unique<Q
     engine->installTonewheelSet(makeSineTonewheelSet());
     engine->setHostRate(hostRate);
     engine->resetForSuspend();
-    engine->outputGainNow = kRigOutputGain;
-    engine->outputGainStep = 0.0f;
+    engine->output.gainNow = kRigOutputGain;
+    engine->output.gainStep = 0.0f;
 }
 
 void EngineRig::set(int index, float value)

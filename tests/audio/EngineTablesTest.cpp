@@ -85,12 +85,12 @@ TEST(HostRate, SetsTheCoreRateCoefficients)
     Q9AudioData e(nullptr);
     ASSERT_TRUE(e.setHostRate(48000.0f));
     EXPECT_FLOAT_EQ(e.coreSamplesPerMs, 24.0f);
-    EXPECT_FLOAT_EQ(e.scannerStep, 1.001f / 218.0f);
+    EXPECT_FLOAT_EQ(e.scanner.step, 1.001f / 218.0f);
     EXPECT_FLOAT_EQ(e.upsampleInverse, 0.5f);
-    EXPECT_NEAR(e.outputFilterCoef, 146.83f * 6.283f / 24000.0f, 1e-5f);
+    EXPECT_NEAR(e.output.filterCoef, 146.83f * 6.283f / 24000.0f, 1e-5f);
     EXPECT_EQ(e.coreRate.load(), CoreRate::k24000);
     ASSERT_TRUE(e.setHostRate(44100.0f));
-    EXPECT_FLOAT_EQ(e.scannerStep, 1.001f / 200.0f);
+    EXPECT_FLOAT_EQ(e.scanner.step, 1.001f / 200.0f);
     EXPECT_EQ(e.coreRate.load(), CoreRate::k22050);
     EXPECT_FALSE(e.setHostRate(32000.0f));
     EXPECT_FLOAT_EQ(e.coreSamplesPerMs, 22.05f);  // the previous rate's values stay

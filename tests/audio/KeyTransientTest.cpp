@@ -46,12 +46,12 @@ TEST(KeyTransients, NoSampleIsEverNanOrInfinite)
 {
     EngineRig rig = chordRig();
     rig.set(q9param::kKeyClick, 1.0f);
-    rig.engine->clickRemaining = 200;
-    rig.engine->clickDryGain = 50.0f;
+    rig.engine->transients.clickRemaining = 200;
+    rig.engine->transients.clickDryGain = 50.0f;
     rig.set(q9param::kPercussionOn, 1.0f);
-    rig.engine->percussionLevel = 10.0f;
-    rig.engine->percRate = 0.01f;
-    rig.engine->percFilterCoef = 0.1f;
+    rig.engine->transients.percussionLevel = 10.0f;
+    rig.engine->transients.percRate = 0.01f;
+    rig.engine->transients.percFilterCoef = 0.1f;
     EXPECT_TRUE(sound::allFinite(rig.render(kLastRelease + 5000, kChord)));
 }
 
@@ -76,12 +76,12 @@ TEST(KeyTransients, KeysStartAndStopWithoutClicksWhenKeyClickIsOff)
 TEST(KeyTransients, KeyClickLastsItsLength)
 {
     EngineRig rig(kRate);
-    rig.engine->clickRemaining = 96;  // 4 ms of core samples at 24 kHz
-    rig.engine->clickDryGain = 2000.0f;
+    rig.engine->transients.clickRemaining = 96;  // 4 ms of core samples at 24 kHz
+    rig.engine->transients.clickDryGain = 2000.0f;
     const std::vector<float> out = rig.render(framesOf(0.2, kRate));
     EXPECT_GT(sound::rms(std::span<const float>(out.begin(), out.begin() + 192)), kAudible);
     EXPECT_LT(sound::rms(std::span<const float>(out.begin() + framesOf(0.05, kRate), out.end())), kSilence);
-    EXPECT_EQ(rig.engine->clickRemaining, 0);
+    EXPECT_EQ(rig.engine->transients.clickRemaining, 0);
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ TEST(Percussion, DecaysWithTheTimeOfItsDecaySetting)
         rig.set(q9param::kPercussionDecay, (decay - 19.0f) / 45.0f);
         rig.set(q9param::kPercussionOn, 1.0f);
         rig.set(q9param::kPercussionHarmonic, 0.5f);  // 2 2/3'
-        e.percussionLevel = 1.0f;
-        e.percEnvelope = 1.0f;  // fully charged while no key was down
+        e.transients.percussionLevel = 1.0f;
+        e.transients.percEnvelope = 1.0f;  // fully charged while no key was down
         const double tau = std::pow(10.0, (decay - 60.0) / 20.0);
         const std::vector<float> out = rig.render(framesOf(3.5 * tau + 0.03, rate), {{0, 0, 60, 100}});
         const std::size_t window = std::size_t(framesOf(0.005, rate));
@@ -46,8 +46,8 @@ TEST(Percussion, SoundsOnlyTheHarmonicOfItsDrawbarAndOnlyOnTheUpperManual)
         EngineRig rig(rate);
         rig.set(q9param::kPercussionOn, 1.0f);
         rig.set(q9param::kPercussionHarmonic, 0.5f);
-        rig.engine->percussionLevel = 1.0f;
-        rig.engine->percEnvelope = 1.0f;
+        rig.engine->transients.percussionLevel = 1.0f;
+        rig.engine->transients.percEnvelope = 1.0f;
         const std::vector<float> out = rig.render(framesOf(0.05, rate), {{0, c.manual, 60, 100}});
         const double partial = sound::toneAmplitude(out, sineWheelFrequency(sineWheelOfKey(4, 60)), rate);
         EXPECT_EQ(partial > kAudible, c.sounds) << "manual " << c.manual;
@@ -62,7 +62,7 @@ TEST(WheelLoading, ASecondContactOnAWheelLowersItsLevel)
     const float rate = 48000.0f;
     auto wheel49 = [rate](const std::vector<KeyChange>& keys) {
         EngineRig rig(rate);
-        rig.engine->outputGainNow = kRigOutputGain / 10.0f;
+        rig.engine->output.gainNow = kRigOutputGain / 10.0f;
         rig.pull(0, 3, 1.0f);  // 4' only
         const std::vector<float> out = rig.render(framesOf(0.5, rate), keys);
         const std::span<const float> steady(out.begin() + framesOf(0.1, rate), out.end());
@@ -78,7 +78,7 @@ TEST(WheelLoading, ASecondContactOnAWheelLowersItsLevel)
 // to 55, 32 of them.
 std::vector<KeyChange> twentyKeysOnTwoDrawbars(EngineRig& rig)
 {
-    rig.engine->outputGainNow = kRigOutputGain / 10.0f;  // no intermodulation in the overdrive
+    rig.engine->output.gainNow = kRigOutputGain / 10.0f;  // no intermodulation in the overdrive
     rig.pull(0, 2, 1.0f);  // 8': wheels 24 to 43
     rig.pull(0, 3, 1.0f);  // 4': wheels 36 to 55
     std::vector<KeyChange> keys;

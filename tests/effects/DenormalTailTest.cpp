@@ -48,15 +48,16 @@ TEST(DenormalGuards, StatesNeverTurnDenormalInALongSilentTail)
     const Stereo tail = rig.render(30.0);
 
     const Q9AudioData& e = *rig.engine;
-    const float states[] = {e.vibPrev, e.bodyBand, e.bodyLow, e.drive.state, e.drive.meter, e.brightBand, e.brightLow,
-        e.rotor.carry.xoverBand, e.rotor.carry.xoverLow, e.rotor.carry.hornToneBand, e.rotor.carry.hornToneLow,
-        e.rotor.carry.drumToneBand, e.rotor.carry.drumToneLow, e.rotor.carry.hornBand[0], e.rotor.carry.hornLow[0],
-        e.rotor.carry.hornBand[1], e.rotor.carry.hornLow[1], e.rotor.carry.hornBand[2], e.rotor.carry.hornLow[2],
-        e.rotor.carry.hornBand[3], e.rotor.carry.hornLow[3], e.rotor.carry.hornPosition[0],
-        e.rotor.carry.hornPosition[2], e.rotor.carry.drumPosition[0], e.rotor.carry.drumPosition[2], e.rotor.horn.speed,
-        e.rotor.drum.speed, e.rotor.horn.display, e.rotor.drum.display, e.outputFilterState};
+    const float states[] = {e.scanner.prev, e.output.bodyBand, e.output.bodyLow, e.drive.state, e.drive.meter,
+        e.output.brightBand, e.output.brightLow, e.rotor.carry.xoverBand, e.rotor.carry.xoverLow,
+        e.rotor.carry.hornToneBand, e.rotor.carry.hornToneLow, e.rotor.carry.drumToneBand, e.rotor.carry.drumToneLow,
+        e.rotor.carry.hornBand[0], e.rotor.carry.hornLow[0], e.rotor.carry.hornBand[1], e.rotor.carry.hornLow[1],
+        e.rotor.carry.hornBand[2], e.rotor.carry.hornLow[2], e.rotor.carry.hornBand[3], e.rotor.carry.hornLow[3],
+        e.rotor.carry.hornPosition[0], e.rotor.carry.hornPosition[2], e.rotor.carry.drumPosition[0],
+        e.rotor.carry.drumPosition[2], e.rotor.horn.speed, e.rotor.drum.speed, e.rotor.horn.display,
+        e.rotor.drum.display, e.output.filterState};
     EXPECT_EQ(subnormals(states), 0);
-    EXPECT_EQ(subnormals(e.scannerRing), 0);
+    EXPECT_EQ(subnormals(e.scanner.ring), 0);
     EXPECT_EQ(subnormals(e.rotor.horn.ring), 0);
     EXPECT_EQ(subnormals(e.rotor.drum.ring), 0);
     const std::span<const float> last = std::span(tail.left).last(48000);

@@ -14,8 +14,8 @@ EffectsRig::EffectsRig(float hostRate) : rate(hostRate), engine(std::make_unique
     engine->setHostRate(hostRate);
     engine->resetForSuspend();
     set(kUpperVibrato, 0.0f);
-    engine->outputGainNow = 0.002f;
-    engine->outputGainStep = 0.0f;
+    engine->output.gainNow = 0.002f;
+    engine->output.gainStep = 0.0f;
 }
 
 void EffectsRig::hold(int note, int drawbar, int velocity)

@@ -29,7 +29,7 @@ TEST(OutputRamps, LevelChangesRampWithoutClicks)
         // The body filter's own ramp, the output gain's compensation held.
         {"body",
             [](EffectsRig& rig) {
-                rig.engine->bodyGain = 6.94f;
+                rig.engine->output.bodyGain = 6.94f;
                 rig.engine->startMixRamps();
             },
             0.020},

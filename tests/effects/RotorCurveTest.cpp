@@ -25,7 +25,7 @@ TEST(RotorCurve, APositionRoundedUpToAFullTurnReadsTheTurnsStart)
     e.rotor.drum.phase = std::nextafter(64.0f, 0.0f);
     e.rotor.carry.drumPosition[2] = e.rotor.carry.drumPosition[3] = 0.0f;
     e.rotorMotion();
-    EXPECT_FLOAT_EQ(e.rotor.drum.positionStep[2], 0.25f * e.scannerStep * e.upsampleInverse);
+    EXPECT_FLOAT_EQ(e.rotor.drum.positionStep[2], 0.25f * e.scanner.step * e.upsampleInverse);
 }
 
 // A damaged set may hold any finite number in its curve and profiles: the

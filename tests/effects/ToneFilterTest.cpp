@@ -11,8 +11,8 @@ namespace {
 // The key click's noise, held on: a broad spectrum to see the filters by.
 Stereo noise(EffectsRig& rig)
 {
-    rig.engine->clickRemaining = 1 << 30;
-    rig.engine->clickDryGain = 1.0f;
+    rig.engine->transients.clickRemaining = 1 << 30;
+    rig.engine->transients.clickDryGain = 1.0f;
     rig.render(0.1);
     return rig.render(1.4);
 }
@@ -74,7 +74,7 @@ TEST(ToneFilters, BodyBoostsOrCutsTheBandAround494Hz)
     const Bands flat = bandsOf(noise(flatRig).left, flatRig.rate);
     for (const Case c : {Case {6.94f, true}, Case {-0.68f, false}}) {
         EffectsRig rig;
-        rig.engine->bodyGain = rig.engine->bodyGainNow = c.gain;
+        rig.engine->output.bodyGain = rig.engine->output.bodyGainNow = c.gain;
         const Bands body = bandsOf(noise(rig).left, rig.rate);
         std::size_t extreme = 0;
         for (std::size_t i = 0; i < flat.level.size(); ++i) {

@@ -33,7 +33,7 @@ double expectedFrequencyShift(const Q9AudioData& e, const VibratoCase& c, double
 {
     double steps = 0.0;
     for (int k = 0; k < 16; ++k)
-        steps += std::abs(e.scannerTaps[k] - e.scannerTaps[(k + 15) % 16]);
+        steps += std::abs(e.scanner.taps[k] - e.scanner.taps[(k + 15) % 16]);
     return tone * steps / 16.0 / c.glide;
 }
 

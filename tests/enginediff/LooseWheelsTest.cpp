@@ -42,7 +42,7 @@ TEST(LooseWheels, AScatteredCounterPlaysAsTheReferencePlaysIt)
             e.renderPath = referenceRender;
         for (float& g : e.upperDrawbarGain)
             g = 1.0f;
-        e.outputGainNow = 0.01f;
+        e.output.gainNow = 0.01f;
         for (int note : {29, 60, 64, 89})  // wheels 5 and 65 among their contacts
             e.setKeyVelocity(Q9AudioData::kUpper, note, 100);
         std::vector<float> left(333), right(333);

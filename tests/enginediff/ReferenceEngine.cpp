@@ -47,31 +47,30 @@ void mixBuses(const Q9AudioData& e, float& vib, float& dry, float& perc)
     }
 }
 
-float scanVibrato(Q9AudioData& e, float vibratoBus)
+float scanVibrato(VibratoScanner& v, float vibratoBus)
 {
-    const float lifted = vibratoBus + (vibratoBus - e.vibPrev) * e.vibEmphasis;
-    e.vibPrev = vibratoBus;
-    e.scannerRing[e.scannerWrite] = vibratoBus;
-    e.scannerWrite = (e.scannerWrite + 1) & 63;
-    const float wet =
-        e.glideNewWeight * e.scannerRing[e.glideNewRead] + e.glideOldWeight * e.scannerRing[e.glideOldRead];
-    return wet * e.vibWetGain + lifted * e.vibDryGain;
+    const float lifted = vibratoBus + (vibratoBus - v.prev) * v.emphasis;
+    v.prev = vibratoBus;
+    v.ring[v.write] = vibratoBus;
+    v.write = (v.write + 1) & 63;
+    const float wet = v.glideNewWeight * v.ring[v.glideNewRead] + v.glideOldWeight * v.ring[v.glideOldRead];
+    return wet * v.wetGain + lifted * v.dryGain;
 }
 
-bool advanceGlide(Q9AudioData& e)
+bool advanceGlide(VibratoScanner& v)
 {
-    e.glideNewWeight += e.scannerStep;
-    e.glideOldWeight -= e.scannerStep;
-    if (e.glideOldWeight > 0.0f) {
-        e.glideNewRead = (e.glideNewRead + 1) & 63;
-        e.glideOldRead = (e.glideOldRead + 1) & 63;
+    v.glideNewWeight += v.step;
+    v.glideOldWeight -= v.step;
+    if (v.glideOldWeight > 0.0f) {
+        v.glideNewRead = (v.glideNewRead + 1) & 63;
+        v.glideOldRead = (v.glideOldRead + 1) & 63;
         return false;
     }
-    e.glideNewWeight = 0.0f;
-    e.glideOldWeight = 1.0f;
-    e.glideOldRead = (e.glideNewRead + 1) & 63;
-    e.glideNewRead = (e.scannerWrite - e.scannerTaps[e.scannerTapCursor]) & 63;
-    e.scannerTapCursor = (e.scannerTapCursor + 1) & 15;
+    v.glideNewWeight = 0.0f;
+    v.glideOldWeight = 1.0f;
+    v.glideOldRead = (v.glideNewRead + 1) & 63;
+    v.glideNewRead = (v.write - v.taps[v.tapCursor]) & 63;
+    v.tapCursor = (v.tapCursor + 1) & 15;
     return true;
 }
 
@@ -86,49 +85,51 @@ void coreStep(Q9AudioData& e)
     float vib, dry, perc;
     mixBuses(e, vib, dry, perc);
 
-    if (e.clickRemaining > 0) {
-        --e.clickRemaining;
-        const uint32_t x = e.noiseState;
-        e.noiseState = (x >> 1) | (((x ^ (x >> 5) ^ (x >> 13)) & 1u) << 31);
-        const float n = float(e.noiseState & 1u) - 0.5f;
-        const float y = n + (n - e.clickPrevNoise) * e.clickEmphasis;
-        e.clickPrevNoise = n;
-        vib += y * e.clickVibGain;
-        dry += y * e.clickDryGain;
-        perc += y * e.clickPercGain;
+    KeyTransients& t = e.transients;
+
+    if (t.clickRemaining > 0) {
+        --t.clickRemaining;
+        const uint32_t x = t.noiseState;
+        t.noiseState = (x >> 1) | (((x ^ (x >> 5) ^ (x >> 13)) & 1u) << 31);
+        const float n = float(t.noiseState & 1u) - 0.5f;
+        const float y = n + (n - t.clickPrevNoise) * t.clickEmphasis;
+        t.clickPrevNoise = n;
+        vib += y * t.clickVibGain;
+        dry += y * t.clickDryGain;
+        perc += y * t.clickPercGain;
     }
 
-    e.percEnvelope += (e.percTarget - e.percEnvelope) * e.percRate;
-    const float percOut = perc * e.percEnvelope - e.percFilterState;
-    e.percFilterState += e.percFilterCoef * percOut;
+    t.percEnvelope += (t.percTarget - t.percEnvelope) * t.percRate;
+    const float percOut = perc * t.percEnvelope - t.percFilterState;
+    t.percFilterState += t.percFilterCoef * percOut;
 
-    const float core = scanVibrato(e, vib) + dry + percOut;
-    if (advanceGlide(e))
+    const float core = scanVibrato(e.scanner, vib) + dry + percOut;
+    if (advanceGlide(e.scanner))
         e.glideEnd();
 
-    e.outputFilterState += (core - e.outputFilterState) * e.outputFilterCoef;
-    e.outputGainRampStep();
+    e.output.filterState += (core - e.output.filterState) * e.output.filterCoef;
+    e.output.gainRampStep();
     e.drive.normRampStep(e);
     e.mixRampStep();
     e.corePrevOut = e.coreOut;
-    e.coreOut = e.outputFilterState * e.outputGainNow;
+    e.coreOut = e.output.filterState * e.output.gainNow;
 }
 
 float outputStage(Q9AudioData& e, float y)
 {
-    e.bodyBand += e.bodyF * (e.bodyQ * (y - e.bodyBand) - e.bodyLow);
-    e.bodyLow += e.bodyF * e.bodyBand + kAntiDenormal;
-    const float z = y + e.bodyGainNow * e.bodyBand;
+    e.output.bodyBand += e.output.bodyF * (e.output.bodyQ * (y - e.output.bodyBand) - e.output.bodyLow);
+    e.output.bodyLow += e.output.bodyF * e.output.bodyBand + kAntiDenormal;
+    const float z = y + e.output.bodyGainNow * e.output.bodyBand;
 
     const float u = z + 2.5f * e.drive.state;
     const float shaped = u > 0.0f ? 2.0f - e.expLookup(1260.0f - 43.2808512f * u)
                                   : e.expLookup(1275.782064f + 36.067376f * u) - e.drive.belowLevel;
     e.drive.state += (z - e.drive.state - shaped) * e.drive.stateCoef;
 
-    const float high = shaped - e.brightQ * e.brightBand - e.brightLow;
-    e.brightBand += e.brightF * high;
-    e.brightLow += e.brightF * e.brightBand + kAntiDenormal;
-    return e.brightLow * e.volumeNow * e.drive.norm;
+    const float high = shaped - e.output.brightQ * e.output.brightBand - e.output.brightLow;
+    e.output.brightBand += e.output.brightF * high;
+    e.output.brightLow += e.output.brightF * e.output.brightBand + kAntiDenormal;
+    return e.output.brightLow * e.output.volumeNow * e.drive.norm;
 }
 
 float readRing(const float (&ring)[256], int32_t write, float delayMs, float samplesPerMs)
@@ -203,7 +204,7 @@ void referenceRender(Q9AudioData& e, float* left, float* right, int32_t frames)
         const int32_t phase = e.upsamplePhase;
         if (phase == 0)
             coreStep(e);
-        const float y = e.upWeightNew[phase] * e.coreOut + e.upWeightOld[phase] * e.corePrevOut;
+        const float y = e.output.upWeightNew[phase] * e.coreOut + e.output.upWeightOld[phase] * e.corePrevOut;
         const float w = outputStage(e, y);
         if (e.rotor.on != 0) {
             rotarySpeaker(e, w, left[i], right[i]);

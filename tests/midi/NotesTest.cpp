@@ -231,14 +231,14 @@ TEST(Notes, ReleasingTheHoldPedalClicksForFourMilliseconds)
     rig.host.noteOff(kLower, 60);
     rig.play(0.05);
     Q9AudioData& engine = rig.engine();
-    ASSERT_EQ(engine.clickRemaining, 0);
+    ASSERT_EQ(engine.transients.clickRemaining, 0);
     rig.host.controlChange(kLower, kHoldPedal, 0);
     rig.host.render(1);
     // The release was handled before the block's one host sample, which
     // ran no core sample or one (factor 2).
     const int length = int(0.5f + 4.0f * engine.coreSamplesPerMs);
-    EXPECT_GE(engine.clickRemaining, length - 1);
-    EXPECT_LE(engine.clickRemaining, length);
+    EXPECT_GE(engine.transients.clickRemaining, length - 1);
+    EXPECT_LE(engine.transients.clickRemaining, length);
 }
 
 struct Touch {

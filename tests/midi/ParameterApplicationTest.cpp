@@ -56,7 +56,7 @@ TEST(ParameterApplication, ValuesAreLimitedToZeroToOneAndNaNIsIgnored)
             EXPECT_EQ(rig.host.getParameter(i), l.stored) << "parameter " << i << " value " << l.value;
         }
         Q9AudioData& engine = rig.engine();
-        EXPECT_LE(engine.percussionHarmonic, 8);
+        EXPECT_LE(engine.transients.percussionHarmonic, 8);
         EXPECT_TRUE(std::isfinite(engine.upperDrawbarGain[0]));
     }
 }
@@ -100,21 +100,23 @@ struct Unit {
 TEST(ParameterApplication, ValuesBecomeEngineUnits)
 {
     const Unit units[] = {
-        {"expression", 25, 0.5f, [](const Q9AudioData& d) { return d.expression; }, 0.01f},
+        {"expression", 25, 0.5f, [](const Q9AudioData& d) { return d.output.expression; }, 0.01f},
         {"lower vibrato", 26, 1.0f, [](const Q9AudioData& d) { return d.lowerVibrato; }, 1.0f},
         {"upper vibrato", 27, 0.0f, [](const Q9AudioData& d) { return d.upperVibrato; }, 0.0f},
-        {"percussion", 28, 1.0f, [](const Q9AudioData& d) { return float(d.percussionOn); }, 1.0f},
+        {"percussion", 28, 1.0f, [](const Q9AudioData& d) { return float(d.transients.percussionOn); }, 1.0f},
         {"velocity", 31, 0.2f, [](const Q9AudioData& d) { return float(d.velocityOn); }, 1.0f},
-        {"percussion volume", 32, 1.0f, [](const Q9AudioData& d) { return d.percussionVolumeDb; }, 31.2f},
-        {"percussion decay", 33, 0.0f, [](const Q9AudioData& d) { return d.percussionDecay; }, 19.0f},
-        {"percussion harmonic", 34, 0.3f, [](const Q9AudioData& d) { return float(d.percussionHarmonic); }, 2.0f},
-        {"vibrato mix", 35, 0.25f, [](const Q9AudioData& d) { return d.vibDryGain; }, 0.75f * 1.2589f},
-        {"vibrato depth", 36, 1.0f, [](const Q9AudioData& d) { return d.vibratoDepth; }, 4.0f},
-        {"key click", 37, 1.0f, [](const Q9AudioData& d) { return d.keyClickLevel; }, 0.7f},
+        {"percussion volume", 32, 1.0f, [](const Q9AudioData& d) { return d.transients.percussionVolumeDb; }, 31.2f},
+        {"percussion decay", 33, 0.0f, [](const Q9AudioData& d) { return d.transients.percussionDecay; }, 19.0f},
+        {"percussion harmonic", 34, 0.3f, [](const Q9AudioData& d) { return float(d.transients.percussionHarmonic); },
+            2.0f},
+        {"vibrato mix", 35, 0.25f, [](const Q9AudioData& d) { return d.scanner.dryGain; }, 0.75f * 1.2589f},
+        {"vibrato depth", 36, 1.0f, [](const Q9AudioData& d) { return d.scanner.depth; }, 4.0f},
+        {"key click", 37, 1.0f, [](const Q9AudioData& d) { return d.transients.keyClickLevel; }, 0.7f},
         {"drive", 38, 1.0f, [](const Q9AudioData& d) { return d.drive.db; }, 15.0f},
-        {"volume", 39, 1.0f, [](const Q9AudioData& d) { return d.volume; }, 0.327f},
-        {"body", 40, 1.0f, [](const Q9AudioData& d) { return d.bodyGain; }, std::pow(10.0f, 18.0f / 20.0f) - 1.0f},
-        {"bright", 41, 0.0f, [](const Q9AudioData& d) { return d.brightNote; }, 90.0f},
+        {"volume", 39, 1.0f, [](const Q9AudioData& d) { return d.output.volume; }, 0.327f},
+        {"body", 40, 1.0f, [](const Q9AudioData& d) { return d.output.bodyGain; },
+            std::pow(10.0f, 18.0f / 20.0f) - 1.0f},
+        {"bright", 41, 0.0f, [](const Q9AudioData& d) { return d.output.brightNote; }, 90.0f},
         {"horn slow", 42, 1.0f, [](const Q9AudioData& d) { return d.rotor.horn.slowSpeed; }, 1.44f},
         {"horn fast", 43, 1.0f, [](const Q9AudioData& d) { return d.rotor.horn.fastSpeed; }, 11.8f},
         {"horn tone", 45, 1.0f, [](const Q9AudioData& d) { return d.rotor.horn.toneNote; }, 115.0f},
@@ -201,8 +203,8 @@ TEST(ParameterApplication, VolumeDuringARotorSwitchWaitsForTheFadeBack)
     rig.host.setParameter(kRotorOn, 1.0f);
     ASSERT_EQ(engine.rotor.switching, 1);
     rig.host.setParameter(kVolume, 0.5f);
-    EXPECT_FLOAT_EQ(engine.volume, 0.1635f);
-    EXPECT_EQ(engine.volumeTarget, 0.0f);
+    EXPECT_FLOAT_EQ(engine.output.volume, 0.1635f);
+    EXPECT_EQ(engine.output.volumeTarget, 0.0f);
 }
 
 // Mode 5 (chorus, third depth) as the editor's knob sets it: mix and depth
@@ -215,7 +217,7 @@ TEST(ParameterApplication, TheHiddenModeSetsMixAndDepthAndEchoesThem)
     EXPECT_EQ(rig.host.getParameter(Q9::kVibratoModeParameter), 1.0f);
     EXPECT_EQ(rig.host.getParameter(kVibratoMix), 0.5f);
     EXPECT_EQ(rig.host.getParameter(kVibratoDepth), 0.75f);
-    EXPECT_FLOAT_EQ(rig.engine().vibratoDepth, 3.0f);
+    EXPECT_FLOAT_EQ(rig.engine().scanner.depth, 3.0f);
     const auto& sent = rig.host.eventsFromPlugin();
     ASSERT_EQ(sent.size(), 2u);
     const int expected[2][3] = {{0xB0, 73, 63}, {0xB0, 74, 95}};

@@ -78,7 +78,7 @@ TEST(ParametersWhileMidiPlays, NothingTearsAndTheLastValuesWin)
         EXPECT_EQ(engine.upperDrawbarGain[bar], full) << bar;
         EXPECT_EQ(engine.lowerDrawbarGain[bar], full) << bar;
     }
-    EXPECT_LE(engine.percussionHarmonic, 8);
+    EXPECT_LE(engine.transients.percussionHarmonic, 8);
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ TEST(EngineHandoff, KeysMixAndSetsChangeWhileBlocksRun)
         g = 1.0f;
     for (float& g : engine.pedalDrawbarGain)
         g = 1.0f;
-    engine.outputGainNow = 1e-4f;
-    engine.outputGainStep = 0.0f;
+    engine.output.gainNow = 1e-4f;
+    engine.output.gainStep = 0.0f;
 
     std::atomic<bool> stop {false};
     std::atomic<bool> finite {true};

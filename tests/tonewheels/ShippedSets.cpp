@@ -52,7 +52,7 @@ std::vector<float> playWheel(const TonewheelSet& set, int wheel, float coreRate,
     std::vector<float> out(static_cast<std::size_t>(samples));
     for (float& s : out) {
         engine.coreStep();
-        s = engine.outputFilterState;
+        s = engine.output.filterState;
     }
     engine.endBlock();
     return out;
