@@ -71,9 +71,13 @@ unset Q9_PACED_ATTEMPTS Q9_LATE_CYCLES
 background "$root/build-logs/build-tsan-fuzz.log" bash -c "Q9_BUILD_TARGET=q9_thread_suites bash scripts/build.sh \
   build-tsan -DQ9_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQ9_TESTS=ON && bash scripts/fuzz.sh build"
 others=$built
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp" \
-  stage "${onDisplay[@]}" ctest --test-dir build-asan --output-on-failure -j "$jobs"
+# The sanitized job takes every measurement once: its paced tests too run
+# alone, after the rest and the builds beside them.
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
+stage "${onDisplay[@]}" ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE paced
 finished "$others" "$root/build-logs/build-tsan-fuzz.log" "the thread-sanitizer suites and the fuzz targets"
+stage "${onDisplay[@]}" ctest --test-dir build-asan --output-on-failure -L paced
+unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 
 # The real-time hand-offs, and the suites that raise errors from two threads.
 TSAN_OPTIONS=halt_on_error=1 stage "${onDisplay[@]}" ctest --test-dir build-tsan --output-on-failure -j "$tsanJobs" -L 'realtime|threads'
