@@ -82,6 +82,12 @@ private:
             static_cast<long long>(std::chrono::steady_clock::now().time_since_epoch().count()));
         for (long i = 0; i < std::min(count, long(cycles.size())); ++i) {
             const LateCycle& cycle = cycles[std::size_t(i)];
+            // A counted cycle's callback is filling its line in that moment:
+            // a line missing from a write would hide it from the take it
+            // ended in. A thread cancelled in between never fills it.
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(10);
+            while (cycle.ended.load(std::memory_order_acquire) == 0 && std::chrono::steady_clock::now() < limit)
+                std::this_thread::yield();
             std::fprintf(file, "ended at %lld: took %lld us, ran %lld us, waited %ld times, period %lld us\n",
                 static_cast<long long>(cycle.ended.load()), static_cast<long long>(cycle.took.load()),
                 static_cast<long long>(cycle.ran.load()), cycle.waits.load(),
@@ -131,11 +137,12 @@ Timed::~Timed()
         const long index = late.fetch_add(1, std::memory_order_relaxed);
         if (index < long(cycles.size())) {
             LateCycle& cycle = cycles[std::size_t(index)];
-            cycle.ended.store(end.time_since_epoch().count(), std::memory_order_relaxed);
             cycle.took.store(Micros(end - start_), std::memory_order_relaxed);
             cycle.ran.store(Micros(used.ran - used_.ran), std::memory_order_relaxed);
             cycle.waits.store(used.waits - used_.waits, std::memory_order_relaxed);
             cycle.period.store(Micros(period_), std::memory_order_relaxed);
+            // Its end last: the writer takes a line whose end is set as whole.
+            cycle.ended.store(end.time_since_epoch().count(), std::memory_order_release);
         }
     }
 }
