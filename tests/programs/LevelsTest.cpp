@@ -129,45 +129,50 @@ void expectInsideTheRange(const Level& four, const Level& ten, const std::string
 
 // The two ways a program is chosen: by the host, and by a program change on
 // the upper manual's channel, which the organ takes up on its audio thread
-// between the samples of a block.
+// between the samples of a block. Each is a test of its own: every program
+// on every set is a long play.
 struct Choosing {
     const char* how;
     void (*choose)(VstTestHost& host, int program);
 };
 const Choosing kChoosings[] = {
     {"effSetProgram", [](VstTestHost& host, int program) { host.dispatch(effSetProgram, 0, program); }},
-    {"MIDI program change", [](VstTestHost& host, int program) { host.programChange(0, program); }},
+    {"MidiProgramChange", [](VstTestHost& host, int program) { host.programChange(0, program); }},
 };
 
-TEST(Levels, EveryProgramPlaysInsideTheRangeAndEvenlyOnEverySet)
+class LevelsChosen : public testing::TestWithParam<Choosing> { };
+
+TEST_P(LevelsChosen, EveryProgramPlaysInsideTheRangeAndEvenlyOnEverySet)
 {
+    const Choosing& choosing = GetParam();
     VstTestHost host;
     ASSERT_NE(startOrgan(host, kRate), nullptr);
     onEverySet(host, [&](int setId) {
-        for (const Choosing& choosing : kChoosings) {
-            const std::string how = "set " + std::to_string(setId) + ", " + choosing.how;
-            double lowest = 1e9, highest = -1e9, quietest = 1e9, loudest = -1e9, fullest = -1e9;
-            for (int p = 0; p < Q9::kProgramCount; ++p) {
-                choosing.choose(host, p);
-                const std::string what =
-                    how + ", program " + std::to_string(p) + " " + host.text(effGetProgramNameIndexed, p);
-                const Level four = levelOf(host, kChord);
-                const double struck = loudestStrokeDb(host, kChord);
-                const Level ten = levelOf(host, kTenNotes);
-                expectInsideTheRange(four, ten, what);
-                EXPECT_LE(struck, -3.0) << what << ", struck again";
-                lowest = std::min(lowest, four.peakDb);
-                highest = std::max({highest, four.peakDb, struck});
-                quietest = std::min(quietest, four.rmsDb);
-                loudest = std::max(loudest, four.rmsDb);
-                fullest = std::max(fullest, ten.peakDb);
-            }
-            EXPECT_LE(loudest - quietest, 6.5) << how;
-            std::cout << how << ": four-note peaks " << lowest << " to " << highest << " dBFS, RMS " << quietest
-                      << " to " << loudest << " dBFS; ten notes and pedal peak at most " << fullest << " dBFS\n";
+        const std::string how = "set " + std::to_string(setId) + ", " + choosing.how;
+        double lowest = 1e9, highest = -1e9, quietest = 1e9, loudest = -1e9, fullest = -1e9;
+        for (int p = 0; p < Q9::kProgramCount; ++p) {
+            choosing.choose(host, p);
+            const std::string what =
+                how + ", program " + std::to_string(p) + " " + host.text(effGetProgramNameIndexed, p);
+            const Level four = levelOf(host, kChord);
+            const double struck = loudestStrokeDb(host, kChord);
+            const Level ten = levelOf(host, kTenNotes);
+            expectInsideTheRange(four, ten, what);
+            EXPECT_LE(struck, -3.0) << what << ", struck again";
+            lowest = std::min(lowest, four.peakDb);
+            highest = std::max({highest, four.peakDb, struck});
+            quietest = std::min(quietest, four.rmsDb);
+            loudest = std::max(loudest, four.rmsDb);
+            fullest = std::max(fullest, ten.peakDb);
         }
+        EXPECT_LE(loudest - quietest, 6.5) << how;
+        std::cout << how << ": four-note peaks " << lowest << " to " << highest << " dBFS, RMS " << quietest << " to "
+                  << loudest << " dBFS; ten notes and pedal peak at most " << fullest << " dBFS\n";
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelsChosen, testing::ValuesIn(kChoosings),
+    [](const testing::TestParamInfo<Choosing>& info) { return std::string(info.param.how); });
 
 // Without its bank the organ plays the plain registration of the empty
 // records, as loud as the bank's programs are.

@@ -64,17 +64,30 @@ TEST_F(ChooserRun, TheWindowLivesOnButTakesNoInputWhileTheChooserRuns)
 }
 
 // The choosers the real chooser program shows: the desktop's where it is
-// there (else the toolkit's again), and the toolkit's own.
-const char* const kChoosers[] = {"Q9_FILEDIALOG=", "Q9_FILEDIALOG=toolkit"};
+// there (else the toolkit's again), and the toolkit's own. Each is a test of
+// its own: every case is a run of the program.
+struct Chooser {
+    const char* name;
+    const char* environment;
+};
+const Chooser kChoosers[] = {{"Desktop", "Q9_FILEDIALOG="}, {"Toolkit", "Q9_FILEDIALOG=toolkit"}};
+
+class RealChooserRun : public ChooserRun, public testing::WithParamInterface<Chooser> {
+protected:
+    void SetUp() override
+    {
+        environment = GetParam().environment;
+        Install(Q9_TRACE_PLUGIN);
+        fs::copy_file(Q9_CHOOSER, folder() / "q9-filedialog");
+    }
+};
 
 // The real chooser, as a user answers it: a name typed at once after the
 // folder it shows, or over a field cleared first, is saved in that folder; a
 // full path typed over it, also one longer than the toolkit chooser's own
 // buffers, is saved just there.
-TEST_F(ChooserRun, ANameTypedIntoTheRealChooserIsWhereTheSessionGoes)
+TEST_P(RealChooserRun, ANameTypedIsWhereTheSessionGoes)
 {
-    Install(Q9_TRACE_PLUGIN);
-    fs::copy_file(Q9_CHOOSER, folder() / "q9-filedialog");
     fs::path deep = "deep";
     while ((folder() / deep).string().size() < 2100)
         deep /= std::string(60, 'd');
@@ -92,26 +105,23 @@ TEST_F(ChooserRun, ANameTypedIntoTheRealChooserIsWhereTheSessionGoes)
         {"a full path", "ctrl+a BackSpace", "$PWD/sub/full", "sub/full.q9s"},
         {"a full path of 2100 characters", "ctrl+a BackSpace", "$PWD/" + deep.string() + "/full", deep / "full.q9s"},
     };
-    for (const char* chooser : kChoosers) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(chooser) + ": " + c.what);
-            environment = chooser;
-            fs::remove(folder() / c.saved);
-            const std::string typing = *c.clear ? "xdotool key " + std::string(c.clear) + "; " : "";
-            EXPECT_EQ(RunDriven("pick e; "
-                                "c=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save Session As$') && "
-                                "xdotool windowfocus --sync $c && " +
-                          typing + "xdotool type --delay 2 \"" + c.typed +
-                          "\" && xdotool key Return; "
-                          "for i in $(seq 100); do [ -e '" +
-                          c.saved.string() +
-                          "' ] && break; sleep 0.1; done; "
-                          "pick x"),
-                0);
-            ASSERT_TRUE(fs::exists(folder() / c.saved));
-            EXPECT_EQ(fs::file_size(folder() / c.saved), 56u + 16u);
-            EXPECT_FALSE(Contains(Messages(), "Orvex Q9:")) << Messages()[0];
-        }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(folder() / c.saved);
+        const std::string typing = *c.clear ? "xdotool key " + std::string(c.clear) + "; " : "";
+        EXPECT_EQ(RunDriven("pick e; "
+                            "c=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save Session As$') && "
+                            "xdotool windowfocus --sync $c && " +
+                      typing + "xdotool type --delay 2 \"" + c.typed +
+                      "\" && xdotool key Return; "
+                      "for i in $(seq 100); do [ -e '" +
+                      c.saved.string() +
+                      "' ] && break; sleep 0.1; done; "
+                      "pick x"),
+            0);
+        ASSERT_TRUE(fs::exists(folder() / c.saved));
+        EXPECT_EQ(fs::file_size(folder() / c.saved), 56u + 16u);
+        EXPECT_FALSE(Contains(Messages(), "Orvex Q9:")) << Messages()[0];
     }
 }
 
@@ -119,39 +129,36 @@ TEST_F(ChooserRun, ANameTypedIntoTheRealChooserIsWhereTheSessionGoes)
 // selected, so that the name typed replaces it; saved over an existing file,
 // the question (a window of its own) carries the chooser's caption and takes
 // the keyboard at once.
-TEST_F(ChooserRun, SaveAsAgainReplacesTheNameAndAsksBeforeReplacing)
+TEST_P(RealChooserRun, SaveAsAgainReplacesTheNameAndAsksBeforeReplacing)
 {
-    Install(Q9_TRACE_PLUGIN);
-    fs::copy_file(Q9_CHOOSER, folder() / "q9-filedialog");
-    for (const char* chooser : kChoosers) {
-        SCOPED_TRACE(chooser);
-        environment = chooser;
-        fs::remove(folder() / "first.q9s");
-        std::ofstream(folder() / "kept.q9s") << "old";
-        const std::string saveAs = "pick e; "
-                                   "c=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save Session As$') && "
-                                   "xdotool windowfocus --sync $c && ";
-        EXPECT_EQ(RunDriven(saveAs +
-                      "xdotool type first && xdotool key Return; "
-                      "for i in $(seq 100); do [ -e first.q9s ] && break; sleep 0.1; done; " +
-                      saveAs +
-                      "xdotool type kept && xdotool key Return; "
-                      "for i in $(seq 100); do q=$(xdotool search --onlyvisible --name '^Save Session As$' | grep -vx "
-                      "\"$c\" | "
-                      "head -1); [ -n \"$q\" ] && break; sleep 0.1; done; "
-                      "for i in $(seq 50); do [ \"$(xdotool getwindowfocus)\" = \"$q\" ] && break; sleep 0.1; done; "
-                      "xdotool getwindowfocus >focus.txt; echo $q >question.txt; xdotool key Return; "
-                      "for i in $(seq 100); do [ $(stat -c %s kept.q9s) != 3 ] && break; sleep 0.1; done; "
-                      "pick x"),
-            0);
-        EXPECT_TRUE(fs::exists(folder() / "first.q9s"));
-        EXPECT_EQ(fs::file_size(folder() / "kept.q9s"), 56u + 16u) << "Return answered the question Yes";
-        const Lines question = ReadLines(folder() / "question.txt");
-        ASSERT_EQ(question.size(), 1u);
-        EXPECT_FALSE(question[0].empty()) << "the question has the caption";
-        EXPECT_EQ(ReadLines(folder() / "focus.txt"), question) << "and the keyboard";
-    }
+    fs::remove(folder() / "first.q9s");
+    std::ofstream(folder() / "kept.q9s") << "old";
+    const std::string saveAs = "pick e; "
+                               "c=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save Session As$') && "
+                               "xdotool windowfocus --sync $c && ";
+    EXPECT_EQ(RunDriven(saveAs +
+                  "xdotool type first && xdotool key Return; "
+                  "for i in $(seq 100); do [ -e first.q9s ] && break; sleep 0.1; done; " +
+                  saveAs +
+                  "xdotool type kept && xdotool key Return; "
+                  "for i in $(seq 100); do q=$(xdotool search --onlyvisible --name '^Save Session As$' | grep -vx "
+                  "\"$c\" | "
+                  "head -1); [ -n \"$q\" ] && break; sleep 0.1; done; "
+                  "for i in $(seq 50); do [ \"$(xdotool getwindowfocus)\" = \"$q\" ] && break; sleep 0.1; done; "
+                  "xdotool getwindowfocus >focus.txt; echo $q >question.txt; xdotool key Return; "
+                  "for i in $(seq 100); do [ $(stat -c %s kept.q9s) != 3 ] && break; sleep 0.1; done; "
+                  "pick x"),
+        0);
+    EXPECT_TRUE(fs::exists(folder() / "first.q9s"));
+    EXPECT_EQ(fs::file_size(folder() / "kept.q9s"), 56u + 16u) << "Return answered the question Yes";
+    const Lines question = ReadLines(folder() / "question.txt");
+    ASSERT_EQ(question.size(), 1u);
+    EXPECT_FALSE(question[0].empty()) << "the question has the caption";
+    EXPECT_EQ(ReadLines(folder() / "focus.txt"), question) << "and the keyboard";
 }
+
+INSTANTIATE_TEST_SUITE_P(Choosers, RealChooserRun, testing::ValuesIn(kChoosers),
+    [](const testing::TestParamInfo<Chooser>& info) { return std::string(info.param.name); });
 
 // The organ's sessions as a user keeps them, all through the menu by keys
 // and the chooser: saved, a drawbar dragged, saved under another name, the
