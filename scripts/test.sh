@@ -72,7 +72,10 @@ background "$root/build-logs/build-tsan-fuzz.log" bash -c "Q9_BUILD_TARGET=q9_th
   build-tsan -DQ9_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQ9_TESTS=ON && bash scripts/fuzz.sh build"
 others=$built
 # The sanitized job takes every measurement once: its paced tests too run
-# alone, after the rest and the builds beside them.
+# alone, after the rest and the builds beside them. Its code runs several
+# times slower, so late cycles of ours, and a take that failed while the
+# server dropped cycles, are printed there, not failed: timing is the plain
+# job's to judge, every sanitizer report is this job's.
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
 stage "${onDisplay[@]}" ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE paced
 finished "$others" "$root/build-logs/build-tsan-fuzz.log" "the thread-sanitizer suites and the fuzz targets"

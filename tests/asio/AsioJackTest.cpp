@@ -139,7 +139,7 @@ protected:
         if (jump.size >= 0.1)
             failure << "a click of " << jump.size << "; ";
         if (!failure.str().empty())
-            failure << recorder->Xruns() << " server xruns";
+            failure << on.Xruns(recorder->Xruns());
         return failure.str();
     }
 
@@ -307,7 +307,7 @@ TEST_F(AsioJack, EveryPeriodOfTheServerPlaysAtItsPitch)
                 if (rms <= 0.25)
                     failure << "level " << rms << " rms; ";
                 if (!failure.str().empty())
-                    failure << recorder->Xruns() << " server xruns";
+                    failure << server->Xruns(recorder->Xruns());
                 return failure.str();
             });
         }),

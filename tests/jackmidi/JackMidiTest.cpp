@@ -95,9 +95,7 @@ TEST_F(JackMidi, PlayedNotesArriveEchoAndLeaveThroughTheOutputFilter)
         IMultiMediaMidi* midi = KeysToSink();
         if (!midi)
             return "not opened: JACK status " + std::to_string(keys->Status()) + ", " + std::to_string(sink->Status());
-        const auto lost = [&](const std::string& what) {
-            return what + "; " + std::to_string(keys->Xruns()) + " server xruns";
-        };
+        const auto lost = [&](const std::string& what) { return what + "; " + server->Xruns(keys->Xruns()); };
         const std::size_t before = document.Calls().size();
         midi->SetThrough(1);
         midi->SetInputFilter(3, 1);
@@ -277,7 +275,7 @@ TEST_F(JackMidi, ThroughEchoesEveryMessageOfAFlood)
         if (sounding != played)
             failure << "the receiver is left with other notes than the driver heard; ";
         if (!failure.str().empty())
-            failure << sink->Xruns() - xrunsBefore << " server xruns";
+            failure << server->Xruns(sink->Xruns() - xrunsBefore);
         return failure.str();
     }),
         "");

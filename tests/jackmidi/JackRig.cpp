@@ -1,6 +1,7 @@
 #include "JackRig.h"
 
 #include "JackClientOpen.h"
+#include "Paced.h"
 
 #include <jack/midiport.h>
 
@@ -26,6 +27,7 @@ JackMidiClient::JackMidiClient(const char* name, bool withIn, bool withOut)
         client_,
         [](void* self) {
             ++static_cast<JackMidiClient*>(self)->xruns_;
+            NoteServerXrun();
             return 0;
         },
         this);

@@ -157,7 +157,14 @@ TEST_F(KeysRun, EveryWayOutLetsGoOfHeldNotesAndKeepsTheSession)
         if (!c.ownDisplay)
             std::system("xdotool keyup x");
         EXPECT_EQ(status, 0);
-        EXPECT_TRUE(WaitFor([&] { return Notes() == (Lines {"on 50", "off 50"}); }, 20)) << Notes().size();
+        // A cycle that the server dropped would have taken the note-off
+        // with it: the failure says which clients it found unfinished.
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                return Notes() == (Lines {"on 50", "off 50"});
+            },
+            20))
+            << Notes().size() << " notes; " << server->Unfinished();
         EXPECT_TRUE(fs::exists(folder() / "LastSession.q9s"));
         EXPECT_EQ(fs::path(Stored("WorkDir")), fs::canonical(folder()));
     }

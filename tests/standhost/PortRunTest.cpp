@@ -310,7 +310,7 @@ protected:
                 const auto first = std::find_if(left.begin(), left.end(), [](float v) { return v != 0.0f; });
                 left.erase(left.begin(), std::min(left.end(), first + long(kRate / 4)));
                 const std::string failure = SineFailure(left);
-                return failure.empty() ? failure : failure + std::to_string(recorder.Xruns()) + " server xruns";
+                return failure.empty() ? failure : failure + server->Xruns(recorder.Xruns());
             });
         }),
             "");
@@ -428,8 +428,8 @@ TEST_F(JackRun, AfterTheServerCameBackTheHeldKeyAndTheMidiInputSoundAgain)
                 failure << "the tone at " << hz << " Hz: " << pitch << " Hz, amplitude " << amplitude << "; ";
         }
         if (!failure.str().empty())
-            failure << recorder.Gaps() << " cycles missed, " << recorder.Repeats() << " repeated, " << recorder.Xruns()
-                    << " server xruns";
+            failure << recorder.Gaps() << " cycles missed, " << recorder.Repeats() << " repeated, "
+                    << server->Xruns(recorder.Xruns());
         return failure.str();
     };
     const auto expectTones = [&](const std::vector<double>& tones, double level) {
@@ -528,7 +528,7 @@ TEST_F(JackRun, ANoteFromJackMidiSoundsOnlyOnAManualsChannel)
                 if (!WaitFor([&] { return recorder.Recorded() >= int(kRate * 2); }, 20))
                     return "not recorded in time";
                 const std::string failure = NotesFailure(recorder.Left(), c.heard);
-                return failure.empty() ? failure : failure + std::to_string(recorder.Xruns()) + " server xruns";
+                return failure.empty() ? failure : failure + server->Xruns(recorder.Xruns());
             });
         }),
             "");
@@ -611,7 +611,7 @@ TEST_F(JackServerRun, TheFirstStartFallsBackToJackAndZPlaysNote48)
             if (!failure.str().empty())
                 failure << recorder.Gaps() << " cycles missed, " << recorder.Repeats() << " repeated, "
                         << sound::longestSilence(held, 1e-4) << " samples the longest silence in the hold, "
-                        << recorder.Xruns() << " server xruns";
+                        << server->Xruns(recorder.Xruns());
             return failure.str();
         });
     }),

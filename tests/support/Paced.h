@@ -10,8 +10,15 @@
 // plain job sets 3; unset, once: the sanitizer jobs repeat nothing). Each
 // attempt answers what it found wrong, with its figures and the server's
 // xruns, or an empty text when it passed; each failed attempt is printed.
-// Answers the last attempt's failure, or an empty text.
+// Answers the last attempt's failure, or an empty text. Where late cycles
+// only count (below), a take that failed while the server dropped cycles
+// only counts too: those jobs measure nothing twice, and what a dropped
+// cycle took is the server's, not the code's they check.
 std::string Paced(const std::function<std::string(int attempt)>& measure);
+
+// Called by the test's own JACK clients at each xrun the server tells them
+// of, so that a take knows whether the server dropped cycles in it.
+void NoteServerXrun();
 
 // Late cycles of our own (process callbacks whose own time was longer than
 // their period) are our fault, not the machine's: when Q9_LATE_CYCLES is

@@ -1,6 +1,7 @@
 #include "JackServer.h"
 
 #include "JackClientOpen.h"
+#include "Paced.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <sys/file.h>
 #include <sys/prctl.h>
@@ -201,6 +203,29 @@ std::string JackServer::Log() const
     return text.str();
 }
 
+std::string JackServer::Unfinished() const
+{
+    std::map<std::string, int> counted;
+    std::istringstream lines(Log());
+    const std::string mark = "XRun: client = ";
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t at = line.find(mark);
+        const std::size_t state = line.find(" was not finished, state = ");
+        if (at != std::string::npos && state != std::string::npos)
+            ++counted[line.substr(at + mark.size(), state - at - mark.size()) + " " + line.substr(line.rfind(' ') + 1)];
+    }
+    std::string text;
+    for (const auto& [client, times] : counted)
+        text += (text.empty() ? "" : ", ") + client + " " + std::to_string(times) + " times";
+    return text;
+}
+
+std::string JackServer::Xruns(int xruns) const
+{
+    const std::string unfinished = Unfinished();
+    return std::to_string(xruns) + " server xruns" + (unfinished.empty() ? "" : " (unfinished: " + unfinished + ")");
+}
+
 void JackServer::BeTheDefault() const
 {
     setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
@@ -295,6 +320,7 @@ int JackRecorder::Process(jack_nframes_t frames, void* self)
 int JackRecorder::Xrun(void* self)
 {
     ++static_cast<JackRecorder*>(self)->xruns_;
+    NoteServerXrun();
     return 0;
 }
 

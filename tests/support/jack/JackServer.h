@@ -31,6 +31,13 @@ public:
     std::string ClientName(const std::string& role) const { return name_ + "-" + role; }
     // What jackd said, for a test to show when the server did not come up.
     std::string Log() const;
+    // The clients that the server found unfinished at its xruns, as its
+    // log names them, with their state and how often ("standhost-midi
+    // Triggered 3 times"): a client that was Triggered never began its
+    // cycle, one that was Running did not end it. Empty without xruns.
+    std::string Unfinished() const;
+    // "N server xruns", with the clients the server found unfinished.
+    std::string Xruns(int xruns) const;
     // Makes this the server that JACK clients of the process open when
     // they name none.
     void BeTheDefault() const;
