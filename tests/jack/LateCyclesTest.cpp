@@ -15,8 +15,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A 1 ms period at 48 kHz.
-constexpr jack_nframes_t kFrames = 48;
+// A 10 ms period at 48 kHz: far from the times the cases take, so that a
+// loaded machine, whose threads' own clocks run on while it stalls them,
+// does not move a case across it.
+constexpr jack_nframes_t kFrames = 480;
 constexpr jack_nframes_t kRate = 48000;
 
 void Spin(std::chrono::nanoseconds length)
@@ -51,12 +53,12 @@ template <typename Body> long LateCyclesOf(Body body)
 TEST(LateCycles, ACallbackThatWorksOrWaitsPastItsPeriodIsLateAndOneWithinItIsNot)
 {
     EXPECT_EQ(LateCyclesOf([] { Spin(100us); }), 0);
-    EXPECT_EQ(LateCyclesOf([] { Spin(5ms); }), 1) << "working past the period";
-    EXPECT_EQ(LateCyclesOf([] { std::this_thread::sleep_for(5ms); }), 1) << "waiting past the period";
+    EXPECT_EQ(LateCyclesOf([] { Spin(30ms); }), 1) << "working past the period";
+    EXPECT_EQ(LateCyclesOf([] { std::this_thread::sleep_for(30ms); }), 1) << "waiting past the period";
 }
 
 // A real-time thread of another program that takes the callback's core for
-// five periods makes the callback end late on the clock, but none of that
+// three periods makes the callback end late on the clock, but none of that
 // time was the callback's own.
 TEST(LateCycles, TimeThatAnotherThreadTookTheCoreFromTheCallbackIsNotItsOwn)
 {
@@ -80,7 +82,7 @@ TEST(LateCycles, TimeThatAnotherThreadTookTheCoreFromTheCallbackIsNotItsOwn)
         std::uint64_t woken = 0;
         [[maybe_unused]] const ssize_t got = read(go, &woken, sizeof woken);
         if (realTime)
-            Spin(5ms);
+            Spin(30ms);
     });
     while (!ready)
         std::this_thread::yield();
@@ -106,7 +108,7 @@ TEST(LateCycles, TimeThatAnotherThreadTookTheCoreFromTheCallbackIsNotItsOwn)
     }).join();
     neighbour.join();
     close(go);
-    ASSERT_GT(wall, 1ms) << "the neighbour did not take the core";
+    ASSERT_GT(wall, 10ms) << "the neighbour did not take the core";
     EXPECT_EQ(added, 0);
 }
 
