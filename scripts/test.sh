@@ -58,7 +58,10 @@ mkdir -p "$root/build-logs"
 # plain job a cycle that our own code made late fails it: what counts is the
 # time our callback itself ran or waited, not the time the real-time
 # servers of its neighbours took its core.
-stage bash scripts/build.sh build -DQ9_TESTS=ON
+# The plain job's build carries no debug information, which would take
+# half as long again to write: its failures are told by the tests
+# themselves, and a crash is taken up again under the sanitized build.
+stage bash scripts/build.sh build -DQ9_TESTS=ON -DCMAKE_BUILD_TYPE=Release
 background "$root/build-logs/build-asan.log" \
   bash scripts/build.sh build-asan -DQ9_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DQ9_TESTS=ON
 asan=$built
