@@ -49,15 +49,16 @@ void dragValue(
     const float start = control.getValue();
     const int startY = where.y;
     CPoint at = where;
+    // The value follows the pointer to where the button was let go; the
+    // buttons are read just before each idle, so that none comes after.
     while (!frame->isClosed()) {
         frame->setCursor(kCursorVSize);
-        const int buttons = context->getMouseButtons();
         control.setValue(std::clamp(start + (startY - at.y) * step, control.getMin(), control.getMax()));
         changed();
-        context->getMouseLocation(at);
-        frame->doIdleStuff();
-        if (!(buttons & (kLButton | kRButton)))
+        if (!(context->getMouseButtons() & (kLButton | kRButton)))
             break;
+        frame->doIdleStuff();
+        context->getMouseLocation(at);
     }
     frame->setCursor(kCursorDefault);
 }

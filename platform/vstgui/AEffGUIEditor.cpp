@@ -72,10 +72,13 @@ void AEffGUIEditor::runFrame(int timeoutMs)
     }
 }
 
+// The host's turn comes first: a tracking loop that looks at the buttons
+// after this call sees a release that came while the frame waited, and
+// gives the host, which takes no input during its turn, none after it.
 void AEffGUIEditor::doIdleStuff()
 {
-    runFrame(10);
     effectX->masterIdle();
+    runFrame(10);
 }
 
 void AEffGUIEditor::beginEdit(int tag)

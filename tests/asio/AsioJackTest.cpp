@@ -295,14 +295,10 @@ TEST_F(AsioJack, EveryPeriodOfTheServerPlaysAtItsPitch)
                     return std::to_string(recorder->Recorded()) + " frames recorded";
                 const std::vector<float> x = recorder->Left();
                 const std::vector<float> tail(x.begin() + skipped, x.end());
-                // Cycles the loaded server dropped break the tone up and
-                // smear its line; a wrong rate or size would move it by far
-                // more.
-                const double tolerance = recorder->Xruns() == 0 ? 5.0 : 25.0;
                 const double cents = sound::cents(sound::peakFrequency(tail, 44100, 500, 2000), 1000.0);
                 const double rms = sound::rms(tail);
                 std::ostringstream failure;
-                if (std::fabs(cents) > tolerance)
+                if (std::fabs(cents) > 5.0)
                     failure << "pitch " << cents << " cents off; ";
                 if (rms <= 0.25)
                     failure << "level " << rms << " rms; ";

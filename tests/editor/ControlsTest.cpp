@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -64,8 +65,16 @@ TEST(Controls, DragsMoveParameterHostAndMidiOut)
         ASSERT_EQ(rig.open(), 1);
         rig.idle();
         drag(rig.window(), c.x, c.y, c.pixels, c.buttons);
+        // The host holds its input back while it idles inside the drag: a
+        // key pressed after the release must find it taking input again.
+        std::optional<std::size_t> idlesAtRelease;
+        rig.window().onPoll = [&](OffscreenBackend& window) {
+            if (window.scriptLeft() == 0 && !idlesAtRelease)
+                idlesAtRelease = rig.host.callsOf(audioMasterIdle).size();
+        };
         rig.idle();
         EXPECT_EQ(rig.window().scriptLeft(), 0u);
+        EXPECT_EQ(rig.host.callsOf(audioMasterIdle).size(), idlesAtRelease) << "host idles after the release";
         EXPECT_NEAR(rig.host.getParameter(c.tag), c.end, 1e-4);
         // A gesture only for a parameter the host knows of.
         const std::size_t gestures = c.tag < rig.host.effect()->numParams ? 1u : 0u;
