@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sys/eventfd.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -21,10 +22,18 @@ using namespace std::chrono_literals;
 constexpr jack_nframes_t kFrames = 480;
 constexpr jack_nframes_t kRate = 48000;
 
+// Works for length of the calling thread's own processor time: a loaded
+// machine, or another test's real-time thread on the same core, may stretch
+// it on the clock, but cannot make it less of the thread's own work.
 void Spin(std::chrono::nanoseconds length)
 {
-    const auto end = std::chrono::steady_clock::now() + length;
-    while (std::chrono::steady_clock::now() < end) { }
+    const auto ran = [] {
+        timespec now {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+    };
+    const auto end = ran() + length;
+    while (ran() < end) { }
 }
 
 bool OnCpu(int cpu)
