@@ -104,20 +104,24 @@ private:
     std::thread writer_;
 } report;
 
-// The thread's own clock is exact to the nanosecond, where the processor
-// times of getrusage are shared out by scheduler ticks and can be off by
-// several milliseconds; getrusage gives the waits. Neither takes a lock a
-// real-time thread could wait on.
+// The thread's own clock, where the processor times of getrusage are shared
+// out by scheduler ticks and can be off by several milliseconds; getrusage
+// gives the waits. Neither takes a lock a real-time thread could wait on.
 ThreadUse Used()
 {
-    timespec ran {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ran);
     rusage use {};
     getrusage(RUSAGE_THREAD, &use);
-    return {std::chrono::seconds(ran.tv_sec) + std::chrono::nanoseconds(ran.tv_nsec), use.ru_nvcsw};
+    return {ThreadTime(), use.ru_nvcsw};
 }
 
 }  // namespace
+
+std::chrono::nanoseconds ThreadTime()
+{
+    timespec ran {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ran);
+    return std::chrono::seconds(ran.tv_sec) + std::chrono::nanoseconds(ran.tv_nsec);
+}
 
 Timed::Timed(jack_nframes_t frames, jack_nframes_t rate)
     : start_(std::chrono::steady_clock::now()), used_(Used()),

@@ -27,6 +27,10 @@ struct ThreadUse {
     long waits = 0;
 };
 
+// The processor time the calling thread has run for, exact to the
+// nanosecond; it takes no lock a real-time thread could wait on.
+std::chrono::nanoseconds ThreadTime();
+
 // Times one callback from its construction to its end.
 class Timed {
 public:

@@ -251,7 +251,9 @@ TEST_F(AsioJack, ASmallerBufferPlaysWithinThePeriodAndAnOddOneThroughTheFifo)
 // Whatever period the server runs at, from its start or changed while
 // playing, is the buffer size the port plays at: the tone comes out at its
 // pitch and level. A loaded machine drops cycles at the shortest periods,
-// so gaps are not asked about here.
+// so gaps are not asked about here, and the pitch is the one inside each
+// cycle: a cycle dropped between two others pulls a spectral peak off by
+// several cents, where a wrong rate is a hundred or more.
 TEST_F(AsioJack, EveryPeriodOfTheServerPlaysAtItsPitch)
 {
     struct Case {
@@ -287,15 +289,16 @@ TEST_F(AsioJack, EveryPeriodOfTheServerPlaysAtItsPitch)
                 recorder = std::make_unique<JackRecorder>(*server, "standhost:out_1", "standhost:out_2");
                 if (!recorder->Ready())
                     return "the recorder did not open";
-                // Half a second after the port's first two buffers; the
-                // shortest periods run slower than real time on a loaded
-                // machine.
-                const int skipped = 11025 + 2 * frames;
+                // Half a second, from the first cycle that starts a quarter
+                // second after the port's first two buffers; the shortest
+                // periods run slower than real time on a loaded machine.
+                const int skipped = (11025 + 3 * frames - 1) / frames * frames;
                 if (!Until([&] { return recorder->Recorded() >= skipped + 22050; }, 60000))
                     return std::to_string(recorder->Recorded()) + " frames recorded";
                 const std::vector<float> x = recorder->Left();
                 const std::vector<float> tail(x.begin() + skipped, x.end());
-                const double cents = sound::cents(sound::peakFrequency(tail, 44100, 500, 2000), 1000.0);
+                const double cents =
+                    sound::cents(sound::sineFrequencyInBlocks(tail, std::size_t(frames), 44100), 1000.0);
                 const double rms = sound::rms(tail);
                 std::ostringstream failure;
                 if (std::fabs(cents) > 5.0)

@@ -27,13 +27,8 @@ constexpr jack_nframes_t kRate = 48000;
 // it on the clock, but cannot make it less of the thread's own work.
 void Spin(std::chrono::nanoseconds length)
 {
-    const auto ran = [] {
-        timespec now {};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-    };
-    const auto end = ran() + length;
-    while (ran() < end) { }
+    const auto end = latecycles::ThreadTime() + length;
+    while (latecycles::ThreadTime() < end) { }
 }
 
 bool OnCpu(int cpu)

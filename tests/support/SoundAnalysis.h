@@ -33,6 +33,13 @@ std::vector<double> magnitudeSpectrum(std::span<const float> x);
 // small fraction of a bin for a steady tone).
 double peakFrequency(std::span<const float> x, double sampleRate, double low, double high);
 
+// Frequency of a steady sine played in blocks of `block` samples (x starts
+// on a block's first sample), measured inside each block alone: a block
+// dropped, repeated or left silent between two others, or one spliced now
+// and then, does not move it, where it smears a spectral peak. The median
+// over short windows with sound in them; 0 for none.
+double sineFrequencyInBlocks(std::span<const float> x, std::size_t block, double sampleRate);
+
 // Interval from `reference` to `frequency` in cents.
 double cents(double frequency, double reference);
 
