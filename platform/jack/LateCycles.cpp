@@ -28,6 +28,8 @@ struct LateCycle {
     std::atomic<std::int64_t> took {0};
     std::atomic<std::int64_t> ran {0};
     std::atomic<long> waits {0};
+    std::atomic<std::int64_t> kernel {0};
+    std::atomic<long> faults {0};
     std::atomic<std::int64_t> period {0};
 };
 std::array<LateCycle, 64> cycles {};
@@ -88,10 +90,12 @@ private:
             const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(10);
             while (cycle.ended.load(std::memory_order_acquire) == 0 && std::chrono::steady_clock::now() < limit)
                 std::this_thread::yield();
-            std::fprintf(file, "ended at %lld: took %lld us, ran %lld us, waited %ld times, period %lld us\n",
+            std::fprintf(file,
+                "ended at %lld: took %lld us, ran %lld us (%lld us in the kernel, %ld page faults), waited %ld "
+                "times, period %lld us\n",
                 static_cast<long long>(cycle.ended.load()), static_cast<long long>(cycle.took.load()),
-                static_cast<long long>(cycle.ran.load()), cycle.waits.load(),
-                static_cast<long long>(cycle.period.load()));
+                static_cast<long long>(cycle.ran.load()), static_cast<long long>(cycle.kernel.load()),
+                cycle.faults.load(), cycle.waits.load(), static_cast<long long>(cycle.period.load()));
         }
         if (std::fclose(file) == 0)
             std::rename(part.c_str(), path_.c_str());
@@ -106,12 +110,16 @@ private:
 
 // The thread's own clock, where the processor times of getrusage are shared
 // out by scheduler ticks and can be off by several milliseconds; getrusage
-// gives the waits. Neither takes a lock a real-time thread could wait on.
+// gives the waits, and the kernel's part and the faults that tell a cycle
+// our code made long from one an interrupt did. Neither takes a lock a
+// real-time thread could wait on.
 ThreadUse Used()
 {
     rusage use {};
     getrusage(RUSAGE_THREAD, &use);
-    return {ThreadTime(), use.ru_nvcsw};
+    return {ThreadTime(), use.ru_nvcsw,
+        std::chrono::seconds(use.ru_stime.tv_sec) + std::chrono::microseconds(use.ru_stime.tv_usec),
+        use.ru_minflt + use.ru_majflt};
 }
 
 }  // namespace
@@ -144,6 +152,8 @@ Timed::~Timed()
             cycle.took.store(Micros(end - start_), std::memory_order_relaxed);
             cycle.ran.store(Micros(used.ran - used_.ran), std::memory_order_relaxed);
             cycle.waits.store(used.waits - used_.waits, std::memory_order_relaxed);
+            cycle.kernel.store((used.kernel - used_.kernel).count(), std::memory_order_relaxed);
+            cycle.faults.store(used.faults - used_.faults, std::memory_order_relaxed);
             cycle.period.store(Micros(period_), std::memory_order_relaxed);
             // Its end last: the writer takes a line whose end is set as whole.
             cycle.ended.store(end.time_since_epoch().count(), std::memory_order_release);

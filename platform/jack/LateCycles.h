@@ -17,14 +17,19 @@
 // and writes it a last time as it ends: "late cycles: N at T", then a line
 // "ended at T: ..." for each of the first 64, T in nanoseconds on the steady
 // clock, with how long the cycle took, how long the thread ran in it, how
-// often it waited and its period.
+// often it waited, how much of its time the kernel spent on its behalf and
+// in how many page faults (time an interrupt took while the thread ran is
+// counted as the thread's and shows as the kernel's), and its period.
 namespace latecycles {
 
-// What the calling thread has spent so far: its processor time, and how
-// often it gave up its core of its own accord.
+// What the calling thread has spent so far: its processor time, how often
+// it gave up its core of its own accord, the part of the time spent in the
+// kernel (to the scheduler tick) and its page faults.
 struct ThreadUse {
     std::chrono::nanoseconds ran {0};
     long waits = 0;
+    std::chrono::microseconds kernel {0};
+    long faults = 0;
 };
 
 // The processor time the calling thread has run for, exact to the
