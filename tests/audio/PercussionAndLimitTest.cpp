@@ -109,7 +109,7 @@ TEST(ToneLimit, WheelsAboveTheLimitStaySilent)
         rig.engine->maxTones = limit;
         const std::vector<float> out = rig.render(framesOf(0.5, rate), twentyKeysOnTwoDrawbars(rig));
         expectWheelsAbove49(out, rate, limit == 91, limit);
-        EXPECT_EQ(rig.engine->activeLast + 1, limit == 25 ? 26 : 32);
+        EXPECT_EQ(rig.engine->tone.activeLast + 1, limit == 25 ? 26 : 32);
     }
 }
 
@@ -120,12 +120,12 @@ TEST(ToneLimit, ALimitLoweredWhileKeysSoundCutsAtTheNextChange)
     const float rate = 48000.0f;
     EngineRig rig(rate);
     rig.render(framesOf(0.1, rate), twentyKeysOnTwoDrawbars(rig));
-    ASSERT_EQ(rig.engine->activeLast + 1, 32);
+    ASSERT_EQ(rig.engine->tone.activeLast + 1, 32);
     rig.engine->maxTones = 25;
     // A held key again, softer: its wheels sound already.
     const std::vector<float> out = rig.render(framesOf(0.5, rate), {{0, 0, 60, 50}});
     expectWheelsAbove49(out, rate, false, 25);
-    EXPECT_EQ(rig.engine->activeLast + 1, 26);
+    EXPECT_EQ(rig.engine->tone.activeLast + 1, 26);
 }
 
 }  // namespace
