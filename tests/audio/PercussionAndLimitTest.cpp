@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "EngineRig.h"
+#include "Q9ParameterScales.h"
 #include "Q9ParameterTable.h"
 #include "SineTonewheelSet.h"
 #include "SoundAnalysis.h"
@@ -20,7 +21,7 @@ TEST(Percussion, DecaysWithTheTimeOfItsDecaySetting)
     for (float decay : {30.0f, 40.0f, 50.0f}) {
         EngineRig rig(rate);
         Q9AudioData& e = *rig.engine;
-        rig.set(q9param::kPercussionDecay, (decay - 19.0f) / 45.0f);
+        rig.set(q9param::kPercussionDecay, q9ParameterValue(q9param::kPercussionDecay, decay));
         rig.set(q9param::kPercussionOn, 1.0f);
         rig.set(q9param::kPercussionHarmonic, 0.5f);  // 2 2/3'
         e.transients.percussionLevel = 1.0f;
