@@ -47,7 +47,7 @@ void EngineWorstCase(benchmark::State& state)
     }
     state.counters["realtime_factor"] =
         benchmark::Counter(double(state.iterations()) * blockFrames / rate, benchmark::Counter::kIsRate);
-    state.counters["active_wheels"] = engine.activeLast + 1;
+    state.counters["active_wheels"] = engine.tone.activeLast + 1;
 }
 
 BENCHMARK(EngineWorstCase)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Q9AudioData.h"
+#include "Q9ParameterScales.h"
 #include "Q9ParameterUnits.h"
 #include "SineTonewheelSet.h"
 #include "TonewheelFile.h"
@@ -54,7 +55,7 @@ void pullEverything(Q9AudioData& engine)
         applyParameterToEngine(engine, index, 1.0f);
     for (const int index : {25, 28, 29, 30, 37, 39})
         applyParameterToEngine(engine, index, 1.0f);
-    applyParameterToEngine(engine, 40, 10.0f / 28.0f);
+    applyParameterToEngine(engine, q9param::kBody, q9ParameterValue(q9param::kBody, 0.0f));
 }
 
 }  // namespace

@@ -59,9 +59,7 @@ bool Q9AudioData::setHostRate(float rate)
 
 void Q9AudioData::resetForSuspend()
 {
-    const int32_t* reload = counterReload();
-    for (int k = 0; k < TonewheelSet::kCounters; ++k)
-        counters[k] = reload[k];
+    tone.restartCounters(counterReload());
     corePrevOut = 0.0f;
     coreOut = 0.0f;
     upsamplePhase = 0;

@@ -26,7 +26,7 @@ Q9AudioData::Q9AudioData(Q9* owner)
     drive.buildCurve(*this);
     // The rate of a host that never sends one.
     setHostRate(44100.0f);
-    layOutWheelLanes();
+    tone.layOutLanes(*playing, waveTable(), counterReload());
 }
 
 Q9AudioData::~Q9AudioData() = default;

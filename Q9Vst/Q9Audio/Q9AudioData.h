@@ -9,6 +9,7 @@
 #include "OutputStage.h"
 #include "Overdrive.h"
 #include "RotarySpeaker.h"
+#include "ToneCore.h"
 #include "TonewheelSet.h"
 #include "VibratoScanner.h"
 
@@ -28,7 +29,7 @@ enum class CoreRate : int32_t { k22050, k24000 };
 // is set.
 class Q9AudioData {
 public:
-    static constexpr int kManuals = 3;  // 0 upper, 1 lower, 2 pedal
+    static constexpr int kManuals = ToneCore::kManuals;  // 0 upper, 1 lower, 2 pedal
     static constexpr int kExpSteps = 2400;
 
     explicit Q9AudioData(Q9* owner);
@@ -92,9 +93,9 @@ public:
 
     // --- Key states (any thread) ---------------------------------------------
     // The manuals, in the order of their MIDI channels.
-    static constexpr int kUpper = 0;
-    static constexpr int kLower = 1;
-    static constexpr int kPedal = 2;
+    static constexpr int kUpper = ToneCore::kUpper;
+    static constexpr int kLower = ToneCore::kLower;
+    static constexpr int kPedal = ToneCore::kPedal;
 
     // Stores a key's velocity (0 = up) on manual 0 (upper), 1 (lower) or
     // 2 (pedal) and marks the mix dirty, where the velocity changes.
@@ -119,16 +120,6 @@ public:
     // written since, or of every key when the drawbars, the percussion or
     // the set changed.
     void takeKeyChanges();
-    // Finds where the playing tables lay each counter's wheels side by
-    // side (at their adoption).
-    void layOutWheelLanes();
-    // Sorts the active wheel list into the lanes the tone generation reads.
-    void arrangeWheelLanes();
-    // Writes the lanes of the `touched` wheels from their gains, when the
-    // groups stay as they are: the counters with sounding wheels
-    // (`soundingCounters`, a bit each) are those with groups, and no wheel
-    // is read alone. False where the lanes must be arranged anew.
-    bool updateTouchedLanes(const uint64_t (&touched)[2], uint32_t soundingCounters);
     // Writes `frames` host samples into left and right.
     void render(float* left, float* right, int32_t frames) { renderPath(*this, left, right, frames); }
     // One core sample of the tone generation into `coreOut` (the previous one
@@ -222,43 +213,11 @@ public:
     int32_t lowerHold = 0;
     int32_t pedalHold = 0;
 
-    // Wheel-mix work area. The sums the wheel list is made from follow the
-    // keys one change at a time, in units of `kMixUnit`, so that taking a
-    // key's share away leaves exactly what was there before it came (floats
-    // would keep rounding leftovers). Audio thread.
-    static constexpr double kMixUnit = 0x1p-32;
-    int32_t wheelContacts[TonewheelSet::kTones] = {};
-    int64_t wheelUpperUnits[TonewheelSet::kTones] = {};
-    int64_t wheelLowerUnits[TonewheelSet::kTones] = {};
-    int64_t wheelPercUnits[TonewheelSet::kTones] = {};
-    int32_t upperKeysDown = 0;
+    // Set by any thread where the wheel mix must be rebuilt, and a bit per
+    // key of each manual written since the tone core's sums took it (any
+    // thread sets, the audio thread takes).
     std::atomic<int32_t> mixDirty {0};
-    // A bit per key of each manual written since the sums took it (any
-    // thread sets, the audio thread takes), and the velocities the sums hold.
     std::atomic<uint64_t> changedKeys[kManuals][2] = {};
-    uint8_t mixedVelocity[kManuals][TonewheelSet::kKeys] = {};
-    uint64_t mixedDown[kManuals][2] = {};  // a bit per key the sums hold down
-    // Each wheel's gains on the three buses, made anew for the wheels whose
-    // sums changed (a bit per wheel in `touchedWheels`); `soundingWheels`
-    // has a bit per wheel with any gain.
-    float wheelVibGain[TonewheelSet::kTones] = {};
-    float wheelDryGain[TonewheelSet::kTones] = {};
-    float wheelPercGain[TonewheelSet::kTones] = {};
-    uint64_t touchedWheels[2] = {};
-    uint64_t soundingWheels[2] = {};
-    // What each key's share was made with: a drawbar or the percussion moves
-    // the shares of the keys down, a new set makes the sums anew; the
-    // vibrato switches change every wheel's gains.
-    struct MixRecipe {
-        const TonewheelSet* set = nullptr;
-        float upperGain[TonewheelSet::kManualDrawbars] = {};
-        float lowerGain[TonewheelSet::kManualDrawbars] = {};
-        float pedalGain[TonewheelSet::kPedalDrawbars] = {};
-        int32_t percussionDrawbar = -1;  // -1 while the percussion is off
-        float upperVibrato = 0.0f;
-        float lowerVibrato = 0.0f;
-    };
-    MixRecipe mixedWith;
 
     // Core rate: `coreRate` is what `setSampleRate` selected (any thread);
     // `playingRate` is what the audio thread renders with, adopted at block
@@ -269,44 +228,8 @@ public:
     // Displays and counters.
     float upsampleInverse = 0.0f;
     int32_t meterCountdown = 0;
-    int32_t activeLast = -1;
-    int32_t activeWave[TonewheelSet::kTones] = {};  // index into the playing set's samples
-    int32_t counters[TonewheelSet::kCounters] = {};
-    int32_t activeCounter[TonewheelSet::kTones] = {};
-    float activeVibGain[TonewheelSet::kTones] = {};
-    float activeDryGain[TonewheelSet::kTones] = {};
-    float activePercGain[TonewheelSet::kTones] = {};
-    // The active list as the tone generation reads it. The wheels of one
-    // counter lie side by side in a set (wave starts one float apart, the
-    // counter stepping by eight), so one read of eight neighbouring samples
-    // serves up to eight of them: lane group g reads from
-    // `laneStart[g]` + the position of counter `laneCounter[g]`, lane j with
-    // the gains of the wheel whose wave starts j floats further (0 where no
-    // active wheel does). Wheels that fit no group are read alone
-    // (`looseWheels` indices into the active list). `counterLanes` gives
-    // where each counter's lanes start in the playing tables, -1 where its
-    // wheels are not side by side.
-    static constexpr int kLanes = TonewheelSet::kCounterStep;
-    int32_t laneGroups = 0;
-    int32_t laneCounter[TonewheelSet::kCounters] = {};
-    int32_t laneStart[TonewheelSet::kCounters] = {};
-    int32_t counterLanes[TonewheelSet::kCounters] = {};
-    alignas(32) float laneVibGain[TonewheelSet::kCounters][kLanes] = {};
-    alignas(32) float laneDryGain[TonewheelSet::kCounters][kLanes] = {};
-    alignas(32) float lanePercGain[TonewheelSet::kCounters][kLanes] = {};
-    int32_t looseCount = 0;
-    int32_t looseWheels[TonewheelSet::kTones] = {};
-    // The groups stand in the order of their counters. Where each wheel lies
-    // in its counter's lanes (-1 where the counter has none), whether no two
-    // wheels of a counter share a lane, each counter's group (-1 without
-    // one), a bit per counter with a group, and whether the lanes hold every
-    // sounding wheel. While that stays so, a rebuild writes only the lanes
-    // of the wheels whose gains it changed.
-    int32_t wheelLane[TonewheelSet::kTones] = {};
-    bool lanesUnique = false;
-    int32_t laneGroupOf[TonewheelSet::kCounters] = {};
-    uint32_t laneCountersUsed = 0;
-    bool lanesWhole = false;
+
+    ToneCore tone;
 
     KeyTransients transients;
 
@@ -331,37 +254,12 @@ private:
     {
         return manual == kUpper ? upperVelocity : manual == kLower ? lowerVelocity : pedalVelocity;
     }
-    MixRecipe currentRecipe() const;
+    ToneCore::MixRecipe currentRecipe() const;
     // The drawbar whose wheels the percussion sounds, -1 while it is off.
     int32_t percussionDrawbar() const;
     // Brings the sums and `mixedWith` up to the drawbars, the percussion and
     // the vibrato switches where they moved (for the same set).
     void takeSettingChanges();
-    // Moves one key's share in the sums from velocity `from` to `to`.
-    void moveKeyShare(int manual, int key, int from, int to);
-    // Moves the shares of the keys down on one drawbar of a manual from gain
-    // `from` to another gain `to`, or the percussion's from one drawbar to
-    // another.
-    void moveDrawbar(int manual, int drawbar, float from, float to);
-    void movePercussion(int from, int to);
-    void touchWheel(int32_t w) { touchedWheels[w / 64] |= uint64_t(1) << (w % 64); }
-    void touchAllWheels();
-    // The gains of the touched wheels, from their sums.
-    void updateWheelGains();
-    // The active list made anew from the sounding wheels (at most `most` + 1),
-    // its lanes, and what it was made from.
-    void listSoundingWheels(int32_t most, const uint64_t (&touched)[2]);
-    // The new gains of the touched wheels into a list that holds every
-    // sounding wheel and keeps holding the same, and into their lanes: false
-    // where the lanes must be arranged anew.
-    bool updateListedGains(const uint64_t (&touched)[2]);
-    // Whether the lanes can follow wheel by wheel: they hold every sounding
-    // wheel, no two wheels share a lane, none is read alone, and the counters
-    // with sounding wheels (`soundingCounters`) are those with groups.
-    bool lanesFollowWheels(uint32_t soundingCounters) const;
-    // Wheel w's lane from its gains (0 while it is silent); false for a
-    // sounding wheel without one.
-    bool writeLane(const TonewheelSet& set, int w, bool sounding);
 
     struct RetiredSet {
         std::unique_ptr<const TonewheelSet> set;
@@ -373,12 +271,4 @@ private:
     const TonewheelSet* playing;  // audio thread's set
     std::atomic<uint64_t> blockEpoch {0};  // odd while a block runs
     std::vector<RetiredSet> retired;  // installer thread only
-
-    // The sounding wheels the active list was last made from and how many it
-    // took (-1 when the limit cut it), and each listed wheel's index in it.
-    // Behind the states the render loop reads, so that they keep their
-    // places in the cache.
-    uint64_t listedWheels[2] = {};
-    int32_t listedCount = -1;
-    int32_t wheelPlace[TonewheelSet::kTones] = {};
 };

@@ -109,7 +109,7 @@ Q9AudioData::RenderPath Q9AudioData::processorPath()
 void Q9AudioData::coreStep()
 {
     float vib, dry, perc;
-    q9tone::sumWheels(*this, vib, dry, perc);
+    q9tone::sumWheels(tone, counterReload(), playingSet().sampleArea, vib, dry, perc);
     corePrevOut = coreOut;
     coreOut = q9tone::toneStep(*this, vib, dry, perc);
 }

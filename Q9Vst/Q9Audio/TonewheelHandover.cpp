@@ -35,11 +35,7 @@ void Q9AudioData::beginBlock()
         // ones: restart every counter and rebuild the list before any read.
         playing = newest;
         playingRate = rate;
-        const int32_t* reload = counterReload();
-        for (int k = 0; k < TonewheelSet::kCounters; ++k)
-            counters[k] = reload[k];
-        activeLast = -1;
-        layOutWheelLanes();
+        tone.adopt(*playing, waveTable(), counterReload());
         markMixDirty();
         // Nothing the old tables played carries over (a damaged set may have
         // left states that are not even numbers).

@@ -1,4 +1,4 @@
-#include "Q9AudioData.h"
+#include "ToneCore.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,11 +7,9 @@
 // Where each counter's wheels lie in the playing tables: a counter whose
 // waves all start within eight floats of the first (as the sets lay them out)
 // is read in lanes from its first wave on. Once per set and core rate.
-void Q9AudioData::layOutWheelLanes()
+void ToneCore::layOutLanes(const TonewheelSet& set, const int32_t* waves, const int32_t* reload)
 {
     constexpr int kCounters = TonewheelSet::kCounters;
-    const TonewheelSet& set = *playing;
-    const int32_t* waves = waveTable();
     int32_t first[kCounters], last[kCounters];
     std::fill(std::begin(first), std::end(first), TonewheelSet::kSampleAreaFloats);
     std::fill(std::begin(last), std::end(last), -1);
@@ -20,7 +18,6 @@ void Q9AudioData::layOutWheelLanes()
         first[k] = std::min(first[k], waves[w]);
         last[k] = std::max(last[k], waves[w]);
     }
-    const int32_t* reload = counterReload();
     for (int k = 0; k < kCounters; ++k) {
         // A group's read reaches seven floats past its first wave at the
         // counter's highest position; it must stay inside the sample area.
@@ -43,7 +40,7 @@ void Q9AudioData::layOutWheelLanes()
 
 // One group per counter that drives an active wheel, so that a few keys cost
 // a few reads.
-void Q9AudioData::arrangeWheelLanes()
+void ToneCore::arrangeLanes()
 {
     uint32_t used = 0;
     for (int i = 0; i <= activeLast; ++i)
@@ -78,12 +75,12 @@ void Q9AudioData::arrangeWheelLanes()
     }
 }
 
-bool Q9AudioData::lanesFollowWheels(uint32_t soundingCounters) const
+bool ToneCore::lanesFollowWheels(uint32_t soundingCounters) const
 {
     return lanesWhole && lanesUnique && looseCount == 0 && soundingCounters == laneCountersUsed;
 }
 
-bool Q9AudioData::writeLane(const TonewheelSet& set, int w, bool sounding)
+bool ToneCore::writeLane(const TonewheelSet& set, int w, bool sounding)
 {
     const int g = laneGroupOf[set.wheelCounter[w]];
     if (g < 0)
@@ -95,11 +92,10 @@ bool Q9AudioData::writeLane(const TonewheelSet& set, int w, bool sounding)
     return true;
 }
 
-bool Q9AudioData::updateTouchedLanes(const uint64_t (&touched)[2], uint32_t soundingCounters)
+bool ToneCore::updateTouchedLanes(const TonewheelSet& set, const uint64_t (&touched)[2], uint32_t soundingCounters)
 {
     if (!lanesFollowWheels(soundingCounters))
         return false;
-    const TonewheelSet& set = *playing;
     for (int half = 0; half < 2; ++half) {
         for (uint64_t bits = touched[half]; bits != 0; bits &= bits - 1) {
             const int w = half * 64 + std::countr_zero(bits);
@@ -110,12 +106,11 @@ bool Q9AudioData::updateTouchedLanes(const uint64_t (&touched)[2], uint32_t soun
     return true;
 }
 
-bool Q9AudioData::updateListedGains(const uint64_t (&touched)[2])
+bool ToneCore::updateListedGains(const TonewheelSet& set, const uint64_t (&touched)[2])
 {
     // The list and the lanes in one pass over the touched wheels; once a lane
     // cannot follow, only the list is written, for the lanes to be arranged
     // from it.
-    const TonewheelSet& set = *playing;
     bool lanes = lanesFollowWheels(laneCountersUsed);
     for (int half = 0; half < 2; ++half) {
         for (uint64_t bits = touched[half]; bits != 0; bits &= bits - 1) {

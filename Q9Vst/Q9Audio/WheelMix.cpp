@@ -26,11 +26,18 @@ void Q9AudioData::rebuildWheelMix()
     // mix dirty again instead of being lost.
     mixDirty.exchange(0, std::memory_order_acquire);
     takeKeyChanges();
-    const uint64_t touched[2] = {touchedWheels[0], touchedWheels[1]};
-    updateWheelGains();
     // At most `maxTones` + 1 entries, the lowest-numbered sounding wheels
     // (the limit is set on the GUI thread: the tones menu, the host chunk).
     const int32_t most = std::atomic_ref<int32_t>(maxTones).load(std::memory_order_relaxed);
+    tone.mixTouchedWheels(*playing, waveTable(), most);
+    // The percussion recharges only while no upper key is down.
+    transients.percTarget = tone.upperKeysDown == 0 ? transients.percussionLevel : 0.0f;
+}
+
+void ToneCore::mixTouchedWheels(const TonewheelSet& set, const int32_t* waves, int32_t most)
+{
+    const uint64_t touched[2] = {touchedWheels[0], touchedWheels[1]};
+    updateWheelGains(set);
     // Most events leave the same wheels sounding (a drawbar moved, a key
     // whose wheels others already drive): while the list holds every one of
     // them, each keeps its place and only the touched ones take their new
@@ -38,19 +45,16 @@ void Q9AudioData::rebuildWheelMix()
     const bool listWhole = listedWheels[0] == soundingWheels[0] && listedWheels[1] == soundingWheels[1] &&
         activeLast + 1 == listedCount && listedCount <= most + 1;
     if (!listWhole) {
-        listSoundingWheels(most, touched);
-    } else if ((touched[0] | touched[1]) != 0 && !updateListedGains(touched)) {
-        arrangeWheelLanes();
+        listSoundingWheels(set, waves, most, touched);
+    } else if ((touched[0] | touched[1]) != 0 && !updateListedGains(set, touched)) {
+        arrangeLanes();
         lanesWhole = true;
     }
-    // The percussion recharges only while no upper key is down.
-    transients.percTarget = upperKeysDown == 0 ? transients.percussionLevel : 0.0f;
 }
 
-void Q9AudioData::listSoundingWheels(int32_t most, const uint64_t (&touched)[2])
+void ToneCore::listSoundingWheels(
+    const TonewheelSet& set, const int32_t* waves, int32_t most, const uint64_t (&touched)[2])
 {
-    const TonewheelSet& set = *playing;
-    const int32_t* waves = waveTable();
     activeLast = -1;
     uint32_t soundingCounters = 0;
     bool cut = false;
@@ -71,8 +75,8 @@ void Q9AudioData::listSoundingWheels(int32_t most, const uint64_t (&touched)[2])
                 soundingCounters |= 1u << activeCounter[i];
         }
     }
-    if (cut || !updateTouchedLanes(touched, soundingCounters)) {
-        arrangeWheelLanes();
+    if (cut || !updateTouchedLanes(set, touched, soundingCounters)) {
+        arrangeLanes();
         lanesWhole = !cut;
     }
     listedWheels[0] = soundingWheels[0];

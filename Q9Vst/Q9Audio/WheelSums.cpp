@@ -1,4 +1,4 @@
-#include "Q9AudioData.h"
+#include "ToneCore.h"
 
 #include <algorithm>
 #include <bit>
@@ -12,28 +12,12 @@
 
 namespace {
 
-constexpr float kFloatMixUnit = float(Q9AudioData::kMixUnit);
-static_assert(double(kFloatMixUnit) == Q9AudioData::kMixUnit);
+constexpr float kFloatMixUnit = float(ToneCore::kMixUnit);
+static_assert(double(kFloatMixUnit) == ToneCore::kMixUnit);
 
 int64_t units(float share)
 {
-    return int64_t(double(share) / Q9AudioData::kMixUnit);
-}
-
-uint8_t velocityOf(const uint8_t& key)
-{
-    return std::atomic_ref<uint8_t>(const_cast<uint8_t&>(key)).load(std::memory_order_relaxed);
-}
-
-// Whether any gain differs from its mixed one in a bit, all compared side
-// by side without a branch (equal bits are equal gains, which are never NaN;
-// a differing bit leads to a closer look).
-template <std::size_t N> bool differ(const float (&gains)[N], const float (&mixed)[N])
-{
-    uint32_t bits = 0;
-    for (std::size_t d = 0; d < N; ++d)
-        bits |= std::bit_cast<uint32_t>(gains[d]) ^ std::bit_cast<uint32_t>(mixed[d]);
-    return bits != 0;
+    return int64_t(double(share) / ToneCore::kMixUnit);
 }
 
 // Calls f(i) for every i whose bit is set, in rising order.
@@ -46,29 +30,8 @@ template <class F> void forEachBit(const uint64_t (&bits)[2], F f)
 
 }  // namespace
 
-int32_t Q9AudioData::percussionDrawbar() const
+void ToneCore::moveKeyShare(const TonewheelSet& set, int manual, int key, int from, int to)
 {
-    const int32_t drawbar = transients.percussionHarmonic;
-    const bool harmonic = drawbar >= 0 && drawbar < TonewheelSet::kManualDrawbars;
-    return transients.percussionOn != 0 && harmonic ? drawbar : -1;
-}
-
-Q9AudioData::MixRecipe Q9AudioData::currentRecipe() const
-{
-    MixRecipe r;
-    r.set = playing;
-    std::copy(std::begin(upperDrawbarGain), std::end(upperDrawbarGain), r.upperGain);
-    std::copy(std::begin(lowerDrawbarGain), std::end(lowerDrawbarGain), r.lowerGain);
-    std::copy(std::begin(pedalDrawbarGain), std::end(pedalDrawbarGain), r.pedalGain);
-    r.percussionDrawbar = percussionDrawbar();
-    r.upperVibrato = upperVibrato;
-    r.lowerVibrato = lowerVibrato;
-    return r;
-}
-
-void Q9AudioData::moveKeyShare(int manual, int key, int from, int to)
-{
-    const TonewheelSet& set = *playing;
     const int contact = int(to > 0) - int(from > 0);
     const float v0 = float(from), v1 = float(to);
     mixedDown[manual][key / 64] ^= contact != 0 ? uint64_t(1) << (key % 64) : 0;
@@ -98,11 +61,10 @@ void Q9AudioData::moveKeyShare(int manual, int key, int from, int to)
         upperKeysDown += contact;
 }
 
-void Q9AudioData::moveDrawbar(int manual, int d, float from, float to)
+void ToneCore::moveDrawbar(const TonewheelSet& set, int manual, int d, float from, float to)
 {
     // One pass over the keys down, with the tables of the manual picked
     // before it; the pedal shares the lower manual's sum.
-    const TonewheelSet& set = *playing;
     const bool pedal = manual == kPedal;
     const int32_t* keyWheel = pedal ? set.pedalKeyWheel[d] : set.manualKeyWheel[d];
     const float* keyLevel = pedal ? set.pedalKeyLevel[d] : set.manualKeyLevel[d];
@@ -123,9 +85,8 @@ void Q9AudioData::moveDrawbar(int manual, int d, float from, float to)
     touchedWheels[1] = high;
 }
 
-void Q9AudioData::movePercussion(int from, int to)
+void ToneCore::movePercussion(const TonewheelSet& set, int from, int to)
 {
-    const TonewheelSet& set = *playing;
     forEachBit(mixedDown[kUpper], [&](int key) {
         const float v = float(mixedVelocity[kUpper][key]);
         if (from >= 0) {
@@ -141,84 +102,14 @@ void Q9AudioData::movePercussion(int from, int to)
     });
 }
 
-void Q9AudioData::touchAllWheels()
+void ToneCore::touchAllWheels()
 {
     touchedWheels[0] = ~uint64_t(0);
     touchedWheels[1] = (uint64_t(1) << (TonewheelSet::kTones - 64)) - 1;
 }
 
-// Most rebuilds come after notes and find every setting as it was: each
-// manual's drawbars are compared side by side before any is looked at alone.
-void Q9AudioData::takeSettingChanges()
+void ToneCore::updateWheelGains(const TonewheelSet& set)
 {
-    MixRecipe& mixed = mixedWith;
-    if (upperVibrato != mixed.upperVibrato || lowerVibrato != mixed.lowerVibrato) {
-        touchAllWheels();
-        mixed.upperVibrato = upperVibrato;
-        mixed.lowerVibrato = lowerVibrato;
-    }
-    auto follow = [&]<std::size_t N>(int manual, const float(&gains)[N], float(&mixedGains)[N]) {
-        if (!differ(gains, mixedGains))
-            return;
-        for (std::size_t d = 0; d < N; ++d) {
-            if (gains[d] != mixedGains[d]) {
-                moveDrawbar(manual, int(d), mixedGains[d], gains[d]);
-                mixedGains[d] = gains[d];
-            }
-        }
-    };
-    follow(kUpper, upperDrawbarGain, mixed.upperGain);
-    follow(kLower, lowerDrawbarGain, mixed.lowerGain);
-    follow(kPedal, pedalDrawbarGain, mixed.pedalGain);
-    const int32_t percussion = percussionDrawbar();
-    if (percussion != mixed.percussionDrawbar) {
-        movePercussion(mixed.percussionDrawbar, percussion);
-        mixed.percussionDrawbar = percussion;
-    }
-}
-
-void Q9AudioData::takeKeyChanges()
-{
-    if (playing != mixedWith.set) {
-        // Wheels and levels of the old set mean nothing in the new one.
-        std::fill(std::begin(wheelContacts), std::end(wheelContacts), 0);
-        std::fill(std::begin(wheelUpperUnits), std::end(wheelUpperUnits), 0);
-        std::fill(std::begin(wheelLowerUnits), std::end(wheelLowerUnits), 0);
-        std::fill(std::begin(wheelPercUnits), std::end(wheelPercUnits), 0);
-        std::fill(&mixedVelocity[0][0], &mixedVelocity[0][0] + sizeof mixedVelocity, uint8_t(0));
-        std::fill(&mixedDown[0][0], &mixedDown[0][0] + std::size(mixedDown) * 2, uint64_t(0));
-        upperKeysDown = 0;
-        for (auto& manual : changedKeys)
-            for (auto& word : manual)
-                word.store(~uint64_t(0), std::memory_order_relaxed);
-        touchAllWheels();
-        mixedWith = currentRecipe();
-    } else {
-        takeSettingChanges();
-    }
-    const uint8_t* keys[kManuals] = {upperVelocity, lowerVelocity, pedalVelocity};
-    for (int m = 0; m < kManuals; ++m) {
-        for (int half = 0; half < 2; ++half) {
-            // Taken before the velocities are read, so a key written meanwhile
-            // is taken again at the next rebuild.
-            std::atomic<uint64_t>& changed = changedKeys[m][half];
-            if (changed.load(std::memory_order_relaxed) == 0)
-                continue;
-            for (uint64_t bits = changed.exchange(0, std::memory_order_acquire); bits != 0; bits &= bits - 1) {
-                const int key = half * 64 + std::countr_zero(bits);
-                const uint8_t v = velocityOf(keys[m][key]);
-                if (v != mixedVelocity[m][key]) {
-                    moveKeyShare(m, key, mixedVelocity[m][key], v);
-                    mixedVelocity[m][key] = v;
-                }
-            }
-        }
-    }
-}
-
-void Q9AudioData::updateWheelGains()
-{
-    const TonewheelSet& set = *playing;
     const float upperVibrato = mixedWith.upperVibrato, lowerVibrato = mixedWith.lowerVibrato;
     for (int half = 0; half < 2; ++half) {
         // A touched wheel sounds on only where its sums give it a gain.

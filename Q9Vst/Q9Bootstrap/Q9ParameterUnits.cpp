@@ -1,6 +1,7 @@
 #include "Q9ParameterUnits.h"
 
 #include "Q9AudioData.h"
+#include "Q9ParameterScales.h"
 #include "Q9ParameterTable.h"
 
 namespace {
@@ -19,14 +20,9 @@ float decibels(const Q9AudioData& d, float db)
     return d.expLookup(1200.0f + 9.96578428466f * db);
 }
 
-int drawbarPosition(float v)
+void setDrawbar(Q9AudioData& d, float& gain, int position)
 {
-    return int(v * float(kQ9DrawbarPositions));
-}
-
-void setDrawbar(Q9AudioData& d, float& gain, float v)
-{
-    const float g = d.tonewheelSet().drawbarSteps[drawbarPosition(v)];
+    const float g = d.tonewheelSet().drawbarSteps[position];
     if (g == gain)
         return;
     gain = g;
@@ -60,9 +56,8 @@ void setPercussionLevel(Q9AudioData& d)
     d.transients.percussionLevel = decibels(d, d.transients.percussionVolumeDb - 0.3f * d.transients.percussionDecay);
 }
 
-void setBody(Q9AudioData& d, float v)
+void setBody(Q9AudioData& d, float x)
 {
-    const float x = v * 28.0f - 10.0f;
     d.output.bodyGain = decibels(d, x) - 1.0f;
     // A cut is compensated half as much as a boost.
     const float compensated = x < 0.0f ? x / 2.0f : x;
@@ -73,85 +68,90 @@ void setBody(Q9AudioData& d, float v)
 
 }  // namespace
 
-void applyParameterToEngine(Q9AudioData& d, int index, float v)
+void applyParameterToEngine(Q9AudioData& d, int index, float value)
 {
+    if (index < 0 || index >= kQ9ParameterCount)
+        return;
+    // The value in the parameter's engine units; what else it starts is
+    // the parameter's own.
+    const float u = q9ParameterUnits(index, value);
     if (index >= kPedalDrawbars && index < kLowerDrawbars) {
-        setDrawbar(d, d.pedalDrawbarGain[index - kPedalDrawbars], v);
+        setDrawbar(d, d.pedalDrawbarGain[index - kPedalDrawbars], int(u));
         return;
     }
     if (index >= kLowerDrawbars && index < kUpperDrawbars) {
-        setDrawbar(d, d.lowerDrawbarGain[index - kLowerDrawbars], v);
+        setDrawbar(d, d.lowerDrawbarGain[index - kLowerDrawbars], int(u));
         return;
     }
     if (index >= kUpperDrawbars && index < kRotorSpeed) {
-        setDrawbar(d, d.upperDrawbarGain[index - kUpperDrawbars], v);
+        setDrawbar(d, d.upperDrawbarGain[index - kUpperDrawbars], int(u));
         return;
     }
     switch (index) {
     case kRotorSpeed:
-        d.rotor.fast = v > 0.0f;
+        d.rotor.fast = u > 0.0f;
         d.rotor.aimSpeeds();
         break;
     case kExpression:
-        d.output.expression = v * 0.02f;
+        d.output.expression = u;
         rampOutputGain(d);
         break;
     case kLowerVibrato:
-        d.lowerVibrato = v;
+        d.lowerVibrato = u;
         d.markMixDirty();
         break;
     case kUpperVibrato:
-        d.upperVibrato = v;
+        d.upperVibrato = u;
         d.markMixDirty();
         break;
     case kPercussionOn:
-        d.transients.percussionOn = v > 0.0f;
+        d.transients.percussionOn = u > 0.0f;
         d.markMixDirty();
         break;
     case kDriveOn:
-        switchOverdrive(d, v);
+        switchOverdrive(d, u);
         break;
     case kRotorOn:
         // The speaker is switched at the silent point of a fade out and in.
         d.output.volumeTarget = 0.0f;
         d.startMixRamps();
-        d.rotor.switching = v > 0.0f ? 1 : 2;
+        d.rotor.switching = u > 0.0f ? 1 : 2;
         break;
     case kVelocityOn:
-        d.velocityOn = v > 0.0f;
+        d.velocityOn = u > 0.0f;
         break;
     case kPercussionVolume:
-        d.transients.percussionVolumeDb = v * 21.0f + 10.2f;
+        d.transients.percussionVolumeDb = u;
         setPercussionLevel(d);
         break;
     case kPercussionDecay:
-        d.transients.percussionDecay = v * 45.0f + 19.0f;
+        d.transients.percussionDecay = u;
         setPercussionLevel(d);
         d.transients.updatePercussionRate(d);
         break;
     case kPercussionHarmonic:
-        if (const int n = drawbarPosition(v); n != d.transients.percussionHarmonic) {
+        if (const int n = int(u); n != d.transients.percussionHarmonic) {
             d.transients.percussionHarmonic = n;
             d.markMixDirty();
         }
         break;
     case kVibratoMix:
-        d.scanner.wetGain = v;
-        d.scanner.dryGain = (1.0f - v) * 1.2589f;
+        d.scanner.wetGain = u;
+        d.scanner.dryGain = (1.0f - u) * 1.2589f;
         break;
     case kVibratoDepth:
-        d.scanner.depth = v * kQ9VibratoDepths;
+        d.scanner.depth = u;
         d.scanner.buildTaps(d.tonewheelSet(), d.coreSamplesPerMs);
         break;
     case kKeyClick:
-        d.transients.keyClickLevel = v * 0.7f;
+        d.transients.keyClickLevel = u;
         break;
     case kDrive:
-        d.drive.db = v * 30.0f - 15.0f;
+        d.drive.db = u;
         switchOverdrive(d, float(d.drive.on));
         break;
     case kVolume:
-        d.output.volume = v * 0.327f;
+        d.output.volume = u;
         // During a rotor switch the fade back in picks the new volume up.
         if (d.rotor.switching == 0) {
             d.output.volumeTarget = d.output.volume;
@@ -159,59 +159,59 @@ void applyParameterToEngine(Q9AudioData& d, int index, float v)
         }
         break;
     case kBody:
-        setBody(d, v);
+        setBody(d, u);
         break;
     case kBright:
-        d.output.brightNote = v * 35.0f + 90.0f;
+        d.output.brightNote = u;
         d.output.tuneBright(d);
         break;
     case kHornSlow:
-        d.rotor.horn.slowSpeed = v * 1.44f;
+        d.rotor.horn.slowSpeed = u;
         if (!d.rotor.fast)
             d.rotor.aimSpeeds();
         break;
     case kHornFast:
-        d.rotor.horn.fastSpeed = v * 10.36f + 1.44f;
+        d.rotor.horn.fastSpeed = u;
         if (d.rotor.fast)
             d.rotor.horn.targetSpeed = d.rotor.horn.fastSpeed;
         break;
     case kHornAcceleration:
-        d.rotor.horn.accel = d.noteFrequency(v * 90.0f - 90.0f) * kPerScannerStep;
+        d.rotor.horn.accel = d.noteFrequency(u) * kPerScannerStep;
         break;
     case kHornTone:
-        d.rotor.horn.toneNote = v * 40.0f + 75.0f;
+        d.rotor.horn.toneNote = u;
         d.rotor.tune(d);
         break;
     case kDrumSlow:
-        d.rotor.drum.slowSpeed = v * 1.44f;
+        d.rotor.drum.slowSpeed = u;
         if (!d.rotor.fast)
             d.rotor.drum.targetSpeed = d.rotor.drum.slowSpeed;
         break;
     case kDrumFast:
-        d.rotor.drum.fastSpeed = v * 9.56f + 1.44f;
+        d.rotor.drum.fastSpeed = u;
         if (d.rotor.fast)
             d.rotor.drum.targetSpeed = d.rotor.drum.fastSpeed;
         break;
     case kDrumAcceleration:
-        d.rotor.drum.accel = d.noteFrequency(v * 90.0f - 121.0f) * kPerScannerStep;
+        d.rotor.drum.accel = d.noteFrequency(u) * kPerScannerStep;
         break;
     case kDrumTone:
-        d.rotor.drum.toneNote = v * 40.0f + 39.2f;
+        d.rotor.drum.toneNote = u;
         d.rotor.tune(d);
         break;
     case kBalance:
-        d.rotor.balance = v;
+        d.rotor.balance = u;
         d.startMixRamps();
         break;
     case kPan:
-        d.rotor.pan = v;
+        d.rotor.pan = u;
         d.startMixRamps();
         break;
     case kSpread:
-        d.rotor.spread = v * 64.0f;
+        d.rotor.spread = u;
         break;
     case kDistance:
-        d.rotor.distance = 1.0f - v;
+        d.rotor.distance = u;
         d.startMixRamps();
         break;
     default:

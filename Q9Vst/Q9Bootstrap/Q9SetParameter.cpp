@@ -2,6 +2,7 @@
 
 #include "Q9AudioData.h"
 #include "Q9EngineTurn.h"
+#include "Q9ParameterScales.h"
 #include "Q9ParameterTable.h"
 #include "Q9ParameterUnits.h"
 #include "Q9Program.h"
@@ -85,7 +86,7 @@ void Q9::setVibratoMode(float value)
     const bool chorus = mode % 2 == 1;
     setParameter(kVibratoMix, chorus ? 0.5f : 1.0f);
     queueMidiOut(kControlChange, q9OutController(kVibratoMix), chorus ? 63 : 127);
-    const float depth = float(mode / 2 + 1) * 0.25f;
+    const float depth = q9ParameterValue(kVibratoDepth, float(mode / 2 + 1));
     setParameter(kVibratoDepth, depth);
     queueMidiOut(kControlChange, q9OutController(kVibratoDepth), int(depth * 127.0f));
     echoGuard = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "EngineRig.h"
+#include "Q9ParameterScales.h"
 #include "Q9ParameterTable.h"
 #include "SineTonewheelSet.h"
 #include "SoundAnalysis.h"
@@ -20,7 +21,7 @@ TEST(Percussion, DecaysWithTheTimeOfItsDecaySetting)
     for (float decay : {30.0f, 40.0f, 50.0f}) {
         EngineRig rig(rate);
         Q9AudioData& e = *rig.engine;
-        rig.set(q9param::kPercussionDecay, (decay - 19.0f) / 45.0f);
+        rig.set(q9param::kPercussionDecay, q9ParameterValue(q9param::kPercussionDecay, decay));
         rig.set(q9param::kPercussionOn, 1.0f);
         rig.set(q9param::kPercussionHarmonic, 0.5f);  // 2 2/3'
         e.transients.percussionLevel = 1.0f;
@@ -109,7 +110,7 @@ TEST(ToneLimit, WheelsAboveTheLimitStaySilent)
         rig.engine->maxTones = limit;
         const std::vector<float> out = rig.render(framesOf(0.5, rate), twentyKeysOnTwoDrawbars(rig));
         expectWheelsAbove49(out, rate, limit == 91, limit);
-        EXPECT_EQ(rig.engine->activeLast + 1, limit == 25 ? 26 : 32);
+        EXPECT_EQ(rig.engine->tone.activeLast + 1, limit == 25 ? 26 : 32);
     }
 }
 
@@ -120,12 +121,12 @@ TEST(ToneLimit, ALimitLoweredWhileKeysSoundCutsAtTheNextChange)
     const float rate = 48000.0f;
     EngineRig rig(rate);
     rig.render(framesOf(0.1, rate), twentyKeysOnTwoDrawbars(rig));
-    ASSERT_EQ(rig.engine->activeLast + 1, 32);
+    ASSERT_EQ(rig.engine->tone.activeLast + 1, 32);
     rig.engine->maxTones = 25;
     // A held key again, softer: its wheels sound already.
     const std::vector<float> out = rig.render(framesOf(0.5, rate), {{0, 0, 60, 50}});
     expectWheelsAbove49(out, rate, false, 25);
-    EXPECT_EQ(rig.engine->activeLast + 1, 26);
+    EXPECT_EQ(rig.engine->tone.activeLast + 1, 26);
 }
 
 }  // namespace

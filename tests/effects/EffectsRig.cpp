@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Q9ParameterScales.h"
 #include "Q9ParameterTable.h"
 #include "Q9ParameterUnits.h"
 #include "SineTonewheelSet.h"
@@ -55,7 +56,7 @@ void EffectsRig::set(int index, float value)
 void EffectsRig::setVibrato(float depth, float mix)
 {
     set(kUpperVibrato, 1.0f);
-    set(kVibratoDepth, depth / kQ9VibratoDepths);
+    set(kVibratoDepth, q9ParameterValue(kVibratoDepth, depth));
     set(kVibratoMix, mix);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "EffectsRig.h"
+#include "Q9ParameterScales.h"
 #include "Q9ParameterTable.h"
 #include "SoundAnalysis.h"
 
@@ -25,7 +26,8 @@ struct RampCase {
 TEST(OutputRamps, LevelChangesRampWithoutClicks)
 {
     const RampCase cases[] = {
-        {"volume", [](EffectsRig& rig) { rig.set(q9param::kVolume, 0.08f / 0.327f); }, 0.020},
+        {"volume", [](EffectsRig& rig) { rig.set(q9param::kVolume, q9ParameterValue(q9param::kVolume, 0.08f)); },
+            0.020},
         // The body filter's own ramp, the output gain's compensation held.
         {"body",
             [](EffectsRig& rig) {
@@ -38,7 +40,7 @@ TEST(OutputRamps, LevelChangesRampWithoutClicks)
     for (const RampCase& c : cases) {
         EffectsRig rig;
         // A flat body, the overdrive off and a tenth of the expression.
-        rig.set(q9param::kBody, 10.0f / 28.0f);
+        rig.set(q9param::kBody, q9ParameterValue(q9param::kBody, 0.0f));
         rig.set(q9param::kDriveOn, 0.0f);
         rig.set(q9param::kExpression, 0.1f);
         rig.hold(kKey);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "EffectsRig.h"
+#include "Q9ParameterScales.h"
 #include "Q9ParameterTable.h"
 #include "SoundAnalysis.h"
 
@@ -16,13 +17,13 @@ constexpr double kDriveOffDb = -25.0;
 // flat body; -25 dB is the gain with the overdrive off.
 void driveWith(EffectsRig& rig, double gainDb)
 {
-    rig.set(kBody, 10.0f / 28.0f);
+    rig.set(kBody, q9ParameterValue(kBody, 0.0f));
     rig.set(kExpression, 0.5f);
     if (gainDb <= kDriveOffDb) {
         rig.set(kDriveOn, 0.0f);
         return;
     }
-    rig.set(kDrive, float((gainDb + 15.0) / 30.0));
+    rig.set(kDrive, q9ParameterValue(kDrive, float(gainDb)));
     rig.set(kDriveOn, 1.0f);
 }
 

@@ -53,7 +53,7 @@ TEST(LooseWheels, AScatteredCounterPlaysAsTheReferencePlaysIt)
             out[which].insert(out[which].end(), left.begin(), left.end());
         }
         if (which == 0) {
-            EXPECT_GT(e.looseCount, 0);
+            EXPECT_GT(e.tone.looseCount, 0);
         }
     }
     double worst = 0.0;

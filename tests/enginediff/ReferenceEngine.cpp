@@ -26,24 +26,24 @@ float total(Lanes lanes)
 void mixBuses(const Q9AudioData& e, float& vib, float& dry, float& perc)
 {
     const float* samples = e.playingSet().sampleArea;
-    auto sample = [&](int i) { return samples[e.activeWave[i] + e.counters[e.activeCounter[i]]]; };
-    const int count = e.activeLast + 1;
+    auto sample = [&](int i) { return samples[e.tone.activeWave[i] + e.tone.counters[e.tone.activeCounter[i]]]; };
+    const int count = e.tone.activeLast + 1;
     Lanes v = {}, d = {}, p = {};
     int i = 0;
     for (; i + kLanes <= count; i += kLanes) {
         const Lanes s = {sample(i), sample(i + 1), sample(i + 2), sample(i + 3)};
-        v += lanesAt(e.activeVibGain + i) * s;
-        d += lanesAt(e.activeDryGain + i) * s;
-        p += lanesAt(e.activePercGain + i) * s;
+        v += lanesAt(e.tone.activeVibGain + i) * s;
+        d += lanesAt(e.tone.activeDryGain + i) * s;
+        p += lanesAt(e.tone.activePercGain + i) * s;
     }
     vib = total(v);
     dry = total(d);
     perc = total(p);
     for (; i < count; ++i) {
         const float s = sample(i);
-        vib += e.activeVibGain[i] * s;
-        dry += e.activeDryGain[i] * s;
-        perc += e.activePercGain[i] * s;
+        vib += e.tone.activeVibGain[i] * s;
+        dry += e.tone.activeDryGain[i] * s;
+        perc += e.tone.activePercGain[i] * s;
     }
 }
 
@@ -78,8 +78,8 @@ void coreStep(Q9AudioData& e)
 {
     const int32_t* reload = e.counterReload();
     for (int k = 0; k < TonewheelSet::kCounters; ++k) {
-        const int32_t c = e.counters[k] - TonewheelSet::kCounterStep;
-        e.counters[k] = c < 0 ? reload[k] : c;
+        const int32_t c = e.tone.counters[k] - TonewheelSet::kCounterStep;
+        e.tone.counters[k] = c < 0 ? reload[k] : c;
     }
 
     float vib, dry, perc;

@@ -78,15 +78,15 @@ struct WheelList {
 WheelList wheelList(const Q9AudioData& e)
 {
     WheelList list;
-    for (int i = 0; i <= e.activeLast; ++i) {
-        list.vib.push_back(e.activeVibGain[i]);
-        list.dry.push_back(e.activeDryGain[i]);
-        list.perc.push_back(e.activePercGain[i]);
-        list.wave.push_back(e.activeWave[i]);
+    for (int i = 0; i <= e.tone.activeLast; ++i) {
+        list.vib.push_back(e.tone.activeVibGain[i]);
+        list.dry.push_back(e.tone.activeDryGain[i]);
+        list.perc.push_back(e.tone.activePercGain[i]);
+        list.wave.push_back(e.tone.activeWave[i]);
     }
-    for (int g = 0; g < e.laneGroups; ++g) {
-        list.laneCounters.push_back(e.laneCounter[g]);
-        for (const auto* gains : {e.laneVibGain, e.laneDryGain, e.lanePercGain})
+    for (int g = 0; g < e.tone.laneGroups; ++g) {
+        list.laneCounters.push_back(e.tone.laneCounter[g]);
+        for (const auto* gains : {e.tone.laneVibGain, e.tone.laneDryGain, e.tone.lanePercGain})
             list.lanes.insert(list.lanes.end(), std::begin(gains[g]), std::end(gains[g]));
     }
     return list;
@@ -129,7 +129,7 @@ TEST(WheelMixHistory, TheListAfterAPerformanceIsTheOneItsLastKeysMake)
 
     played.controlChange(0, 123, 0);
     played.render(kBlockFrames);
-    EXPECT_EQ(e.activeLast, -1) << "every key is up: no wheel may sound";
+    EXPECT_EQ(e.tone.activeLast, -1) << "every key is up: no wheel may sound";
 }
 
 }  // namespace

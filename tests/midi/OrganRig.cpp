@@ -2,6 +2,7 @@
 
 #include "BlockRender.h"
 #include "InProcessOrgan.h"
+#include "Q9ParameterScales.h"
 #include "Q9ParameterTable.h"
 #include "Registry.h"
 #include "TestFolders.h"
@@ -27,7 +28,7 @@ float plainValue(int index)
     case kBright:
         return 1.0f;
     case kBody:
-        return 10.0f / 28.0f;  // neither cut nor boost
+        return q9ParameterValue(kBody, 0.0f);  // neither cut nor boost
     default:
         return index < 32 ? 0.0f : 0.5f;
     }

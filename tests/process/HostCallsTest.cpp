@@ -10,6 +10,7 @@
 #include "InProcessOrgan.h"
 #include "MessageSink.h"
 #include "PluginRig.h"
+#include "Q9ParameterScales.h"
 #include "Q9ParameterTable.h"
 #include "SoundAnalysis.h"
 #include "VstOpcodes.h"
@@ -205,7 +206,7 @@ TEST(SampleRate, PercussionDecaysInItsOwnTimeAtEveryRate)
     for (const auto& [index, value] : settings)
         rig.host.setParameter(index, value);
     rig.host.render(512);  // the settings reach the engine at 44.1 kHz
-    const double decayDb = 0.5 * 45.0 + 19.0;
+    const double decayDb = q9ParameterUnits(q9param::kPercussionDecay, 0.5f);
     const double tau = std::pow(10.0, (decayDb - 60.0) / 20.0);
     for (const float rate : {48000.0f, 96000.0f}) {
         rig.host.dispatch(effSetSampleRate, 0, 0, nullptr, rate);

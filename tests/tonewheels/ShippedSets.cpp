@@ -43,12 +43,12 @@ std::vector<float> playWheel(const TonewheelSet& set, int wheel, float coreRate,
     EXPECT_TRUE(engine.installTonewheelSet(std::make_unique<TonewheelSet>(set)));
     EXPECT_TRUE(engine.setHostRate(coreRate));
     engine.beginBlock();
-    engine.activeLast = 0;
-    engine.activeWave[0] = engine.waveTable()[wheel];
-    engine.activeCounter[0] = set.wheelCounter[wheel];
-    engine.activeVibGain[0] = engine.activePercGain[0] = 0.0f;
-    engine.activeDryGain[0] = 1.0f;
-    engine.arrangeWheelLanes();
+    engine.tone.activeLast = 0;
+    engine.tone.activeWave[0] = engine.waveTable()[wheel];
+    engine.tone.activeCounter[0] = set.wheelCounter[wheel];
+    engine.tone.activeVibGain[0] = engine.tone.activePercGain[0] = 0.0f;
+    engine.tone.activeDryGain[0] = 1.0f;
+    engine.tone.arrangeLanes();
     std::vector<float> out(static_cast<std::size_t>(samples));
     for (float& s : out) {
         engine.coreStep();

@@ -1,3 +1,4 @@
+#include "Q9ParameterScales.h"
 #include "Q9ParameterTable.h"
 #include "Q9ParameterUnits.h"
 #include "Registrations.h"
@@ -30,7 +31,7 @@ constexpr struct {
 
 float drawbarValue(int position)
 {
-    return float(position) / float(kQ9DrawbarPositions);
+    return q9ParameterValue(kUpperDrawbars, float(position));
 }
 
 void setDrawbars(Q9Program& program, int first, const char* digits)
@@ -62,7 +63,7 @@ void setScanner(Q9Program& program, Scanner scanner)
     program.setValue(kUpperVibrato, on ? 1.0f : 0.0f);
     program.setValue(kLowerVibrato, on ? 1.0f : 0.0f);
     program.setValue(kVibratoMix, chorus || !on ? 0.5f : 1.0f);
-    program.setValue(kVibratoDepth, float(depth) / kQ9VibratoDepths);
+    program.setValue(kVibratoDepth, q9ParameterValue(kVibratoDepth, float(depth)));
 }
 }  // namespace
 
