@@ -32,7 +32,8 @@ public:
     void SetControlRate(int rate) override;
     int GetControlRate() override { return controlRate_; }
     void SetTempo(float bpm) override;
-    int GetTempo() override { return int(tempo_.load(std::memory_order_relaxed)); }
+    // To the nearest beat: a file's 90 BPM (666667 us a beat) is 89.99995.
+    int GetTempo() override { return int(tempo_.load(std::memory_order_relaxed) + 0.5f); }
     void SetExternalSync(int on) override;
     int GetExternalSync() override { return externalSync_; }
     int GetMaxUsage() override { return maxUsage_; }

@@ -106,7 +106,7 @@ void readTrack(Reader track, TMidiSong& song, int& runningStatus)
                 const std::uint32_t micros = (std::uint32_t(body[0]) << 16) | (body[1] << 8) | body[2];
                 // A tempo of 0 has no meaning; the song keeps its tempo.
                 if (micros > 0)
-                    song.tempos.push_back({std::int32_t(tick), float(60000000u / micros)});
+                    song.tempos.push_back({std::int32_t(tick), float(60000000.0 / micros)});
             }
             continue;
         }

@@ -12,7 +12,7 @@ struct MidiFileEvent {
 };
 
 // A tempo change: beats per minute from the file's microseconds per quarter
-// note (integer division first, as the file's own tempo arithmetic does).
+// note, with its fraction (666667 us is 90 BPM, not 89).
 struct MidiFileTempo {
     std::int32_t tick;
     float bpm;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "SongFiles.h"
 
@@ -66,6 +67,47 @@ TEST(PlayerTiming, ANoteLandsOnTheFrameOfItsTickAndTempo)
         ASSERT_EQ(ons.size(), 1u) << c.what;
         EXPECT_NEAR(double(ons[0].frame - start), double(c.frame), 1.0) << c.what;
         EXPECT_FALSE(port.playing()) << c.what;
+    }
+}
+
+// A song of 64 bars at an everyday tempo, a note on each bar: every bar and
+// the song's end fall where the file's tempo map puts them, to within 10 ms
+// (a tempo read a beat per minute slow puts the end seconds late).
+TEST(PlayerTiming, ALongSongEndsWhereItsTempoMapSays)
+{
+    constexpr double kRate = 48000.0;
+    constexpr std::uint32_t kBarTicks = 4 * 96;
+    constexpr int kBars = 64;
+    for (const std::uint32_t micros : {666667u, 857143u, 545455u}) {
+        SCOPED_TRACE(std::to_string(micros) + " us per quarter note");
+        const smf::Bytes song = oneTrackSong(
+            96,
+            [&](smf::Track& t) {
+                t.tempo(0, micros);
+                for (std::uint32_t bar = 0; bar < kBars; ++bar) {
+                    t.noteOn(bar * kBarTicks, kChannel, 60, 100);
+                    t.noteOff((bar + 1) * kBarTicks, kChannel, 60, false);
+                }
+            },
+            kBars * kBarTicks);
+        SongPort port(kRate);
+        const std::int64_t start = startSong(port, song, "long.mid");
+        port.playToEnd(std::int64_t(kRate * 300));
+        EXPECT_FALSE(port.playing());
+        const double framesPerBar = 4 * micros * kRate / 1e6;
+        const auto ons = noteOns(port.events);
+        ASSERT_EQ(ons.size(), std::size_t(kBars));
+        double worst = 0.0;
+        std::size_t worstBar = 0;
+        for (std::size_t bar = 0; bar < ons.size(); ++bar)
+            if (const double off = std::fabs(double(ons[bar].frame - start) - double(bar) * framesPerBar);
+                off > worst) {
+                worst = off;
+                worstBar = bar;
+            }
+        EXPECT_LE(worst, kRate / 100) << "bar " << worstBar;
+        ASSERT_FALSE(port.events.empty());
+        EXPECT_NEAR(double(port.events.back().frame - start), kBars * framesPerBar, kRate / 100) << "the end";
     }
 }
 
@@ -148,7 +190,7 @@ TEST(PlayerTiming, EachPassStartsAtItsOwnTempo)
     SongPort port;
     startSong(port, noteSong({.micros = 333333, .noteTick = 96}), "fast.mid");
     port.playToEnd(100000);
-    ASSERT_FLOAT_EQ(port.tempo(), 180.0f);
+    ASSERT_FLOAT_EQ(port.tempo(), float(60000000.0 / 333333));
     std::int64_t start = startSong(port, noteSong({.noteTick = 96}), "plain.mid");
     port.events.clear();
     port.playToEnd(100000);

@@ -200,6 +200,9 @@ TEST_F(SongClock, FollowsTheDevicesRateAndTheTempo)
     port.SetTempo(240.0f);
     EXPECT_EQ(port.GetTempo(), 240);
     EXPECT_NEAR(FirstTickAt(48.0f, 30000), 23999, 2);
+    // A song's tempo from its microseconds per beat reads as the song's.
+    port.SetTempo(60000000.0f / 666667.0f);
+    EXPECT_EQ(port.GetTempo(), 90);
 }
 
 TEST_F(SongClock, APlayerDueAtEveryFrameIsTickedOncePerFrame)
