@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/midi/MidiBackend.h"
+
 #include <cstdint>
 
 // Where a parsed input goes: each short message whole (status first, data
-// bytes by the status's length), system-exclusive bytes in chunks of the
-// received message.
+// bytes by the status's length), a system-exclusive message whole as long
+// as a backend carries one whole, a longer one in chunks of that length.
 class IParsedMidi {
 public:
     virtual ~IParsedMidi() = default;
@@ -17,7 +19,7 @@ public:
 // across packets. A data byte without a status is dropped. Allocates nothing.
 class MidiInputParser {
 public:
-    static constexpr int kSysExChunk = 4096;
+    static constexpr int kSysExChunk = midiport::Backend::kLargestMessage;
 
     void Feed(const std::uint8_t* bytes, int count, IParsedMidi& out);
 

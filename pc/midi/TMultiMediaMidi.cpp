@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <poll.h>
+#include <thread>
 
 namespace {
 
@@ -31,6 +32,16 @@ const TOpenPorts::TList& ListOf(const TOpenPorts& ports, bool inputs)
 TStr ClientOf(const std::string& name)
 {
     return TStr(name.substr(0, name.find(':')).c_str());
+}
+
+bool Holds(const std::vector<TStr>& names, const TStr& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+void Forget(std::vector<TStr>& names, const TStr& name)
+{
+    names.erase(std::remove(names.begin(), names.end(), name), names.end());
 }
 
 }  // namespace
@@ -96,6 +107,8 @@ void TMultiMediaMidi::Start()
 // snapshot, so the old one is replaced only once neither can reach it; a
 // thread that does not end in time keeps it. The old one's client is left
 // to its gone server, and what its callbacks use stays until the driver goes.
+// A port the program lost with the server, whose client is not on the new
+// one yet, stays wanted: the user did not close it.
 void TMultiMediaMidi::Reopen()
 {
     if (closed_.load() || !backend_ || !backend_->ServerGone())
@@ -103,6 +116,13 @@ void TMultiMediaMidi::Reopen()
     std::unique_ptr<midiport::Backend> fresh = backend_->Remake();
     if (!fresh || thread_.StopAndWait(kStopWaitMs) == TThread::kTimedOut)
         return;
+    std::vector<TStr> wanted[2];
+    for (bool inputs : {true, false}) {
+        wanted[inputs] = OpenNames(inputs);
+        for (const TStr& name : LostOf(inputs))
+            if (!Holds(wanted[inputs], name))
+                wanted[inputs].push_back(name);
+    }
     TOpenPorts none;
     none.backend = fresh.get();
     open_.Publish(none);
@@ -110,6 +130,13 @@ void TMultiMediaMidi::Reopen()
     backend_ = std::move(fresh);
     NewParsers();
     Start();
+    for (bool inputs : {true, false}) {
+        const std::vector<TStr> open = OpenNames(inputs);
+        LostOf(inputs).clear();
+        for (const TStr& name : wanted[inputs])
+            if (!Holds(open, name))
+                LostOf(inputs).push_back(name);
+    }
 }
 
 void TMultiMediaMidi::OpenStoredPorts(const char* prefix, bool inputs)
@@ -135,28 +162,47 @@ void TMultiMediaMidi::CloseAll()
 {
     if (closed_.exchange(1))
         return;
-    // The thread ends first, so no echo reaches a port being closed.
+    // The thread ends first, so no echo reaches a port being closed; what
+    // its echoes left sounding ends before the outputs close.
     thread_.StopAndWait(kStopWaitMs);
     const TOpenPorts& open = open_.Current();
     if (backend_) {
         for (int i = 0; i < open.inputs.count; ++i)
             backend_->CloseInput(open.inputs.devices[i]);
-        for (int i = 0; i < open.outputs.count; ++i)
+        for (int i = 0; i < open.outputs.count; ++i) {
+            if (open.echo[i])
+                ReleaseEchoed(open.outputs.devices[i]);
             backend_->CloseOutput(open.outputs.devices[i]);
+        }
     }
+}
+
+std::vector<TStr> TMultiMediaMidi::OpenNames(bool inputs)
+{
+    std::vector<TStr> names;
+    const TOpenPorts::TList& open = ListOf(open_.Current(), inputs);
+    for (int i = 0; i < open.count; ++i)
+        names.push_back(DeviceName(inputs, open.devices[i]));
+    return names;
+}
+
+// The open ports, then those lost with their server.
+void TMultiMediaMidi::SaveNames(const char* prefix, bool inputs)
+{
+    std::vector<TStr> names = OpenNames(inputs);
+    for (const TStr& name : LostOf(inputs))
+        if (!Holds(names, name))
+            names.push_back(name);
+    for (int n = 1; n <= kStoredNames; ++n)
+        DeleteRegistryValue(TStr::Format("%s%d", prefix, n));
+    for (std::size_t i = 0; i < names.size(); ++i)
+        WriteRegistryString(TStr::Format("%s%d", prefix, int(i) + 1), names[i]);
 }
 
 void TMultiMediaMidi::SaveSettings()
 {
-    const TOpenPorts& open = open_.Current();
-    for (int n = 1; n <= kStoredNames; ++n) {
-        DeleteRegistryValue(TStr::Format("Midi%d", n));
-        DeleteRegistryValue(TStr::Format("MidiOut%d", n));
-    }
-    for (int i = 0; i < open.inputs.count; ++i)
-        WriteRegistryString(TStr::Format("Midi%d", i + 1), GetInDeviceName(open.inputs.devices[i]));
-    for (int i = 0; i < open.outputs.count; ++i)
-        WriteRegistryString(TStr::Format("MidiOut%d", i + 1), GetOutDeviceName(open.outputs.devices[i]));
+    SaveNames("Midi", true);
+    SaveNames("MidiOut", false);
 }
 
 void TMultiMediaMidi::ShowSettingsDialog()
@@ -206,21 +252,64 @@ int TMultiMediaMidi::OpenDevice(bool inputs, int id)
         return 1;
     open.devices[open.count++] = id;
     PublishWith(next);
+    Forget(LostOf(inputs), DeviceName(inputs, id));
     return 0;
 }
 
+// An output leaves the snapshot before it closes: then no echo reaches it
+// any more, and what the echoes left sounding there can be ended.
 int TMultiMediaMidi::CloseDevice(bool inputs, int id)
 {
-    TOpenPorts next = open_.Current();
+    const TOpenPorts before = open_.Current();
+    TOpenPorts next = before;
     TOpenPorts::TList& open = ListOf(next, inputs);
     int entry = open.Find(id);
     if (entry < 0)
         return -1;
-    if (int code = inputs ? backend_->CloseInput(id) : backend_->CloseOutput(id))
-        return code;
-    open.Remove(entry);
-    PublishWith(next);
+    if (!inputs) {
+        open.Remove(entry);
+        PublishWith(next);
+        if (before.echo[entry])
+            ReleaseEchoed(id);
+        if (int code = backend_->CloseOutput(id)) {
+            open_.Publish(before);
+            return code;
+        }
+    } else {
+        if (int code = backend_->CloseInput(id))
+            return code;
+        open.Remove(entry);
+        PublishWith(next);
+    }
+    Forget(LostOf(inputs), DeviceName(inputs, id));
     return 0;
+}
+
+void TMultiMediaMidi::ReleaseEchoed(int output)
+{
+    std::uint8_t offs[TEchoedNotes::kChannels * TEchoedNotes::kNotes * 3];
+    const int count = echoed_.NoteOffs(offs);
+    if (count == 0)
+        return;
+    int lane;
+    while ((lane = TakeLane()) < 0)
+        std::this_thread::yield();
+    for (int i = 0; i < count; i += 3)
+        backend_->Write(lane + 1, output, offs + i, 3);
+    GiveLane(lane);
+}
+
+int TMultiMediaMidi::TakeLane()
+{
+    for (int i = 0; i < midiport::Backend::kLanes - 1; ++i)
+        if (!lanes_[i].test_and_set(std::memory_order_acquire))
+            return i;
+    return -1;
+}
+
+void TMultiMediaMidi::GiveLane(int lane)
+{
+    lanes_[lane].clear(std::memory_order_release);
 }
 
 void TMultiMediaMidi::PublishWith(TOpenPorts next)
@@ -245,10 +334,7 @@ void TMultiMediaMidi::Send(int port, std::uint32_t message)
         return;
     // Each writer takes a free lane, so no two threads ever write one lane;
     // with every lane taken the message is dropped rather than waited for.
-    int lane = -1;
-    for (int i = 0; i < midiport::Backend::kLanes - 1 && lane < 0; ++i)
-        if (!lanes_[i].test_and_set(std::memory_order_acquire))
-            lane = i;
+    const int lane = TakeLane();
     if (lane < 0)
         return;
     bool sent = false;
@@ -262,7 +348,7 @@ void TMultiMediaMidi::Send(int port, std::uint32_t message)
             sent = open->backend->Write(lane + 1, outputs.devices[port - 1], bytes, length);
         }
     }
-    lanes_[lane].clear(std::memory_order_release);
+    GiveLane(lane);
     if (sent)
         NoteMidiOutActivity();
 }
@@ -293,6 +379,7 @@ void TMultiMediaMidi::Echo(const std::uint8_t* bytes, int count)
 {
     if (!GetThrough() || !EchoAllowed(bytes, count))
         return;
+    echoed_.Passed(bytes, count);
     TOpenPortsCell::Reader open(open_);
     for (int i = 0; i < open->outputs.count; ++i)
         if (open->echo[i])

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EchoedNotes.h"
 #include "IMultiMediaMidi.h"
 #include "MidiInputParser.h"
 #include "OpenPorts.h"
@@ -81,6 +82,15 @@ private:
     void PublishWith(TOpenPorts next);
     void Echo(const std::uint8_t* bytes, int count);
     bool EchoAllowed(const std::uint8_t* bytes, int count);
+    // A lane of the senders', or -1 when every one is taken.
+    int TakeLane();
+    void GiveLane(int lane);
+    // Ends what MIDI Through left sounding on an output about to close,
+    // which no echo reaches any more (GUI thread).
+    void ReleaseEchoed(int output);
+    std::vector<TStr> OpenNames(bool inputs);
+    std::vector<TStr>& LostOf(bool inputs) { return inputs ? lostInputs_ : lostOutputs_; }
+    void SaveNames(const char* prefix, bool inputs);
 
     std::unique_ptr<midiport::Backend> backend_;
     // Those whose server went away, replaced by Reopen.
@@ -93,4 +103,10 @@ private:
     double echoTokens_ = kEchoBurst;
     std::chrono::steady_clock::time_point echoRefilled_ {};
     bool echoDropSaid_ = false;
+    TEchoedNotes echoed_;
+    // Ports open when their server went away that the server that answers
+    // again does not have (yet): they stay stored, unless the user closes
+    // them, so that a start that finds them opens them. GUI thread.
+    std::vector<TStr> lostInputs_;
+    std::vector<TStr> lostOutputs_;
 };

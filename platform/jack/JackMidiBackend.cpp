@@ -23,8 +23,7 @@ namespace {
 
 constexpr const char* kClientName = "standhost-midi";
 constexpr std::size_t kRingBytes = 1 << 16;
-// A system-exclusive message as long as a MIDI input buffer holds.
-constexpr std::uint16_t kLargestEvent = 10000;
+constexpr std::uint16_t kLargestEvent = Backend::kLargestMessage;
 
 void Quiet(const char*) { }
 

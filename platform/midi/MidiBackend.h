@@ -27,6 +27,9 @@ struct Packet {
 class Backend {
 public:
     static constexpr int kLanes = 3;
+    // The longest message (a system-exclusive one) that goes in and out
+    // whole, as one event: as long as a MIDI input buffer holds.
+    static constexpr int kLargestMessage = 10000;
 
     virtual ~Backend() = default;
     virtual const std::vector<std::string>& Inputs() const = 0;

@@ -189,24 +189,64 @@ TEST_F(JackMidi, ALoopThroughForwardingClientsStaysBounded)
     Close();
 }
 
-// A system-exclusive message longer than the driver's chunks, as long as
-// a MIDI input buffer holds: stored whole and echoed whole, in chunks.
+// A system-exclusive message longer than the driver's packets, up to as
+// long as a MIDI input buffer holds: stored whole and echoed whole, as the
+// one event it came as.
 TEST_F(JackMidi, ALongSysExIsStoredAndEchoedWhole)
 {
     IMultiMediaMidi* midi = KeysToSink();
     ASSERT_NE(midi, nullptr);
     ASSERT_TRUE(ThroughCarries(midi));
-    Bytes sysEx(10000, 0x22);
-    sysEx.front() = 0xF0;
-    sysEx.back() = 0xF7;
-    keys->Play(sysEx);
-    const auto received = sink->Received(5, 20);
-    ASSERT_GE(received.size(), 5u);
-    Bytes echoed;
-    for (auto part = received.begin() + 2; part != received.end(); ++part)
-        echoed.insert(echoed.end(), part->begin(), part->end());
-    EXPECT_EQ(echoed, sysEx);
-    EXPECT_EQ(midi->GetSysExLength(), 9999);
+    std::size_t heard = 2;
+    for (const std::size_t length : {std::size_t(6002), std::size_t(10000)}) {
+        SCOPED_TRACE(std::to_string(length) + " bytes");
+        Bytes sysEx(length, 0x22);
+        sysEx.front() = 0xF0;
+        sysEx.back() = 0xF7;
+        keys->Play(sysEx);
+        const auto received = sink->Received(++heard, 20);
+        ASSERT_EQ(received.size(), heard);
+        EXPECT_EQ(received.back(), sysEx);
+        EXPECT_EQ(midi->GetSysExLength(), int(length) - 1);
+        Bytes stored(length);
+        midi->ReadSysEx(stored.data());
+    }
+    Close();
+}
+
+// The server goes away and comes back; the driver takes up the new server
+// (as the program does once its audio is back) before the player and the
+// receiver stored as its ports start again there. They stay stored, and
+// the next start connects them.
+TEST_F(JackMidi, PortsLostWithTheServerAreConnectedAtTheNextStart)
+{
+    IMultiMediaMidi* midi = KeysToSink();
+    ASSERT_NE(midi, nullptr);
+    // Clients of the test close while their server still answers.
+    keys.reset();
+    sink.reset();
+    server->Kill();
+    server->StartAgain(44100, 256);
+    ASSERT_TRUE(server->Running()) << server->Log();
+    // The old server's ports are listed until the driver is on the new one.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (midi->GetInDeviceCount() > 0 && std::chrono::steady_clock::now() < end) {
+        dynamic_cast<TMidiInOut*>(driver)->Reopen();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(midi->GetInDeviceCount(), 0);
+    ASSERT_EQ(midi->GetOpenInDeviceCount(), 0);
+    keys = std::make_unique<JackMidiClient>("q9keys", false, true);
+    sink = std::make_unique<JackMidiClient>("q9sink", true, false);
+    ASSERT_TRUE(keys->Opened() && sink->Opened());
+    Close();
+    EXPECT_EQ(Stored("Midi1"), "q9keys:out");
+    EXPECT_EQ(Stored("MidiOut1"), "q9sink:in");
+    midi = Make();
+    ASSERT_NE(midi, nullptr);
+    EXPECT_EQ(midi->GetOpenInDeviceCount(), 1);
+    EXPECT_EQ(midi->GetOpenOutDeviceCount(), 1);
+    EXPECT_TRUE(ThroughCarries(midi));
     Close();
 }
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -183,6 +184,47 @@ TEST_F(Driver, ThroughEchoesFirstUnfilteredAndNeverBackToAnInputsClient)
     EXPECT_EQ(midi->GetSysExLength(), 3);
 }
 
+// What MIDI Through passed on and nothing ended since is ended on an output
+// before it closes, by the dialog or at exit; notes ended on the way, or by
+// all notes off on their channel, are not.
+TEST_F(Driver, NotesPassedOnByThroughEndBeforeTheirOutputCloses)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TMultiMediaMidi&)> close;
+        std::vector<int> outputs;
+    };
+    const Case cases[] = {
+        {"the output switched off", [](TMultiMediaMidi& m) { m.CloseOutDevice(0); }, {0}},
+        {"exit", [](TMultiMediaMidi& m) { m.CloseAll(); }, {0, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Make();
+        midi->OpenInDevice(0);
+        midi->OpenOutDevice(0);
+        midi->OpenOutDevice(1);
+        midi->OpenOutDevice(2);
+        midi->SetThrough(1);
+        ports->Play(
+            0, {0x90, 60, 100, 0x91, 64, 90, 0x92, 40, 80, 0x90, 67, 70, 0x80, 67, 0, 0x92, 41, 80, 0xB2, 123, 0});
+        ASSERT_TRUE(ports->WaitWrites(14));
+        ports->ClearWrites();
+        c.close(*midi);
+        std::vector<FakeMidiBackend::Written> offs = ports->Writes();
+        std::vector<int> outputs;
+        for (const auto& w : offs)
+            if (std::find(outputs.begin(), outputs.end(), w.output) == outputs.end())
+                outputs.push_back(w.output);
+        std::sort(outputs.begin(), outputs.end());
+        EXPECT_EQ(outputs, c.outputs) << "keys:in leads back to the client of keys:out";
+        ASSERT_EQ(offs.size(), 2 * c.outputs.size());
+        EXPECT_EQ(offs[0].bytes, (Bytes {0x80, 60, 0}));
+        EXPECT_EQ(offs[1].bytes, (Bytes {0x81, 64, 0}));
+        midi.reset();
+    }
+}
+
 // Sees how many echoes had gone out when each message was dispatched.
 class EchoWitness : public IMidiDispatch {
 public:
@@ -352,6 +394,36 @@ TEST_F(Driver, PortsOfAServerThatWentAwayOpenAgainOnABackendMadeAnew)
     again->Play(0, {0x90, 0x3C, 0x64});
     ASSERT_TRUE(document.WaitCalls(1));
     EXPECT_EQ(document.Calls(), (std::vector<DispatchRecorder::Call> {{1, 0, 0x3C, 0x64}}));
+}
+
+// Ports that were open when their server went away, whose clients the
+// server that answers again does not have yet, stay stored, so that the
+// next start opens them; one the user closes afterwards does not.
+TEST_F(Driver, PortsLostWithTheirServerStayStored)
+{
+    WriteRegistryString("Midi1", "keys:out");
+    WriteRegistryString("Midi2", "pads:out");
+    WriteRegistryString("MidiOut1", "synth:in");
+    WriteRegistryString("MidiOut2", "rec:in");
+    Make();
+    ports->serverGone = true;
+    ports->remade =
+        std::make_unique<FakeMidiBackend>(std::vector<std::string> {"pads:out"}, std::vector<std::string> {"rec:in"});
+    midi->Reopen();
+    ports = nullptr;
+    ASSERT_EQ(midi->GetOpenInDeviceCount(), 1);
+    ASSERT_EQ(midi->GetOpenOutDeviceCount(), 1);
+    midi->SaveSettings();
+    EXPECT_EQ(Stored("Midi1"), "pads:out");
+    EXPECT_EQ(Stored("Midi2"), "keys:out") << "lost with the server";
+    EXPECT_EQ(Stored("MidiOut1"), "rec:in");
+    EXPECT_EQ(Stored("MidiOut2"), "synth:in") << "lost with the server";
+    midi->CloseOutDevice(midi->GetOutDeviceId("rec:in"));
+    midi.reset();
+    EXPECT_EQ(Stored("Midi1"), "pads:out");
+    EXPECT_EQ(Stored("Midi2"), "keys:out");
+    EXPECT_EQ(Stored("MidiOut1"), "synth:in");
+    EXPECT_EQ(Stored("MidiOut2"), "(none)") << "closed by the user";
 }
 
 TEST_F(Driver, TheFactoryFallsBackToADriverWithoutDevices)

@@ -170,4 +170,48 @@ TEST_F(KeysRun, EveryWayOutLetsGoOfHeldNotesAndKeepsTheSession)
     }
 }
 
+// A player holds two notes that MIDI Through passes on to the monitor; File,
+// Exit lets go of both there before the output closes.
+TEST_F(KeysRun, NotesHeldThroughMidiThroughAreLetGoOfAtExit)
+{
+    const std::string player = server->ClientName("player");
+    const std::string pidFile = (folder() / "player.pid").string();
+    ASSERT_EQ(std::system(("JACK_DEFAULT_SERVER=" + server->Name() + " '" + Q9_JACK_NOTE + "' --hold " + player +
+                  " 0 60 64 >/dev/null 2>&1 & echo $! >'" + pidFile + "'")
+                              .c_str()),
+        0);
+    struct Ender {
+        ~Ender() { std::system(("kill $(cat '" + pid + "')").c_str()); }
+        std::string pid;
+    } ender {pidFile};
+    const auto connected = [&](const std::string& from, const std::string& to) {
+        return server->Tool("sh -c 'jack_lsp -c " + from + " | grep -q " + to + "'") == 0;
+    };
+    ASSERT_TRUE(WaitFor([&] { return server->Tool("sh -c 'jack_lsp | grep -qx " + player + ":out'") == 0; }, 20));
+    Seed("Midi1", (player + ":out").c_str());
+    WriteRegistryInt("MIDI Through", 1);
+    Start("");
+    ASSERT_TRUE(WaitFor([&] { return connected(player + ":out", "standhost-midi:midi_in"); }, 20));
+    ASSERT_TRUE(WaitFor([&] { return connected(monitor + ":input", "standhost-midi:midi_out_1"); }, 20));
+    ASSERT_EQ(std::system(("kill -USR1 $(cat '" + pidFile + "')").c_str()), 0);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return Notes() == (Lines {"on 60", "on 64"});
+        },
+        20))
+        << Notes().size() << " notes; " << server->Unfinished();
+    const std::string xwait = std::string("'") + Q9_XWAIT + "'";
+    ASSERT_EQ(std::system(("timeout 20 xdotool search --sync --onlyvisible --name '^Q9$' >/dev/null && " + xwait +
+                  " focus Q9 && xdotool key alt+f && " + xwait + " popup && xdotool key x")
+                              .c_str()),
+        0);
+    EXPECT_EQ(Ended(), 0);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return Notes() == (Lines {"on 60", "on 64", "off 60", "off 64"});
+        },
+        20))
+        << Notes().size() << " notes; " << server->Unfinished();
+}
+
 }  // namespace

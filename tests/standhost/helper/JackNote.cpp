@@ -1,32 +1,51 @@
 // jack-note CLIENT CHANNEL NOTE: a JACK client CLIENT with one MIDI output
 // "out" that plays NOTE on CHANNEL (0-15) for a quarter second every half
-// second, until it is ended. The server is JACK's default one.
+// second, until it is ended.
+// jack-note --hold CLIENT CHANNEL NOTE...: the same client, which plays each
+// NOTE on once at SIGUSR1 and holds them until it is ended.
+// The server is JACK's default one.
 #include <jack/jack.h>
 #include <jack/midiport.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 jack_port_t* out = nullptr;
 unsigned char channel = 0;
-unsigned char note = 60;
+std::vector<unsigned char> notes;
+bool hold = false;
 jack_nframes_t frame = 0;
 jack_nframes_t halfSecond = 22050;
 volatile std::sig_atomic_t ended = 0;
+volatile std::sig_atomic_t asked = 0;
+bool played = false;
+
+void Write(void* buffer, jack_nframes_t at, unsigned char status, unsigned char note)
+{
+    const unsigned char message[3] = {static_cast<unsigned char>(status | channel), note, 100};
+    jack_midi_event_write(buffer, at, message, 3);
+}
 
 int Process(jack_nframes_t frames, void*)
 {
     void* buffer = jack_port_get_buffer(out, frames);
     jack_midi_clear_buffer(buffer);
+    if (hold) {
+        if (asked && !played)
+            for (unsigned char note : notes)
+                Write(buffer, 0, 0x90, note);
+        played = played || asked;
+        return 0;
+    }
     for (jack_nframes_t i = 0; i < frames; ++i, ++frame) {
         const jack_nframes_t at = frame % halfSecond;
-        if (at == 0 || at == halfSecond / 2) {
-            const unsigned char message[3] = {static_cast<unsigned char>((at == 0 ? 0x90 : 0x80) | channel), note, 100};
-            jack_midi_event_write(buffer, i, message, 3);
-        }
+        if (at == 0 || at == halfSecond / 2)
+            Write(buffer, i, at == 0 ? 0x90 : 0x80, notes[0]);
     }
     return 0;
 }
@@ -36,15 +55,27 @@ void End(int)
     ended = 1;
 }
 
+void Ask(int)
+{
+    asked = 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 4)
+    hold = argc > 1 && std::strcmp(argv[1], "--hold") == 0;
+    char** words = argv + (hold ? 2 : 1);
+    const int count = argc - (hold ? 2 : 1);
+    if (hold ? count < 3 : count != 3)
         return 2;
-    channel = static_cast<unsigned char>(std::atoi(argv[2]) & 0x0F);
-    note = static_cast<unsigned char>(std::atoi(argv[3]) & 0x7F);
-    jack_client_t* client = jack_client_open(argv[1], JackNoStartServer, nullptr);
+    channel = static_cast<unsigned char>(std::atoi(words[1]) & 0x0F);
+    for (int i = 2; i < count; ++i)
+        notes.push_back(static_cast<unsigned char>(std::atoi(words[i]) & 0x7F));
+    std::signal(SIGTERM, End);
+    std::signal(SIGINT, End);
+    std::signal(SIGUSR1, Ask);
+    jack_client_t* client = jack_client_open(words[0], JackNoStartServer, nullptr);
     if (!client)
         return 1;
     halfSecond = jack_get_sample_rate(client) / 2;
@@ -52,8 +83,6 @@ int main(int argc, char** argv)
     jack_set_process_callback(client, Process, nullptr);
     if (!out || jack_activate(client) != 0)
         return 1;
-    std::signal(SIGTERM, End);
-    std::signal(SIGINT, End);
     while (!ended)
         pause();
     jack_client_close(client);
