@@ -126,10 +126,11 @@ private:
     void rotor(int at, bool fast) { upper_.control(std::uint32_t(at), kUpper, 65, fast ? 127 : 0); }
     void tempo(double bpm, int bars)
     {
-        conductor_.tempo(std::uint32_t(tick_), std::uint32_t(60000000.0 / bpm + 0.5));
-        // The player's tempo is 60000000 / microseconds in whole beats per
-        // minute; the length printed is the length it plays.
-        const double played = double(60000000u / std::uint32_t(60000000.0 / bpm + 0.5));
+        const std::uint32_t micros = std::uint32_t(60000000.0 / bpm + 0.5);
+        conductor_.tempo(std::uint32_t(tick_), micros);
+        // The player's tempo is 60000000 / microseconds, as the file holds
+        // it; the length printed is the length it plays.
+        const double played = 60000000.0 / micros;
         seconds_ += bars * 4 * 60.0 / played;
     }
     void note(smf::Track& track, int channel, int at, int length, int pitch, int velocity, bool zeroOff)
