@@ -105,8 +105,9 @@ private:
     bool echoDropSaid_ = false;
     TEchoedNotes echoed_;
     // Ports open when their server went away that the server that answers
-    // again does not have (yet): they stay stored, unless the user closes
-    // them, so that a start that finds them opens them. GUI thread.
+    // again does not have (yet): they stay stored, so that a start that
+    // finds them opens them, until the user opens or closes a port of that
+    // name. GUI thread.
     std::vector<TStr> lostInputs_;
     std::vector<TStr> lostOutputs_;
 };
