@@ -16,6 +16,9 @@ struct FileDialogRequest {
     std::vector<std::pair<std::string, std::string>> filters;
     // Save only: appended (after a '.') when the typed name has no extension.
     std::string defaultExtension;
+    // The window that asks (its X window; 0 for none): the chooser stays
+    // above it and opens centred on it.
+    unsigned long owner = 0;
 };
 
 struct FileDialogAnswer {
