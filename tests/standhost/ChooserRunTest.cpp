@@ -86,6 +86,27 @@ TEST_F(ChooserRun, AChooserKilledByASignalIsToldNotTakenForACancel)
     EXPECT_EQ(std::count(messages.begin(), messages.end(), told), 2) << (messages.empty() ? "" : messages[0]);
 }
 
+// An install whose sets were moved away, on a desktop with both GTKs: at
+// start the organ asks for a set in the real chooser, and with one chosen
+// there standhost starts, and keeps the folder it found them in.
+TEST_F(ChooserRun, AnInstallWithoutItsSetsStartsWithASetLocatedInTheChooser)
+{
+    Install(nullptr);
+    InstallOrgan();
+    fs::remove(folder() / "Q9 TonewheelSets");
+    fs::copy_file(Q9_CHOOSER, folder() / "q9-filedialog");
+    const std::string set = std::string(Q9_ORGAN_SETS) + "/CleanWheels.tws";
+    EXPECT_EQ(RunDriven("c=$(timeout 30 xdotool search --sync --onlyvisible --name "
+                        "'^Please Locate a tonewheel file !$') && "
+                        "xdotool windowfocus --sync $c && xdotool type --delay 2 '" +
+                      set + "' && xdotool key Return",
+                  "", kExitStep),
+        0);
+    EXPECT_TRUE(Contains(Messages(), "Can't find any tonewheel file!"));
+    EXPECT_FALSE(Contains(Messages(), "Couldn't initialize")) << Messages().back();
+    EXPECT_EQ(fs::path(Stored("TonewheelDir")), fs::path(Q9_ORGAN_SETS));
+}
+
 // The choosers the real chooser program shows: the desktop's as a desktop
 // has it (GTK 2 beside GTK 3) and as a machine with GTK 2 alone has it, our
 // toolkit chooser where GTK 3 alone or no GTK is there, and the toolkit's
