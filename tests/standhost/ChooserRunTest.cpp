@@ -212,6 +212,22 @@ TEST_P(RealChooserRun, SaveAsAgainReplacesTheNameAndAsksBeforeReplacing)
     EXPECT_EQ(ReadLines(folder() / "focus.txt"), question) << "and the keyboard";
 }
 
+// Open Session in the real chooser: a session's name typed and Return give
+// the organ that session's state.
+TEST_P(RealChooserRun, ANameTypedOpensThatSession)
+{
+    EXPECT_EQ(Run("", kExitStep), 0);
+    fs::rename(folder() / "LastSession.q9s", folder() / "take.q9s");
+    fs::remove(folder() / "trace.log");
+    EXPECT_EQ(RunDriven("pick o; "
+                        "c=$(timeout 20 xdotool search --sync --onlyvisible --name '^Open$') && "
+                        "xdotool windowfocus --sync $c && xdotool type --delay 2 take.q9s && xdotool key Return; "
+                        "for i in $(seq 100); do grep -q '^24 ' trace.log && break; sleep 0.1; done; "
+                        "pick x"),
+        0);
+    EXPECT_EQ(Calls(24), (Lines {"0 16 0"}));
+}
+
 // The chooser is one of standhost's windows to the desktop: it carries
 // standhost's class, and is transient for the main window, which asked.
 TEST_P(RealChooserRun, TheChooserCarriesStandhostsClassAndBelongsToItsWindow)
