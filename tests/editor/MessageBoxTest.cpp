@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <string>
@@ -51,6 +54,33 @@ TEST(MessageBox, AUserAnswersTheDialogOnTheDisplay)
         ASSERT_EQ(shown.wait_for(std::chrono::seconds(20)), std::future_status::ready) << caption;
         EXPECT_EQ(shown.get(), c.answer) << caption;
     }
+}
+
+// The box is one of the asking program's windows to the desktop: it carries
+// that program's class, as the program's own windows do.
+TEST(MessageBox, TheBoxCarriesTheClassOfTheProgramThatAsks)
+{
+    if (!std::getenv("DISPLAY") || !haveXdotool())
+        GTEST_SKIP() << "needs a display and xdotool (the CI runs this under xvfb-run)";
+    setenv("Q9_FILEDIALOG_PROGRAM", Q9_CHOOSER, 1);
+    const std::string caption = "Orvex Q9 class";
+    auto shown = std::async(std::launch::async,
+        [&] { return ChooserProgram::ShowMessage("Which class?", caption.c_str(), msgbox::kPlain, 0); });
+    const std::string classOf =
+        "'" + std::string(Q9_XWAIT) + "' focus '" + caption + "' && xprop -id $(xdotool getwindowfocus) WM_CLASS";
+    std::string told;
+    if (FILE* pipe = popen(classOf.c_str(), "r")) {
+        for (int c; (c = std::fgetc(pipe)) != EOF;)
+            told += static_cast<char>(c);
+        pclose(pipe);
+    }
+    EXPECT_TRUE(pressIn(caption, "Return"));
+    ASSERT_EQ(shown.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(shown.get(), msgbox::kAnswerOk);
+    std::string name = program_invocation_short_name;
+    std::string className = name;
+    className[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(className[0])));
+    EXPECT_EQ(told, "WM_CLASS(STRING) = \"" + name + "\", \"" + className + "\"\n");
 }
 
 TEST(MessageBox, WithoutADisplayTheSinkFallsBackToStandardError)
