@@ -119,7 +119,11 @@ Outcome Collect(const std::string& program, pid_t child, int output)
     outcome.ran = true;
     // A host that ignores SIGCHLD reaps the program itself (ECHILD); its
     // output is then the only answer there is.
-    if (waited == child && WIFSIGNALED(status)) {
+    // Ended by a signal that asks a program to end (as at logout) it failed
+    // at nothing: that is a cancel; any other signal is a crash.
+    const bool crashed = waited == child && WIFSIGNALED(status) && WTERMSIG(status) != SIGTERM &&
+        WTERMSIG(status) != SIGINT && WTERMSIG(status) != SIGHUP;
+    if (crashed) {
         const int signal = WTERMSIG(status);
         outcome.failure = program + " was ended by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")";
     } else if (waited == child && WIFEXITED(status) && WEXITSTATUS(status) == kNotShown) {

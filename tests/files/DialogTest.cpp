@@ -202,6 +202,7 @@ TEST(ChooserProgram, AChooserThatCouldNotBeShownIsToldNotTakenForACancel)
         {"its status for it", "", "exit 3", false, " could not show it.", {"", "toolkit"}},
         {"a wrong argument", "", "exit 2", false, " ended with status 2.", {"", "toolkit"}},
         {"a signal to the toolkit's own", "toolkit", "kill -KILL $$", false, " was ended by signal 9", {"toolkit"}},
+        {"a request to end", "", "kill -TERM $$", false, nullptr, {""}},
         {"the tests' mode", "cancel", "kill -KILL $$", false, nullptr, {}},
     };
     msgbox::Use(msgbox::Backend::Record);
