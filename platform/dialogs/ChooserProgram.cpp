@@ -232,6 +232,6 @@ int ChooserProgram::ShowMessage(const char* text, const char* caption, int kind,
     if (!display || !*display) {
         return -1;
     }
-    const Outcome outcome = Spawn({"message", std::to_string(kind), caption, text}, 0);
+    const Outcome outcome = Spawn({"message", std::to_string(kind), caption, text}, CurrentMessageOwner());
     return outcome.answer.chosen ? std::atoi(outcome.answer.path.c_str()) : -1;
 }

@@ -43,6 +43,11 @@ using FileDialogLoop = std::function<void(const std::function<bool()>& answered)
 void SetFileDialogLoop(FileDialogLoop loop);
 const FileDialogLoop& CurrentFileDialogLoop();
 
+// The window the message boxes of our dialog program belong to (its X
+// window; 0 for none): the organ's open editor. Any thread may read it.
+void SetMessageOwner(unsigned long window);
+unsigned long CurrentMessageOwner();
+
 // Replaces the backend, for tests; null restores the chooser program. Used on
 // the GUI thread only.
 void SetFileDialogBackend(FileDialogBackend* backend);
