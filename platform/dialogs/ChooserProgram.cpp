@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/msgbox/MessageSink.h"
 #include "src/module/ModulePath.h"
@@ -72,7 +74,7 @@ std::vector<char*> ToolkitEnvironment()
     static char toolkit[] = "Q9_FILEDIALOG=toolkit";
     std::vector<char*> variables;
     for (char** variable = environ; *variable; ++variable) {
-        if (std::strncmp(*variable, "Q9_FILEDIALOG=", 14) != 0) {
+        if (!std::string_view(*variable).starts_with("Q9_FILEDIALOG=")) {
             variables.push_back(*variable);
         }
     }
