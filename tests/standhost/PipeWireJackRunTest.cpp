@@ -28,12 +28,41 @@ protected:
         if (!PipeWireServer::Installed() || std::system("command -v pw-jack jack_lsp >/dev/null") != 0)
             GTEST_SKIP() << "PipeWire's JACK is not installed (pipewire-jack, jackd2)";
         Install(Q9_TRACE_PLUGIN);
+        UseALateSessionManager();
         server = std::make_unique<PipeWireServer>();
         ASSERT_TRUE(server->Running()) << server->Log();
         Seed("AudioPort", "ASIO");
         // pw-jack puts PipeWire's libjack in the place of JACK's, as a user
         // starts a JACK program on a desktop.
         environment = server->Environment() + " Q9_LATE_CYCLES_LOG=late.txt pw-jack";
+    }
+
+    void TearDown() override
+    {
+        if (!path.empty())
+            setenv("PATH", path.c_str(), 1);
+    }
+
+    // The server's session manager as a desktop starts it: once the daemon
+    // answers (it gives up on one that does not listen yet). After a restart
+    // (the file "late" beside it) it also waits, as a desktop's does while
+    // it looks for its sound cards, until a client "standhost" has been on
+    // the server (10 s at most each): the program then has tried a server
+    // that answers without the sink's ports.
+    void UseALateSessionManager()
+    {
+        path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin";
+        const fs::path bin = SessionManagerFolder();
+        fs::create_directory(bin);
+        std::ofstream(bin / "wireplumber")
+            << "#!/bin/bash\n"
+            << "timeout 10 bash -c 'until pw-cli info 0 >/dev/null 2>&1; do sleep 0.1; done'\n"
+            << R"([ -e "$(dirname "$0")/late" ] && timeout 10 bash -c 'until grep -q -m1 "client.name = \"standhost\"" )"
+            << R"(< <(timeout 10 pw-mon 2>/dev/null); do sleep 0.1; done')"
+            << "\n"
+            << "PATH='" << path << "' exec wireplumber \"$@\"\n";
+        fs::permissions(bin / "wireplumber", fs::perms::owner_all);
+        setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
     }
 
     bool PortExists(const std::string& port) const
@@ -67,27 +96,18 @@ protected:
         return failure.str();
     }
 
-    // Starts the server again with a session manager that makes the sink's
-    // ports late, as a desktop's does while it looks for its sound cards: it
-    // begins once a client "standhost" has been on the server (10 s at
-    // most), that is once the program has tried a server without them.
+    // The server started again with its session manager held back until the
+    // program has tried the server without the sink's ports.
     void StartAgainWithALateSink()
     {
-        const fs::path bin = folder() / "late-sink";
-        fs::create_directory(bin);
-        const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin";
-        std::ofstream(bin / "wireplumber") << "#!/bin/bash\n"
-                                           << R"(timeout 10 bash -c 'until grep -q -m1 "client.name = \"standhost\"" )"
-                                           << R"(< <(timeout 10 pw-mon 2>/dev/null); do sleep 0.1; done')"
-                                           << "\n"
-                                           << "PATH='" << path << "' exec wireplumber \"$@\"\n";
-        fs::permissions(bin / "wireplumber", fs::perms::owner_all);
-        setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+        std::ofstream(SessionManagerFolder() / "late").flush();
         server->StartAgain();
-        setenv("PATH", path.c_str(), 1);
     }
 
+    fs::path SessionManagerFolder() const { return folder() / "session-manager"; }
+
     std::unique_ptr<PipeWireServer> server;
+    std::string path;
 };
 
 // PipeWire is killed under the playing program and started again, as a
