@@ -100,9 +100,19 @@ int JackLibrary::Load(const char* name, ChannelInfo* infos, DriverData* data)
     client_ = OpenClient(kClientName, server_);
     if (!client_)
         return kLoadNotPresent;
-    gone_ = false;
     capture_ = PhysicalPorts(client_, JackPortIsOutput, kMaxInputs);
     playback_ = PhysicalPorts(client_, JackPortIsInput, kMaxOutputs);
+    // A sound server that starts again may answer before its sound card's
+    // ports are there (PipeWire's session manager makes them a moment
+    // later): until they are, the server is still away for us, and the
+    // port keeps trying.
+    if (gone_.load() && playback_.empty()) {
+        jack_client_close(client_);
+        client_ = nullptr;
+        capture_.clear();
+        return kLoadNotPresent;
+    }
+    gone_ = false;
     const int inputs = int(capture_.size());
     for (int i = 0; i < inputs; ++i)
         Describe(infos[i], i, 1, capture_[i]);

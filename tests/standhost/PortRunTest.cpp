@@ -2,6 +2,7 @@
 // settings seeded in a fresh folder, the trace plug-in in place of Q9.001,
 // the sound captured where it leaves the program and measured.
 #include "JackServer.h"
+#include "LateLog.h"
 #include "Paced.h"
 #include "RawCapture.h"
 #include "SoundAnalysis.h"
@@ -178,37 +179,6 @@ TEST_F(PortRun, TheSoundCardPlaysTheSineWithoutAGap)
     }
 }
 
-// The late cycles the program wrote to its log: their count, when it was
-// written, and a line for each of the first ones.
-struct LateLog {
-    long count = -1;
-    long long written = 0;
-    Lines cycles;
-
-    // Those that ended within from and to, each by its line; once more were
-    // late than have lines, all since before, which the log read then gave.
-    Lines Within(long long from, long long to, long before) const
-    {
-        if (count > long(cycles.size()))
-            return Lines(std::size_t(count - before), "one past those with a line");
-        Lines within;
-        for (const std::string& line : cycles) {
-            long long at = 0;
-            if (std::sscanf(line.c_str(), "ended at %lld", &at) == 1 && at >= from && at <= to)
-                within.push_back(line);
-        }
-        return within;
-    }
-};
-
-std::string Joined(const Lines& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += "\n  " + line;
-    return text;
-}
-
 // A JACK server of the test's own is the machine's default one. The program
 // keeps its own late cycles in late.txt while it runs.
 class JackServerRun : public PortRun {
@@ -229,15 +199,7 @@ protected:
         return server->Tool("sh -c 'jack_lsp | grep -qx " + port + "'") == 0;
     }
 
-    LateLog ReadLateLog() const
-    {
-        LateLog log;
-        const Lines lines = ReadLines(folder() / "late.txt");
-        if (lines.empty() || std::sscanf(lines[0].c_str(), "late cycles: %ld at %lld", &log.count, &log.written) != 2)
-            return {};
-        log.cycles.assign(lines.begin() + 1, lines.end());
-        return log;
-    }
+    LateLog ReadLateLog() const { return ::ReadLateLog(folder() / "late.txt"); }
 
     // The late cycles of the program's last run, as it wrote them at its
     // end, where the test heard the whole run; a test that measured through
