@@ -28,6 +28,10 @@ class IDoneSink {
 public:
     virtual ~IDoneSink() = default;
     virtual void HeaderDone() = 0;
+    // The device went away (its sound server ended, its card was pulled):
+    // its side has stopped and takes no more buffers until it is opened
+    // again. why is a static text, told once.
+    virtual void Gone([[maybe_unused]] const char* why) { }
 };
 
 // The spans of one lock of the output ring: the second is null unless the
