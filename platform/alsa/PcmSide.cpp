@@ -29,14 +29,18 @@ bool Configure(snd_pcm_t* pcm)
     if (!SetWaveFormat(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED))
         return false;
     // Devices with fixed periods (a sound server's, for one) refuse the
-    // sizes asked for; they run on their own.
+    // sizes asked for; they run on their own. The period comes first: a
+    // device whose buffer cannot hold the time asked for (a JACK server's,
+    // at most so many of its periods) would otherwise be left to choose a
+    // period itself, as long as the whole of a short play-ahead and more,
+    // and it plays nothing until a period is full.
     snd_pcm_hw_params_t* sized = nullptr;
     snd_pcm_hw_params_alloca(&sized);
     snd_pcm_hw_params_copy(sized, hw);
     unsigned period = kPeriodMicroseconds;
     unsigned buffer = kBufferMicroseconds;
-    const bool fits = snd_pcm_hw_params_set_buffer_time_near(pcm, sized, &buffer, nullptr) >= 0 &&
-        snd_pcm_hw_params_set_period_time_near(pcm, sized, &period, nullptr) >= 0 && snd_pcm_hw_params(pcm, sized) >= 0;
+    const bool fits = snd_pcm_hw_params_set_period_time_near(pcm, sized, &period, nullptr) >= 0 &&
+        snd_pcm_hw_params_set_buffer_time_near(pcm, sized, &buffer, nullptr) >= 0 && snd_pcm_hw_params(pcm, sized) >= 0;
     if (!fits && snd_pcm_hw_params(pcm, hw) < 0)
         return false;
     snd_pcm_sw_params_t* sw = nullptr;
