@@ -1,0 +1,114 @@
+// The sound-card port on a desktop's sound server: a user-level PipeWire
+// daemon of the test's own, reached through ALSA's pipewire and pulse
+// plug-ins, and ALSA's jack plug-in beside them with no JACK server
+// running, as a desktop's configuration lists them all.
+#include "AlsaHome.h"
+#include "PipeWireServer.h"
+#include "PortFixture.h"
+#include "SoundAnalysis.h"
+#include "TMultiMedia.h"
+#include "TSinePlugIn.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <span>
+#include <thread>
+
+namespace {
+
+class SoundServer : public PortFixture {
+protected:
+    void SetUp() override
+    {
+        if (!PipeWireServer::Installed())
+            GTEST_SKIP() << "PipeWire is not installed";
+        PortFixture::SetUp();
+        ensemble.plugIn = &sine;
+        server = std::make_unique<PipeWireServer>();
+        ASSERT_TRUE(server->Running()) << server->Log();
+        server->BeTheDefault();
+        // JACK's server is one that never runs.
+        setenv("JACK_DEFAULT_SERVER", ("q9-none-" + std::to_string(getpid())).c_str(), 1);
+        home.Use("pcm.!default { type pipewire hint { show on description \"PipeWire\" } }\n"
+                 "pcm.pulse { type pulse hint { show on description \"PulseAudio\" } }\n"
+                 "pcm.jack { type jack playback_ports { 0 system:playback_1 1 system:playback_2 } "
+                 "hint { show on description \"JACK\" } }\n"
+                 "pcm.q9jack { type plug slave.pcm \"jack\" hint { show on description \"JACK, converted\" } }\n");
+    }
+    void TearDown() override
+    {
+        unsetenv("JACK_DEFAULT_SERVER");
+        PortFixture::TearDown();
+    }
+
+    std::vector<std::string> Outputs(IMultiMedia& port) const
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < port.GetOutPortCount(); ++i)
+            names.push_back(port.GetOutPortName(i).Text());
+        return names;
+    }
+
+    AlsaHome home;
+    TSinePlugIn sine {1000.0, 0.25f};
+    std::unique_ptr<PipeWireServer> server;
+};
+
+// The list holds what can play, and says nothing while it is made: the
+// JACK devices are judged without a server being asked (which would have
+// JACK print that none runs), and PulseAudio's plug-in, which cannot be
+// mapped, is no entry of the output ring.
+TEST_F(SoundServer, ListingSaysNothingAndOffersWhatCanPlay)
+{
+    ::testing::internal::CaptureStderr();
+    IMultiMedia* port = NewMultiMedia(&ensemble, wave::Alsa());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::vector<std::string> outputs = Outputs(*port);
+    port->Destroy();
+    EXPECT_EQ(said, "");
+    const std::vector<std::string> expected = {
+        "None", "MME: default", "MME: pulse", "MME: q9jack", "DirectSound: default"};
+    EXPECT_EQ(outputs, expected);
+}
+
+// Every entry plays the sine at its pitch at the dialog's shortest and
+// longest play-ahead, heard where the server's sink plays it.
+TEST_F(SoundServer, EveryEntryPlaysAtTheShortestAndTheLongestPlayAhead)
+{
+    for (const char* entry : {"MME: default", "MME: pulse", "DirectSound: default"})
+        for (const int playAhead : {TMultiMedia::kFewestMilliseconds, TMultiMedia::kMostMilliseconds}) {
+            SCOPED_TRACE(std::string(entry) + " at " + std::to_string(playAhead) + " ms");
+            WriteRegistryString("MmeOutPort", entry);
+            WriteRegistryInt("MmeOutDelay", playAhead);
+            PipeWireRecorder recorder(*server);
+            ASSERT_TRUE(recorder.Ready());
+            IMultiMedia* port = NewMultiMedia(&ensemble, wave::Alsa());
+            ensemble.connected = port;
+            port->Start();
+            // A second of sound, half a second after the first: the server
+            // matches the stream's rate to its clock meanwhile.
+            const double rate = server->Rate();
+            std::vector<float> left;
+            std::ptrdiff_t first = 0;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            do {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                left = recorder.Left();
+                first =
+                    std::find_if(left.begin(), left.end(), [](float v) { return std::fabs(v) > 1e-3f; }) - left.begin();
+            } while (
+                double(left.size() - std::size_t(first)) < rate * 1.5 && std::chrono::steady_clock::now() < deadline);
+            port->Stop();
+            port->Destroy();
+            ASSERT_GE(double(left.size() - std::size_t(first)), rate * 1.5) << "sound heard";
+            const std::span<const float> heard =
+                std::span<const float>(left).subspan(std::size_t(first) + std::size_t(rate / 2), std::size_t(rate));
+            // A short play-ahead may leave gaps on a loaded machine, never
+            // a wrong pitch: the pitch is measured between them.
+            EXPECT_NEAR(sound::sineFrequencyInBlocks(heard, 1024, rate), 1000.0, 1.0);
+            EXPECT_GT(sound::rms(heard), 0.1);
+        }
+}
+
+}  // namespace
