@@ -85,9 +85,8 @@ protected:
     // What is wrong with two seconds of what the sink plays, once sound
     // reaches it: the held A4 at its pitch and level; empty when nothing is.
     // The server matches a new stream's rate to its own clock over its first
-    // half second or so, and a loaded machine may break a quarter second
-    // up: the pitch is the median of the quarter seconds from half a second
-    // after the first sound on.
+    // half second or so, and a loaded machine may leave a gap: the pitch is
+    // measured from half a second after the first sound on, between gaps.
     std::string A4Failure() const
     {
         PipeWireRecorder recorder(*server);
@@ -97,29 +96,19 @@ protected:
             return std::find_if(left.begin(), left.end(), [](float v) { return std::fabs(v) > 1e-3f; }) - left.begin();
         };
         const double rate = server->Rate();
-        const std::size_t quarter = std::size_t(rate / 4);
         std::vector<float> left;
         if (!WaitFor(
                 [&] {
                     left = recorder.Left();
-                    return long(left.size()) - first(left) >= long(10 * quarter);
+                    return double(long(left.size()) - first(left)) >= rate * 2.5;
                 },
                 20))
             return "no sound for two seconds and a half within 20 s";
-        const std::span<const float> heard =
-            std::span<const float>(left).subspan(std::size_t(first(left)) + 2 * quarter, 8 * quarter);
-        std::vector<double> pitches;
-        for (std::size_t from = 0; from < heard.size(); from += quarter)
-            pitches.push_back(sound::peakFrequency(heard.subspan(from, quarter), rate, 100.0, 2000.0));
-        std::vector<double> sorted = pitches;
-        std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() / 2), sorted.end());
+        const std::span<const float> heard = std::span<const float>(left).subspan(
+            std::size_t(first(left)) + std::size_t(rate / 2), std::size_t(rate * 2));
         std::ostringstream failure;
-        if (std::fabs(sorted[sorted.size() / 2] - kA4) > 1.0) {
-            failure << "A4 at " << sorted[sorted.size() / 2] << " Hz (by quarter seconds:";
-            for (const double pitch : pitches)
-                failure << " " << pitch;
-            failure << "); ";
-        }
+        if (const double pitch = sound::sineFrequencyInBlocks(heard, 1024, rate); std::fabs(pitch - kA4) > 1.0)
+            failure << "A4 at " << pitch << " Hz; ";
         if (const double level = sound::rms(heard); level < 0.1)
             failure << "A4 at " << level << " rms; ";
         return failure.str();
