@@ -89,10 +89,10 @@ public:
         const std::string* name = Pick(ringDevices_, device);
         return name ? *name : std::string();
     }
-    bool RingOpen(int device, int minimumFrames) override
+    bool RingOpen(int device, int minimumFrames, IDoneSink* sink) override
     {
         const std::string* name = Pick(ringDevices_, device);
-        return name && ring_.Open(*name, minimumFrames);
+        return name && ring_.Open(*name, minimumFrames, sink);
     }
     void RingClose() override { ring_.Close(); }
     void RingStart() override { ring_.Start(); }

@@ -83,8 +83,9 @@ public:
     // Empty: not listed.
     virtual std::string RingDeviceName(int device) = 0;
     // The ring holds at least minimumFrames, a multiple of 8 frames, so that
-    // spans of whole 8-frame groups never split at the wrap.
-    virtual bool RingOpen(int device, int minimumFrames) = 0;
+    // spans of whole 8-frame groups never split at the wrap. The sink hears
+    // (on the timer's thread) when the ring's device goes away.
+    virtual bool RingOpen(int device, int minimumFrames, IDoneSink* sink) = 0;
     virtual void RingClose() = 0;
     virtual void RingStart() = 0;
     virtual void RingStop() = 0;

@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <span>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -48,6 +50,46 @@ protected:
         for (int i = 0; i < port.GetOutPortCount(); ++i)
             names.push_back(port.GetOutPortName(i).Text());
         return names;
+    }
+
+    // What is wrong with a second of the sine as the sink plays it, half a
+    // second after its first sound (the server matches the stream's rate to
+    // its clock meanwhile); empty when nothing is. A short play-ahead may
+    // leave gaps on a loaded machine, never a wrong pitch: the pitch is
+    // measured between them.
+    std::string SineFailure(const PipeWireRecorder& recorder) const
+    {
+        const double rate = server->Rate();
+        std::vector<float> left;
+        std::ptrdiff_t first = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        do {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            left = recorder.Left();
+            first = std::find_if(left.begin(), left.end(), [](float v) { return std::fabs(v) > 1e-3f; }) - left.begin();
+        } while (double(left.size() - std::size_t(first)) < rate * 1.5 && std::chrono::steady_clock::now() < deadline);
+        if (double(left.size() - std::size_t(first)) < rate * 1.5)
+            return "no sound for a second and a half within 20 s";
+        const std::span<const float> heard =
+            std::span<const float>(left).subspan(std::size_t(first) + std::size_t(rate / 2), std::size_t(rate));
+        std::ostringstream failure;
+        if (const double pitch = sound::sineFrequencyInBlocks(heard, 1024, rate); std::fabs(pitch - 1000.0) > 1.0)
+            failure << "the sine at " << pitch << " Hz; ";
+        if (const double level = sound::rms(heard); level < 0.1)
+            failure << "the sine at " << level << " rms; ";
+        return failure.str();
+    }
+
+    // Runs the GUI's calls that the port posts, as the host's loop does, until
+    // done holds.
+    bool PollUntil(const std::function<bool()>& done) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            WaveGuiPoll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return done();
     }
 
     AlsaHome home;
@@ -86,29 +128,38 @@ TEST_F(SoundServer, EveryEntryPlaysAtTheShortestAndTheLongestPlayAhead)
             IMultiMedia* port = NewMultiMedia(&ensemble, wave::Alsa());
             ensemble.connected = port;
             port->Start();
-            // A second of sound, half a second after the first: the server
-            // matches the stream's rate to its clock meanwhile.
-            const double rate = server->Rate();
-            std::vector<float> left;
-            std::ptrdiff_t first = 0;
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            do {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                left = recorder.Left();
-                first =
-                    std::find_if(left.begin(), left.end(), [](float v) { return std::fabs(v) > 1e-3f; }) - left.begin();
-            } while (
-                double(left.size() - std::size_t(first)) < rate * 1.5 && std::chrono::steady_clock::now() < deadline);
+            EXPECT_EQ(SineFailure(recorder), "");
             port->Stop();
             port->Destroy();
-            ASSERT_GE(double(left.size() - std::size_t(first)), rate * 1.5) << "sound heard";
-            const std::span<const float> heard =
-                std::span<const float>(left).subspan(std::size_t(first) + std::size_t(rate / 2), std::size_t(rate));
-            // A short play-ahead may leave gaps on a loaded machine, never
-            // a wrong pitch: the pitch is measured between them.
-            EXPECT_NEAR(sound::sineFrequencyInBlocks(heard, 1024, rate), 1000.0, 1.0);
-            EXPECT_GT(sound::rms(heard), 0.1);
         }
+}
+
+// The server killed under the playing port and started again a moment
+// later: the port goes down once and says so once, and the sine plays
+// again, on the written output as on the ring.
+TEST_F(SoundServer, EachOutputComesBackAfterTheServerRestarts)
+{
+    for (const char* entry : {"MME: default", "DirectSound: default"}) {
+        SCOPED_TRACE(entry);
+        msgbox::ClearRecorded();
+        WriteRegistryString("MmeOutPort", entry);
+        WriteRegistryInt("MmeOutDelay", 100);
+        auto* port = dynamic_cast<TMultiMedia*>(NewMultiMedia(&ensemble, wave::Alsa()));
+        ensemble.connected = port;
+        port->Start();
+        EXPECT_EQ(SineFailure(PipeWireRecorder(*server)), "");
+        server->Kill();
+        EXPECT_TRUE(PollUntil([&] { return port->Away(); }));
+        server->StartAgain();
+        ASSERT_TRUE(server->Running()) << server->Log();
+        EXPECT_TRUE(PollUntil([&] { return !port->Away(); }));
+        EXPECT_EQ(SineFailure(PipeWireRecorder(*server)), "");
+        port->Stop();
+        port->Destroy();
+        const std::vector<msgbox::Shown> shown = msgbox::Recorded();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text.rfind("The sound card has gone away: " + std::string(entry), 0), 0u) << shown[0].text;
+    }
 }
 
 }  // namespace

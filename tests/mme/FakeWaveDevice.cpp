@@ -92,7 +92,7 @@ void FakeWaveDevice::StopTimer()
     tick_ = nullptr;
 }
 
-bool FakeWaveDevice::RingOpen(int device, int minimumFrames)
+bool FakeWaveDevice::RingOpen(int device, int minimumFrames, wave::IDoneSink*)
 {
     calls.push_back("RingOpen " + std::to_string(device));
     if (halfDuplex && inputOpen_)

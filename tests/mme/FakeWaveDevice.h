@@ -70,7 +70,7 @@ public:
     wave::RingLoad LoadRing() override { return ringLoad; }
     int RingDeviceCount() override { return int(rings.size()); }
     std::string RingDeviceName(int device) override { return rings.at(std::size_t(device)); }
-    bool RingOpen(int device, int minimumFrames) override;
+    bool RingOpen(int device, int minimumFrames, wave::IDoneSink* sink) override;
     void RingClose() override;
     void RingStart() override { ringRunning_ = true; }
     void RingStop() override { ringRunning_ = false; }

@@ -156,8 +156,8 @@ bool TMultiMedia::OpenRing()
 {
     // Room for the longest queue and the pump's window above it, so that a
     // longer play-ahead set while the ring plays still fits.
-    return backend_.RingOpen(
-        outputs_[std::size_t(outPort_)].id, (kMostMilliseconds / kBlockMilliseconds + kQueueWindow + 2) * kLongFrames);
+    return backend_.RingOpen(outputs_[std::size_t(outPort_)].id,
+        (kMostMilliseconds / kBlockMilliseconds + kQueueWindow + 2) * kLongFrames, &outputSink_);
 }
 
 void TMultiMedia::CloseInput()
