@@ -127,7 +127,6 @@ TEST_F(SoundServerRun, TheSoundCardPortComesBackAfterTheServerRestarts)
     for (const char* device : {"default", "pulse"}) {
         SCOPED_TRACE(device);
         Seed("MmeOutPort", device);
-        Seed("MmeOutDelay", "100");
         Start("notes");
         HoldA4();
         EXPECT_EQ(A4Failure(), "");
