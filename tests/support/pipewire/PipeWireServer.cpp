@@ -1,6 +1,8 @@
 #include "PipeWireServer.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -252,7 +254,7 @@ int PipeWireServer::Tool(const std::string& arguments) const
     return std::system(command.c_str());
 }
 
-PipeWireRecorder::PipeWireRecorder(const PipeWireServer& server)
+PipeWireRecorder::PipeWireRecorder(const PipeWireServer& server) : rate_(server.Rate())
 {
     static int serial = 0;
     const std::string name = "q9-recorder-" + std::to_string(++serial);
@@ -317,4 +319,23 @@ std::vector<float> PipeWireRecorder::Left() const
     for (std::size_t i = 0; i < left.size(); ++i)
         std::memcpy(&left[i], bytes.data() + i * 2 * sizeof(float), sizeof(float));
     return left;
+}
+
+std::vector<float> PipeWireRecorder::Sound(double skip, double seconds, int limit) const
+{
+    const std::size_t from = std::size_t(skip * rate_);
+    const std::size_t length = std::size_t(seconds * rate_);
+    std::vector<float> left;
+    std::size_t first = 0;
+    WaitUntil(
+        [&] {
+            left = Left();
+            first = std::size_t(
+                std::find_if(left.begin(), left.end(), [](float v) { return std::fabs(v) > 1e-3f; }) - left.begin());
+            return left.size() >= first + from + length;
+        },
+        std::chrono::seconds(limit));
+    if (left.size() < first + from + length)
+        return {};
+    return std::vector<float>(left.begin() + long(first + from), left.begin() + long(first + from + length));
 }

@@ -78,10 +78,15 @@ public:
     long Recorded() const;
     // The left channel recorded so far, from the first frame on.
     std::vector<float> Left() const;
+    // Waits until the left channel holds seconds of sound from skip seconds
+    // after its first sound (above a thousandth of full scale) on, and
+    // answers them; empty when they were not there within the limit.
+    std::vector<float> Sound(double skip, double seconds, int limit = 20) const;
 
 private:
     std::size_t DataStart() const;
 
     std::filesystem::path file_;
+    int rate_;
     int pid_ = -1;
 };
