@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
-#include <span>
 #include <sstream>
 #include <thread>
 
@@ -59,21 +58,12 @@ protected:
     // measured between them.
     std::string SineFailure(const PipeWireRecorder& recorder) const
     {
-        const double rate = server->Rate();
-        std::vector<float> left;
-        std::ptrdiff_t first = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        do {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            left = recorder.Left();
-            first = std::find_if(left.begin(), left.end(), [](float v) { return std::fabs(v) > 1e-3f; }) - left.begin();
-        } while (double(left.size() - std::size_t(first)) < rate * 1.5 && std::chrono::steady_clock::now() < deadline);
-        if (double(left.size() - std::size_t(first)) < rate * 1.5)
+        const std::vector<float> heard = recorder.Sound(0.5, 1.0);
+        if (heard.empty())
             return "no sound for a second and a half within 20 s";
-        const std::span<const float> heard =
-            std::span<const float>(left).subspan(std::size_t(first) + std::size_t(rate / 2), std::size_t(rate));
         std::ostringstream failure;
-        if (const double pitch = sound::sineFrequencyInBlocks(heard, 1024, rate); std::fabs(pitch - 1000.0) > 1.0)
+        if (const double pitch = sound::sineFrequencyInBlocks(heard, 1024, server->Rate());
+            std::fabs(pitch - 1000.0) > 1.0)
             failure << "the sine at " << pitch << " Hz; ";
         if (const double level = sound::rms(heard); level < 0.1)
             failure << "the sine at " << level << " rms; ";

@@ -90,22 +90,10 @@ protected:
     std::string A4Failure() const
     {
         PipeWireRecorder recorder(*server);
-        if (!recorder.Ready())
-            return "the recording did not begin";
-        const auto first = [&](const std::vector<float>& left) {
-            return std::find_if(left.begin(), left.end(), [](float v) { return std::fabs(v) > 1e-3f; }) - left.begin();
-        };
-        const double rate = server->Rate();
-        std::vector<float> left;
-        if (!WaitFor(
-                [&] {
-                    left = recorder.Left();
-                    return double(long(left.size()) - first(left)) >= rate * 2.5;
-                },
-                20))
+        const std::vector<float> heard = recorder.Sound(0.5, 2.0);
+        if (heard.empty())
             return "no sound for two seconds and a half within 20 s";
-        const std::span<const float> heard = std::span<const float>(left).subspan(
-            std::size_t(first(left)) + std::size_t(rate / 2), std::size_t(rate * 2));
+        const double rate = server->Rate();
         std::ostringstream failure;
         if (const double pitch = sound::sineFrequencyInBlocks(heard, 1024, rate); std::fabs(pitch - kA4) > 1.0)
             failure << "A4 at " << pitch << " Hz; ";
