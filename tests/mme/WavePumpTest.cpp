@@ -190,8 +190,10 @@ TEST_F(WavePump, ADeviceThatWentAwayIsSaidOnceAndPlaysAgainOnceItOpens)
     device.Advance(200);
     device.GoAway();
     device.failingOutputs = {0};
+    const int suspends = sine.suspends.load();
     WaveGuiPoll();
     EXPECT_TRUE(p.Away());
+    EXPECT_EQ(sine.suspends.load(), suspends + 1) << "the plug-in was not suspended: its notes still sound";
     EXPECT_FALSE(device.TimerRunning());
     EXPECT_EQ(ensemble.suspends.load(), 1);
     ASSERT_EQ(Messages().size(), 1u);
