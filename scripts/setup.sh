@@ -11,13 +11,13 @@ if [ "${1:-}" != program ]; then
   # small sound font that satisfies its dependency). locales: the German
   # locale, whose decimal comma the number formatting must ignore.
   # libgtk2.0-0 and libgtk-3-0: both GTKs, as a desktop has them, for the
-  # file chooser's tests (the program itself needs neither). pipewire,
-  # wireplumber, dbus, pipewire-jack: a desktop's sound server of the tests'
-  # own, and programs run on it under PipeWire's JACK (pw-jack).
+  # file chooser's tests (the program itself needs neither). The desktop's
+  # sound server that the sound ports' tests start: PipeWire with its ALSA
+  # and JACK plug-ins, its session manager and a session bus.
   packages+=(clang-format clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
              libasound2-plugins libsndfile1-dev jackd2 xvfb xauth xdotool imagemagick x11-utils amsynth dpf-plugins-vst
              planetblupi-music-midi timgm6mb-soundfont locales libgtk2.0-0 libgtk-3-0
-             pipewire wireplumber dbus pipewire-jack)
+             pipewire pipewire-alsa pipewire-jack wireplumber dbus)
 fi
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo

@@ -23,12 +23,12 @@ class AlsaBackend : public IBackend {
 public:
     std::vector<std::string> OutputDevices() override
     {
-        outputs_ = UsablePcms(SND_PCM_STREAM_PLAYBACK, kMostDevices);
+        outputs_ = UsablePcms(SND_PCM_STREAM_PLAYBACK, SND_PCM_ACCESS_RW_INTERLEAVED, kMostDevices);
         return outputs_;
     }
     std::vector<std::string> InputDevices() override
     {
-        inputs_ = UsablePcms(SND_PCM_STREAM_CAPTURE, kMostDevices);
+        inputs_ = UsablePcms(SND_PCM_STREAM_CAPTURE, SND_PCM_ACCESS_RW_INTERLEAVED, kMostDevices);
         return inputs_;
     }
 
@@ -77,9 +77,11 @@ public:
             return RingLoad::Incomplete;
         return RingLoad::Loaded;
     }
+    // Only the devices that the ring can map: a sound server's plug-in that
+    // is written to alone (PulseAudio's) could not play it.
     int RingDeviceCount() override
     {
-        ringDevices_ = UsablePcms(SND_PCM_STREAM_PLAYBACK, kMostDevices);
+        ringDevices_ = UsablePcms(SND_PCM_STREAM_PLAYBACK, SND_PCM_ACCESS_MMAP_INTERLEAVED, kMostDevices);
         return int(ringDevices_.size());
     }
     std::string RingDeviceName(int device) override
@@ -87,10 +89,10 @@ public:
         const std::string* name = Pick(ringDevices_, device);
         return name ? *name : std::string();
     }
-    bool RingOpen(int device, int minimumFrames) override
+    bool RingOpen(int device, int minimumFrames, IDoneSink* sink) override
     {
         const std::string* name = Pick(ringDevices_, device);
-        return name && ring_.Open(*name, minimumFrames);
+        return name && ring_.Open(*name, minimumFrames, sink);
     }
     void RingClose() override { ring_.Close(); }
     void RingStart() override { ring_.Start(); }

@@ -1,6 +1,7 @@
 #include "OutputRing.h"
 
 #include "AlsaDevices.h"
+#include "AlsaQuiet.h"
 
 #include <algorithm>
 
@@ -41,9 +42,11 @@ bool Configure(snd_pcm_t* pcm, snd_pcm_uframes_t minimumFrames, snd_pcm_uframes_
 
 }  // namespace
 
-bool OutputRing::Open(const std::string& name, int minimumFrames)
+bool OutputRing::Open(const std::string& name, int minimumFrames, IDoneSink* sink)
 {
     Close();
+    // A device that cannot be opened is the port's to tell.
+    const QuietAlsaErrors quiet;
     if (snd_pcm_open(&pcm_, name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
         pcm_ = nullptr;
         return false;
@@ -52,6 +55,10 @@ bool OutputRing::Open(const std::string& name, int minimumFrames)
         Close();
         return false;
     }
+    sink_ = sink;
+    gone_ = false;
+    moved_ = true;
+    room_ = -1;
     return true;
 }
 
@@ -59,7 +66,8 @@ void OutputRing::Close()
 {
     if (!pcm_)
         return;
-    snd_pcm_drop(pcm_);
+    if (!gone_)
+        snd_pcm_drop(pcm_);
     snd_pcm_close(pcm_);
     pcm_ = nullptr;
     running_ = false;
@@ -75,27 +83,40 @@ void OutputRing::Start()
 void OutputRing::Stop()
 {
     running_ = false;
-    if (pcm_)
+    if (pcm_ && !gone_) {
         snd_pcm_drop(pcm_);
-    if (pcm_)
         snd_pcm_prepare(pcm_);
+    }
 }
 
 bool OutputRing::Ready()
 {
-    if (!pcm_)
+    if (!pcm_ || gone_)
         return false;
     snd_pcm_sframes_t room = snd_pcm_avail_update(pcm_);
+    if (room >= 0 && room_ >= 0 && room > room_)
+        moved_ = true;
     if (room < 0) {
         // An xrun of the device below (a sound server's, for one): the ring
-        // is prepared again and, as it was playing, started again.
-        if (snd_pcm_recover(pcm_, int(room), 1) < 0)
+        // is prepared again and, as it was playing, started again; but one
+        // that runs again before it has played a frame is a server's
+        // plug-in whose server has gone, as the wave output finds it too.
+        const QuietAlsaErrors quiet;
+        const int result = moved_ && room == -EPIPE ? snd_pcm_prepare(pcm_) : int(room);
+        moved_ = false;
+        room_ = -1;
+        if (result < 0) {
+            gone_ = true;
+            if (sink_)
+                sink_->Gone(snd_strerror(result));
             return false;
+        }
         if (running_)
             snd_pcm_start(pcm_);
         if ((room = snd_pcm_avail_update(pcm_)) < 0)
             return false;
     }
+    room_ = room;
     // A writer that fell behind the ring's play position goes on from there,
     // not a whole loop of the ring later.
     if (snd_pcm_uframes_t(room) > size_)
@@ -151,10 +172,12 @@ void OutputRing::Unlock()
     snd_pcm_uframes_t frames = locked_[0];
     snd_pcm_mmap_begin(pcm_, &areas, &offset, &frames);
     snd_pcm_mmap_commit(pcm_, offset, locked_[0]);
+    room_ -= snd_pcm_sframes_t(locked_[0]);
     if (locked_[1] != 0) {
         frames = locked_[1];
         snd_pcm_mmap_begin(pcm_, &areas, &offset, &frames);
         snd_pcm_mmap_commit(pcm_, offset, std::min(frames, locked_[1]));
+        room_ -= snd_pcm_sframes_t(std::min(frames, locked_[1]));
     }
     locked_[0] = locked_[1] = 0;
 }

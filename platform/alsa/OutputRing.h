@@ -17,7 +17,7 @@ class OutputRing {
 public:
     ~OutputRing() { Close(); }
 
-    bool Open(const std::string& name, int minimumFrames);
+    bool Open(const std::string& name, int minimumFrames, IDoneSink* sink);
     void Close();
     void Start();
     void Stop();
@@ -33,6 +33,13 @@ private:
     snd_pcm_uframes_t size_ = 0;
     bool running_ = false;
     snd_pcm_uframes_t locked_[2] = {};
+    IDoneSink* sink_ = nullptr;
+    // Set once the device has gone away: the ring is left alone until closed.
+    bool gone_ = false;
+    // Whether the ring played since its last recovery, and the room it had
+    // after the last unlock (-1 after a recovery).
+    bool moved_ = true;
+    snd_pcm_sframes_t room_ = -1;
 };
 
 }  // namespace wave

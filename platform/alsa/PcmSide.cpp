@@ -1,6 +1,7 @@
 #include "PcmSide.h"
 
 #include "AlsaDevices.h"
+#include "AlsaQuiet.h"
 #include "RealTime.h"
 
 #include <poll.h>
@@ -17,6 +18,9 @@ namespace {
 // buffer holds the longest play-ahead with room to spare.
 constexpr unsigned kPeriodMicroseconds = 5000;
 constexpr unsigned kBufferMicroseconds = 500000;
+// Longer than any device takes to play a period: a running stream that has
+// not moved for this long never will.
+constexpr auto kStuck = std::chrono::seconds(2);
 
 bool Configure(snd_pcm_t* pcm)
 {
@@ -25,14 +29,18 @@ bool Configure(snd_pcm_t* pcm)
     if (!SetWaveFormat(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED))
         return false;
     // Devices with fixed periods (a sound server's, for one) refuse the
-    // sizes asked for; they run on their own.
+    // sizes asked for; they run on their own. The period comes first: a
+    // device whose buffer cannot hold the time asked for (a JACK server's,
+    // at most so many of its periods) would otherwise be left to choose a
+    // period itself, as long as the whole of a short play-ahead and more,
+    // and it plays nothing until a period is full.
     snd_pcm_hw_params_t* sized = nullptr;
     snd_pcm_hw_params_alloca(&sized);
     snd_pcm_hw_params_copy(sized, hw);
     unsigned period = kPeriodMicroseconds;
     unsigned buffer = kBufferMicroseconds;
-    const bool fits = snd_pcm_hw_params_set_buffer_time_near(pcm, sized, &buffer, nullptr) >= 0 &&
-        snd_pcm_hw_params_set_period_time_near(pcm, sized, &period, nullptr) >= 0 && snd_pcm_hw_params(pcm, sized) >= 0;
+    const bool fits = snd_pcm_hw_params_set_period_time_near(pcm, sized, &period, nullptr) >= 0 &&
+        snd_pcm_hw_params_set_buffer_time_near(pcm, sized, &buffer, nullptr) >= 0 && snd_pcm_hw_params(pcm, sized) >= 0;
     if (!fits && snd_pcm_hw_params(pcm, hw) < 0)
         return false;
     snd_pcm_sw_params_t* sw = nullptr;
@@ -53,6 +61,9 @@ PcmSide::~PcmSide()
 bool PcmSide::Open(const std::string& name, IDoneSink* sink)
 {
     Close();
+    // A device that cannot be opened is the port's to tell (a sound server
+    // that is away, for one, whose plug-in would say so at every try).
+    const QuietAlsaErrors quiet;
     if (snd_pcm_open(&pcm_, name.c_str(), stream_, SND_PCM_NONBLOCK) < 0) {
         pcm_ = nullptr;
         return false;
@@ -64,6 +75,7 @@ bool PcmSide::Open(const std::string& name, IDoneSink* sink)
     }
     sink_ = sink;
     xruns_.store(0, std::memory_order_relaxed);
+    gone_.store(nullptr, std::memory_order_release);
     StartThread();
     return true;
 }
@@ -72,6 +84,11 @@ void PcmSide::Queue(Header* header)
 {
     if (!pcm_ || !header)
         return;
+    // A side whose device went away plays nothing: the header is back at once.
+    if (IsGone()) {
+        header->done.store(1, std::memory_order_release);
+        return;
+    }
     header->done.store(0, std::memory_order_release);
     if (!queue_.Push(header)) {
         header->done.store(1, std::memory_order_release);
@@ -86,8 +103,12 @@ void PcmSide::Reset()
     if (!pcm_)
         return;
     StopThread();
-    snd_pcm_drop(pcm_);
     ForgetAll();
+    // A device that went away is left alone until it is closed: preparing
+    // it again is what a server's plug-in cannot do.
+    if (IsGone())
+        return;
+    snd_pcm_drop(pcm_);
     snd_pcm_prepare(pcm_);
     Prepared();
     StartThread();
@@ -97,7 +118,8 @@ void PcmSide::Close()
 {
     if (pcm_) {
         StopThread();
-        snd_pcm_drop(pcm_);
+        if (!IsGone())
+            snd_pcm_drop(pcm_);
         ForgetAll();
         snd_pcm_close(pcm_);
         pcm_ = nullptr;
@@ -111,6 +133,7 @@ void PcmSide::Close()
 void PcmSide::StartThread()
 {
     stop_.store(false, std::memory_order_release);
+    Moved();
     thread_ = std::thread([this] { Loop(); });
 }
 
@@ -129,7 +152,7 @@ void PcmSide::Loop()
     // Named once raised: a thread listed by its name runs at its priority.
     RaiseToRealTime();
     NameThread(stream_ == SND_PCM_STREAM_PLAYBACK ? "q9 wave feeder" : "q9 wave reader");
-    while (!stop_.load(std::memory_order_acquire))
+    while (!stop_.load(std::memory_order_acquire) && !IsGone())
         Step();
 }
 
@@ -144,10 +167,52 @@ void PcmSide::WaitForWork(int milliseconds)
 
 bool PcmSide::Recover(int error)
 {
-    if (error == -EAGAIN)
+    if (error == -EAGAIN || error == -EINTR)
         return true;
     xruns_.fetch_add(1, std::memory_order_relaxed);
-    return snd_pcm_recover(pcm_, error, 1) >= 0;
+    // Only a run is mended, and only one that follows sound: a sound
+    // server's plug-in whose server has gone prepares its stream as if all
+    // were well, and runs again before a frame has moved. Anything else (the
+    // device itself gone) ends the side, said once by the port: the ALSA
+    // library would say it at every try, and a server's plug-in may leak at
+    // each.
+    int result = error;
+    if (moved_ && (error == -EPIPE || error == -ESTRPIPE)) {
+        const QuietAlsaErrors quiet;
+        if (error == -ESTRPIPE)
+            result = snd_pcm_resume(pcm_);
+        if (error == -EPIPE || result < 0)
+            result = snd_pcm_prepare(pcm_);
+    }
+    if (result < 0) {
+        Lose(snd_strerror(result));
+        return false;
+    }
+    moved_ = false;
+    return true;
+}
+
+void PcmSide::Lose(const char* why)
+{
+    gone_.store(why, std::memory_order_release);
+    ForgetAll();
+    if (sink_)
+        sink_->Gone(why);
+}
+
+void PcmSide::Moved()
+{
+    moved_ = true;
+    movedAt_ = std::chrono::steady_clock::now();
+}
+
+bool PcmSide::Stuck()
+{
+    if (snd_pcm_state(pcm_) != SND_PCM_STATE_RUNNING) {
+        movedAt_ = std::chrono::steady_clock::now();
+        return false;
+    }
+    return std::chrono::steady_clock::now() - movedAt_ > kStuck;
 }
 
 void PcmSide::Done(Header* header)

@@ -5,6 +5,7 @@
 #include <alsa/asoundlib.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -28,6 +29,8 @@ public:
     void Reset();
     void Close();
     bool IsOpen() const { return pcm_ != nullptr; }
+    // Whether the device went away under the open side.
+    bool IsGone() const { return gone_.load(std::memory_order_acquire) != nullptr; }
     // Under- and overruns recovered since the side was opened.
     int Xruns() const { return xruns_.load(std::memory_order_relaxed); }
 
@@ -41,7 +44,16 @@ protected:
     void StopThread();
     // Sleeps until a header is queued or milliseconds have passed.
     void WaitForWork(int milliseconds);
+    // Mends an under- or overrun; an error it cannot mend ends the side.
     bool Recover(int error);
+    // The device went away: the thread ends, and the sink is told.
+    void Lose(const char* why);
+    // The device played or recorded since the last look: a run that follows
+    // is mended again, and the stream is not stuck.
+    void Moved();
+    // Whether the running stream has not moved for longer than a device
+    // ever takes; such a device is lost.
+    bool Stuck();
     void Done(Header* header);
 
     snd_pcm_t* pcm_ = nullptr;
@@ -57,6 +69,11 @@ private:
     int wake_ = -1;
     std::atomic<bool> stop_ {false};
     std::atomic<int> xruns_ {0};
+    std::atomic<const char*> gone_ {nullptr};
+    // Whether the device moved since the last recovery, and when it last did
+    // (on the thread's own clock, steady).
+    bool moved_ = true;
+    std::chrono::steady_clock::time_point movedAt_ {};
     std::thread thread_;
 };
 

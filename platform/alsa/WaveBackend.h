@@ -28,6 +28,10 @@ class IDoneSink {
 public:
     virtual ~IDoneSink() = default;
     virtual void HeaderDone() = 0;
+    // The device went away (its sound server ended, its card was pulled):
+    // its side has stopped and takes no more buffers until it is opened
+    // again. why is a static text, told once.
+    virtual void Gone([[maybe_unused]] const char* why) { }
 };
 
 // The spans of one lock of the output ring: the second is null unless the
@@ -79,8 +83,9 @@ public:
     // Empty: not listed.
     virtual std::string RingDeviceName(int device) = 0;
     // The ring holds at least minimumFrames, a multiple of 8 frames, so that
-    // spans of whole 8-frame groups never split at the wrap.
-    virtual bool RingOpen(int device, int minimumFrames) = 0;
+    // spans of whole 8-frame groups never split at the wrap. The sink hears
+    // (on the timer's thread) when the ring's device goes away.
+    virtual bool RingOpen(int device, int minimumFrames, IDoneSink* sink) = 0;
     virtual void RingClose() = 0;
     virtual void RingStart() = 0;
     virtual void RingStop() = 0;

@@ -16,19 +16,30 @@ void WaveOut::Step()
     const snd_pcm_sframes_t room = snd_pcm_avail_update(pcm_);
     if (room < 0) {
         Retire();
+        room_ = -1;
         Recover(int(room));
         return;
     }
+    // Room grows only as the device plays; the first look after a recovery
+    // is where it starts from.
+    if (room_ >= 0 && room > room_)
+        Moved();
+    room_ = room;
     if (room == 0) {
-        snd_pcm_wait(pcm_, 5);
+        if (Stuck())
+            Lose("it stopped playing");
+        else
+            snd_pcm_wait(pcm_, 5);
         return;
     }
     const snd_pcm_uframes_t wanted = snd_pcm_uframes_t(std::min<snd_pcm_sframes_t>(header->frames - offset_, room));
     const snd_pcm_sframes_t done = snd_pcm_writei(pcm_, header->data + offset_ * 2, wanted);
     if (done < 0) {
+        room_ = -1;
         Recover(int(done));
         return;
     }
+    room_ -= done;
     offset_ += int(done);
     frames_ += snd_pcm_uframes_t(done);
     if (offset_ >= header->frames) {
@@ -67,6 +78,7 @@ void WaveOut::ForgetHeld()
 void WaveOut::Prepared()
 {
     frames_ = 0;
+    room_ = -1;
 }
 
 void WaveIn::Start()
@@ -92,6 +104,8 @@ void WaveIn::Step()
         Recover(int(got));
         return;
     }
+    if (got > 0)
+        Moved();
     offset_ += int(got);
     if (offset_ >= header->frames) {
         queue_.Pop();

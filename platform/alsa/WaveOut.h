@@ -37,6 +37,8 @@ private:
     std::size_t writtenHead_ = 0;
     std::size_t writtenTail_ = 0;
     snd_pcm_uframes_t frames_ = 0;
+    // The room the device had after the last write; -1 after a recovery.
+    snd_pcm_sframes_t room_ = -1;
 };
 
 // Input: the reader fills queued headers from the PCM, each done when full.

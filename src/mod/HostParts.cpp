@@ -14,10 +14,16 @@ namespace {
 
 // Made before any thread can post: it is constant-initialised.
 framework::GuiCall asioPoll(&AsioGuiPoll);
+framework::GuiCall wavePoll(&WaveGuiPoll);
 
 void PostAsioPoll(int delayMs)
 {
     asioPoll.Post(delayMs);
+}
+
+void PostWavePoll(int delayMs)
+{
+    wavePoll.Post(delayMs);
 }
 
 }  // namespace
@@ -39,4 +45,5 @@ void RegisterHostPorts()
     RegisterWavePort();
     RegisterAsioPort();
     SetAsioGuiPoster(&PostAsioPoll);
+    SetWaveGuiPoster(&PostWavePoll);
 }

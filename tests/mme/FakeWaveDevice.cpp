@@ -15,14 +15,23 @@ bool FakeWaveDevice::OpenOutput(int device, wave::IDoneSink* sink)
     if (Listed(failingOutputs, device) || (halfDuplex && inputOpen_))
         return false;
     outputOpen_ = true;
+    gone_ = false;
     outSink_ = sink;
     doneReported_ = 0;
     return true;
 }
 
+void FakeWaveDevice::GoAway()
+{
+    gone_ = true;
+    ResetOutput();
+    if (outSink_)
+        outSink_->Gone("gone for the test");
+}
+
 void FakeWaveDevice::WriteOutput(wave::Header* header)
 {
-    if (!outputOpen_)
+    if (!outputOpen_ || gone_)
         return;
     header->done = 0;
     queue_.push_back(header);
@@ -92,7 +101,7 @@ void FakeWaveDevice::StopTimer()
     tick_ = nullptr;
 }
 
-bool FakeWaveDevice::RingOpen(int device, int minimumFrames)
+bool FakeWaveDevice::RingOpen(int device, int minimumFrames, wave::IDoneSink*)
 {
     calls.push_back("RingOpen " + std::to_string(device));
     if (halfDuplex && inputOpen_)

@@ -47,6 +47,10 @@ public:
     std::vector<std::string> calls;
     // Cleared: the wave output takes nothing more, as if it hung.
     bool playing = true;
+    // The wave output goes away as a sound server's does: what it holds is
+    // dropped, what it is given after comes straight back, and the port
+    // hears so once.
+    void GoAway();
     // Called after the device has played in each tick, before the timer: the
     // test waits there for the port's thread to count what was handed back.
     std::function<void()> settle;
@@ -70,7 +74,7 @@ public:
     wave::RingLoad LoadRing() override { return ringLoad; }
     int RingDeviceCount() override { return int(rings.size()); }
     std::string RingDeviceName(int device) override { return rings.at(std::size_t(device)); }
-    bool RingOpen(int device, int minimumFrames) override;
+    bool RingOpen(int device, int minimumFrames, wave::IDoneSink* sink) override;
     void RingClose() override;
     void RingStart() override { ringRunning_ = true; }
     void RingStop() override { ringRunning_ = false; }
@@ -84,6 +88,7 @@ private:
     static bool Listed(const std::vector<int>& list, int device);
 
     bool outputOpen_ = false;
+    bool gone_ = false;
     bool inputOpen_ = false;
     bool paused_ = false;
     bool recording_ = false;

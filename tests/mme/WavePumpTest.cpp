@@ -1,6 +1,7 @@
 #include "SoundAnalysis.h"
 #include "WavePortFixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -176,4 +177,48 @@ TEST_F(WavePump, TheRingRecoversFromAStall)
     device.Advance(300);
     EXPECT_GT(p.BlocksWritten(), 400);
     ExpectCleanSine(resumed + 50 * 220);
+}
+
+// The device goes away under the playing port: at the GUI's next call the
+// port goes down once (the plug-in suspended, which ends its notes) and says
+// so once; each call after tries the device again while it fails to open,
+// and the first that opens it plays the sine again. Stopped while away, the
+// port gives its suspend back.
+TEST_F(WavePump, ADeviceThatWentAwayIsSaidOnceAndPlaysAgainOnceItOpens)
+{
+    TMultiMedia& p = Running(100);
+    device.Advance(200);
+    device.GoAway();
+    device.failingOutputs = {0};
+    const int suspends = sine.suspends.load();
+    WaveGuiPoll();
+    EXPECT_TRUE(p.Away());
+    EXPECT_EQ(sine.suspends.load(), suspends + 1) << "the plug-in was not suspended: its notes still sound";
+    EXPECT_FALSE(device.TimerRunning());
+    EXPECT_EQ(ensemble.suspends.load(), 1);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0],
+        "The sound card has gone away: MME: Card A (gone for the test). Its sound comes back once it is there again.");
+    device.calls.clear();
+    for (int poll = 0; poll < 3; ++poll)
+        WaveGuiPoll();
+    EXPECT_EQ(std::count(device.calls.begin(), device.calls.end(), "OpenOutput 0"), 3);
+    EXPECT_TRUE(p.Away());
+    device.failingOutputs.clear();
+    WaveGuiPoll();
+    EXPECT_FALSE(p.Away());
+    EXPECT_TRUE(device.TimerRunning());
+    EXPECT_EQ(ensemble.suspends.load(), 0);
+    const std::size_t from = device.played.size() / 2;
+    device.Advance(600);
+    ExpectCleanSine(from + std::size_t(100 * 220.5));
+    EXPECT_EQ(Messages().size(), 1u);
+
+    device.GoAway();
+    device.failingOutputs = {0};
+    WaveGuiPoll();
+    ASSERT_TRUE(p.Away());
+    p.Stop();
+    EXPECT_FALSE(p.Away());
+    EXPECT_EQ(ensemble.suspends.load(), 0);
 }

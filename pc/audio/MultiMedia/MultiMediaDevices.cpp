@@ -136,9 +136,7 @@ bool TMultiMedia::OpenOutput()
         return true;
     const int id = outputs_[std::size_t(outPort_)].id;
     if (RingOutput()) {
-        // Room for the longest queue and the pump's window above it, so that
-        // a longer play-ahead set while the ring plays still fits.
-        if (!backend_.RingOpen(id, (kMostMilliseconds / kBlockMilliseconds + kQueueWindow + 2) * kLongFrames))
+        if (!OpenRing())
             return false;
     } else {
         if (!rings_[kOutShort] || !rings_[kOutLong] || !backend_.OpenOutput(id, &outputSink_))
@@ -152,6 +150,14 @@ bool TMultiMedia::OpenOutput()
     outputOpen_ = true;
     Silence();
     return true;
+}
+
+bool TMultiMedia::OpenRing()
+{
+    // Room for the longest queue and the pump's window above it, so that a
+    // longer play-ahead set while the ring plays still fits.
+    return backend_.RingOpen(outputs_[std::size_t(outPort_)].id,
+        (kMostMilliseconds / kBlockMilliseconds + kQueueWindow + 2) * kLongFrames, &outputSink_);
 }
 
 void TMultiMedia::CloseInput()
@@ -284,6 +290,13 @@ void TMultiMedia::CloseDevices()
 
 void TMultiMedia::StopAndClose()
 {
+    // A stopped port no longer waits for a device that went away: started
+    // again, it opens its devices as at any start.
+    if (away_) {
+        away_ = false;
+        if (IAudioEnsemble* ensemble = GetEnsemble())
+            ensemble->LeaveSuspend();
+    }
     Close(true);
     CloseDevices();
     if (TThread::IsRunning() && Wait(2000) != kEnded)

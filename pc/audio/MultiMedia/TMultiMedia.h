@@ -30,6 +30,8 @@ public:
     // Delays are kept within what the rings can hold.
     static constexpr int kFewestMilliseconds = 10;
     static constexpr int kMostMilliseconds = 400;
+    // How often a device that went away is tried again.
+    static constexpr int kRetryMilliseconds = 1000;
 
     TMultiMedia(IAudioEnsemble* ensemble, wave::IBackend& backend);
     // Both bases end here; the thread's may not throw.
@@ -74,6 +76,12 @@ public:
     int InputBuffersDone() const { return inputDone_.load(std::memory_order_acquire); }
     int BlocksWritten() const { return blocksWritten_.load(std::memory_order_acquire); }
     int SkipCounter() const { return skip_.load(std::memory_order_acquire); }
+    // Whether a device went away and is being tried again.
+    bool Away() const { return away_; }
+
+    // On the GUI thread, after a device went away: the port goes down once,
+    // says so, and tries the devices again until they open.
+    void PollGui();
 
 protected:
     void OpenAndStart() override;
@@ -102,6 +110,7 @@ private:
     public:
         DoneSink(TMultiMedia& port, int message) : port_(port), message_(message) { }
         void HeaderDone() override;
+        void Gone(const char* why) override;
 
     private:
         TMultiMedia& port_;
@@ -129,6 +138,10 @@ private:
     // Resets the device of one side and waits (bounded) for its headers.
     void Retrieve(int first, int last, bool release);
     bool RingOutput() const { return outPort_ > lastWaveEntry_; }
+    bool OpenRing();
+    // Whether the devices of the current entries open again (each closed
+    // again at once).
+    bool DevicesBack();
     int Queued() const;
     int SetPort(int& current, int index);
 
@@ -182,7 +195,21 @@ private:
     wave::Header* currentOut_ = nullptr;
     DoneSink outputSink_ {*this, kOutputDone};
     DoneSink inputSink_ {*this, kInputDone};
+    // Set on a device's thread when it went away: the entry's name and why.
+    std::atomic<const char*> goneWhy_ {nullptr};
+    std::atomic<bool> goneInput_ {false};
+    // While set, the port holds one suspend of the document and the GUI
+    // tries the devices again.
+    bool away_ = false;
 };
+
+// A device goes away on its own thread; the port takes it up on the GUI
+// thread. The host installs a poster that makes its GUI loop call
+// WaveGuiPoll at least delayMs later; it is called from any thread and must
+// not block. WaveGuiPoll acts on the sound-card port of the moment.
+using TWaveGuiPoster = void (*)(int delayMs);
+void SetWaveGuiPoster(TWaveGuiPoster poster);
+void WaveGuiPoll();
 
 // The port on the given backend (the ALSA one for the host).
 IMultiMedia* NewMultiMedia(IAudioEnsemble* ensemble, wave::IBackend& backend);

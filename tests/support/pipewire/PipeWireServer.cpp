@@ -1,6 +1,8 @@
 #include "PipeWireServer.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -74,8 +76,7 @@ bool PipeWireServer::Installed()
     return true;
 }
 
-PipeWireServer::PipeWireServer(int rate)
-    : rate_(rate)
+PipeWireServer::PipeWireServer(int rate) : rate_(rate)
 {
     std::string pattern = (fs::temp_directory_path() / "q9-pipewire-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
@@ -84,10 +85,14 @@ PipeWireServer::PipeWireServer(int rate)
     fs::create_directories(folder_ / "config" / "pipewire" / "pipewire.conf.d");
     // The machine's graph at the test's rate alone, so that nothing between
     // a client and the sink resamples, with the sink that the session
-    // manager makes the default: no sound card is there to be found.
+    // manager makes the default: no sound card is there to be found. The
+    // daemon also speaks PulseAudio's protocol, in the runtime folder where
+    // PulseAudio's clients look for their server, as a desktop's does.
     std::ofstream(folder_ / "config" / "pipewire" / "pipewire.conf.d" / "q9-null-sink.conf")
         << "context.properties = { default.clock.rate = " << rate << " default.clock.allowed-rates = [ " << rate
         << " ] }\n"
+        << "context.modules = [ { name = libpipewire-module-protocol-pulse"
+        << " args = { server.address = [ \"unix:native\" ] } } ]\n"
         << "context.objects = [\n"
         << "  { factory = adapter\n"
         << "    args = { factory.name = support.null-audio-sink node.name = \"" << kSink
@@ -166,6 +171,8 @@ void PipeWireServer::StartDaemons()
     daemon_ = Spawn({Program("pipewire")}, "pipewire.log");
     if (daemon_ <= 0)
         return;
+    // The session manager ends at once when it finds no daemon to talk to.
+    WaitUntil([&] { return Tool("pw-cli info 0") == 0 || Ended(daemon_); }, std::chrono::seconds(30));
     manager_ = Spawn({Program("wireplumber")}, "wireplumber.log");
     const bool up = WaitUntil([&] { return SinkIsDefault() || Ended(daemon_); }, std::chrono::seconds(30));
     if (!up || Ended(daemon_)) {
@@ -205,12 +212,13 @@ void PipeWireServer::BeTheDefault() const
 
 std::string PipeWireServer::Log() const
 {
-    std::ostringstream text;
+    std::string text;
     for (const char* log : {"dbus.log", "pipewire.log", "wireplumber.log"}) {
         std::ifstream in(folder_ / log);
-        text << "--- " << log << "\n" << in.rdbuf();
+        text += std::string("--- ") + log + "\n" +
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    return text.str();
+    return text;
 }
 
 void PipeWireServer::End(int& pid, int signal)
@@ -246,7 +254,7 @@ int PipeWireServer::Tool(const std::string& arguments) const
     return std::system(command.c_str());
 }
 
-PipeWireRecorder::PipeWireRecorder(const PipeWireServer& server)
+PipeWireRecorder::PipeWireRecorder(const PipeWireServer& server) : rate_(server.Rate())
 {
     static int serial = 0;
     const std::string name = "q9-recorder-" + std::to_string(++serial);
@@ -311,4 +319,23 @@ std::vector<float> PipeWireRecorder::Left() const
     for (std::size_t i = 0; i < left.size(); ++i)
         std::memcpy(&left[i], bytes.data() + i * 2 * sizeof(float), sizeof(float));
     return left;
+}
+
+std::vector<float> PipeWireRecorder::Sound(double skip, double seconds, int limit) const
+{
+    const std::size_t from = std::size_t(skip * rate_);
+    const std::size_t length = std::size_t(seconds * rate_);
+    std::vector<float> left;
+    std::size_t first = 0;
+    WaitUntil(
+        [&] {
+            left = Left();
+            first = std::size_t(
+                std::find_if(left.begin(), left.end(), [](float v) { return std::fabs(v) > 1e-3f; }) - left.begin());
+            return left.size() >= first + from + length;
+        },
+        std::chrono::seconds(limit));
+    if (left.size() < first + from + length)
+        return {};
+    return std::vector<float>(left.begin() + long(first + from), left.begin() + long(first + from + length));
 }

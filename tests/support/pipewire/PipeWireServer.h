@@ -7,10 +7,11 @@
 // A desktop's sound server of the test's own: a session bus (dbus-daemon), a
 // user-level PipeWire daemon and its session manager (WirePlumber), all in a
 // runtime folder of their own, with a null sink "q9-null" as the default
-// sink and nothing else to play into. Each process is started by the
-// constructor and stopped by its pid, waited for, in the destructor; they
-// also end when the test's process does. No client reaches the machine's own
-// server, nor this one unless given Environment().
+// sink and nothing else to play into. PulseAudio's clients (the ALSA "pulse"
+// plug-in) reach the same daemon through its PulseAudio protocol. Each
+// process is started by the constructor and stopped by its pid, waited for,
+// in the destructor; they also end when the test's process does. No client
+// reaches the machine's own server, nor this one unless given Environment().
 class PipeWireServer {
     friend class PipeWireRecorder;
 
@@ -77,10 +78,15 @@ public:
     long Recorded() const;
     // The left channel recorded so far, from the first frame on.
     std::vector<float> Left() const;
+    // Waits until the left channel holds seconds of sound from skip seconds
+    // after its first sound (above a thousandth of full scale) on, and
+    // answers them; empty when they were not there within the limit.
+    std::vector<float> Sound(double skip, double seconds, int limit = 20) const;
 
 private:
     std::size_t DataStart() const;
 
     std::filesystem::path file_;
+    int rate_;
     int pid_ = -1;
 };

@@ -16,12 +16,14 @@ public:
     void Process(float** inputs, float** outputs, int frames) override;
     void EndBlock() override { }
     void SetSampleRate(float rate) override { rate_.store(rate); }
-    void Suspend() override { }
+    void Suspend() override { ++suspends; }
     void Resume() override { }
 
     // The largest input sample seen (left), for input paths.
     std::atomic<float> inputPeak {0.0f};
     std::atomic<long> frames {0};
+    // Suspends seen: where an instrument ends the notes it holds.
+    std::atomic<int> suspends {0};
 
 private:
     double frequency_;
