@@ -94,5 +94,9 @@ void Q9Editor::restoreFromProgram(CControl* control, CDrawContext* context)
         return;
     control->setDefaultValue(*stored);
     control->setValue(*stored);
-    control->notifyIfChanged(context);
+    // What the plug-in holds tells whether this changes anything, not what
+    // the control last drew: a host's move that reached the control in the
+    // idle that handles the click is not drawn yet.
+    if (vst.getParameter(tag) != *stored)
+        valueChanged(context, control);
 }

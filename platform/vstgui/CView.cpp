@@ -39,12 +39,6 @@ void CControl::bounceValue()
     value = std::clamp(value, vmin, vmax);
 }
 
-void CControl::notifyIfChanged(CDrawContext* context)
-{
-    if (value != drawnValue && listener && !(frame && frame->isClosed()))
-        listener->valueChanged(context, this);
-}
-
 void CControl::beginEdit()
 {
     if (frame)

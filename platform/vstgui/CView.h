@@ -65,8 +65,6 @@ public:
     CBitmap* getBackground() const { return bitmap; }
     // Keeps the value within minimum and maximum.
     void bounceValue();
-    // Tells the listener when the value differs from the one last drawn.
-    void notifyIfChanged(CDrawContext* context);
     // The start and end of a gesture, passed on to the host.
     void beginEdit();
     void endEdit();

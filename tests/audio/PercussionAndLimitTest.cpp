@@ -36,6 +36,29 @@ TEST(Percussion, DecaysWithTheTimeOfItsDecaySetting)
     }
 }
 
+// The percussion's volume sets its level in decibels: two volumes 8 dB apart
+// sound its partial 8 dB apart, its envelope charged over a rest before the
+// key as a player's would be.
+TEST(Percussion, ItsVolumeSetsItsLevelInDecibels)
+{
+    const float rate = 44100.0f;
+    const float volumes[] = {20.0f, 12.0f};
+    double level[2];
+    for (int i = 0; i < 2; ++i) {
+        EngineRig rig(rate);
+        rig.set(q9param::kPercussionDecay, q9ParameterValue(q9param::kPercussionDecay, 40.0f));
+        rig.set(q9param::kPercussionVolume, q9ParameterValue(q9param::kPercussionVolume, volumes[i]));
+        rig.set(q9param::kPercussionOn, 1.0f);
+        rig.set(q9param::kPercussionHarmonic, 0.5f);  // 2 2/3'
+        const int rest = framesOf(0.6, rate);
+        const std::vector<float> out = rig.render(rest + framesOf(0.03, rate), {{rest, 0, 60, 100}});
+        level[i] = sound::toneAmplitude(
+            std::span<const float>(out.begin() + rest, out.end()), sineWheelFrequency(sineWheelOfKey(4, 60)), rate);
+        ASSERT_GT(level[i], kAudible) << "volume " << volumes[i];
+    }
+    EXPECT_NEAR(20.0 * std::log10(level[0] / level[1]), volumes[0] - volumes[1], 0.5);
+}
+
 TEST(Percussion, SoundsOnlyTheHarmonicOfItsDrawbarAndOnlyOnTheUpperManual)
 {
     const float rate = 44100.0f;

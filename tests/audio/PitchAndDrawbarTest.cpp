@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "EngineRig.h"
+#include "Q9ParameterScales.h"
 #include "Q9ParameterTable.h"
 #include "SineTonewheelSet.h"
 #include "SoundAnalysis.h"
@@ -42,6 +43,28 @@ TEST(Drawbars, EachDrawbarAddsItsFootagesPartial)
                 continue;
             const double leak = sound::toneAmplitude(steady, sineWheelFrequency(sineWheelOfKey(other, key)), rate);
             EXPECT_LT(leak, own * 0.01) << "drawbar " << pulled << " sounds the partial of " << other;
+        }
+    }
+}
+
+// A drawbar's position sets its partial's level by the set's step for that
+// position, on every manual.
+TEST(Drawbars, APartialsLevelFollowsTheStepOfItsDrawbarsPosition)
+{
+    const float rate = 48000.0f;
+    const std::unique_ptr<TonewheelSet> set = makeSineTonewheelSet();
+    for (int manual = 0; manual < 3; ++manual) {
+        double full = 0.0;
+        for (int position : {8, 6, 3, 1}) {
+            EngineRig rig(rate);
+            rig.pull(manual, kEightFoot, q9ParameterValue(q9param::kUpperDrawbars + kEightFoot, float(position)));
+            const std::vector<float> out = rig.render(framesOf(0.4, rate), {{0, manual, 48, 100}});
+            const std::span<const float> steady(out.begin() + framesOf(0.1, rate), out.end());
+            const double level = sound::toneAmplitude(steady, sineWheelFrequency(sineWheelOfKey(kEightFoot, 48)), rate);
+            if (position == 8)
+                full = level;
+            const double expected = full * set->drawbarSteps[position] / set->drawbarSteps[8];
+            EXPECT_NEAR(level, expected, 0.02 * full) << "manual " << manual << " position " << position;
         }
     }
 }

@@ -55,14 +55,16 @@ struct HostWindow {
 
 // What the server delivers when the user presses a button or a key over the
 // editor's window. The button is up again by the time the editor reads the
-// pointer, as after a quick click.
+// pointer, as after a quick click. The press is queued for the editor once
+// this returns, so that the idles that follow wait for its handling, not for
+// a server that a loaded machine keeps from reading the request.
 void sendButton(Display* display, Window window, int x, int y, unsigned int modifiers = 0)
 {
     XEvent event {};
     event.xbutton = {ButtonPress, 0, True, display, window, DefaultRootWindow(display), None, CurrentTime, x, y, x, y,
         modifiers, Button1, True};
     XSendEvent(display, window, True, ButtonPressMask, &event);
-    XFlush(display);
+    XSync(display, False);
 }
 
 void sendKey(Display* display, Window window, KeySym key)
@@ -204,8 +206,9 @@ TEST_F(X11EditorWindow, ClicksGivenWhileAChooserWaitsAreDropped)
 }
 
 // Control + click restores the stored value even when the button is up
-// before the control looks: a drawbar takes the stored value, a switch keeps
-// it rather than toggling.
+// before the control looks, and when the host's move before it reaches the
+// control in the very idle that handles the click, before it is drawn: a
+// drawbar takes the stored value, a switch keeps it rather than toggling.
 TEST_F(X11EditorWindow, AQuickControlClickRestoresTheStoredValue)
 {
     struct Case {

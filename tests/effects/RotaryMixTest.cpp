@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ModulationAnalysis.h"
+#include "Q9ParameterScales.h"
 #include "Q9ParameterTable.h"
 #include "RotorPickUp.h"
 #include "SoundAnalysis.h"
@@ -17,15 +18,20 @@ struct Levels {
 };
 
 // Levels of one held key over a second of the rotors turning.
-Levels levelsOf(int key, float balance, float pan)
+Levels levelsOf(EffectsRig& rig, int key, float balance, float pan)
 {
-    EffectsRig rig;
     rig.hold(key);
     rig.setRotary(balance, pan, 0.5f);
     rig.spinAt(3.0f, 3.0f);
     rig.render(0.1);
     const Stereo out = rig.render(1.0);
     return {sound::rms(out.left), sound::rms(out.right)};
+}
+
+Levels levelsOf(int key, float balance, float pan)
+{
+    EffectsRig rig;
+    return levelsOf(rig, key, balance, pan);
 }
 
 double total(const Levels& l)
@@ -37,6 +43,29 @@ TEST(RotaryMix, BalanceSendsTrebleToTheHornAndBassToTheDrum)
 {
     EXPECT_GT(total(levelsOf(kTreble, 1.0f, 0.5f)), 5.0 * total(levelsOf(kTreble, 0.0f, 0.5f)));
     EXPECT_GT(total(levelsOf(kBass, 0.0f, 0.5f)), 5.0 * total(levelsOf(kBass, 1.0f, 0.5f)));
+}
+
+// Each rotor's tone lifts a band around its note: a key sounding at that
+// note comes out louder with the tone set there than with it far above.
+TEST(RotaryMix, EachRotorsToneLiftsTheBandAroundItsNote)
+{
+    struct Case {
+        int key;
+        float balance;
+        int toneIndex;
+        float lowest, highest;  // the tone's range, in notes
+    };
+    const Case cases[] = {
+        {kTreble, 1.0f, q9param::kHornTone, 75.0f, 115.0f}, {kBass, 0.0f, q9param::kDrumTone, 39.2f, 79.2f}};
+    for (const Case& c : cases) {
+        double level[2];
+        for (int far = 0; far < 2; ++far) {
+            EffectsRig rig;
+            rig.set(c.toneIndex, q9ParameterValue(c.toneIndex, far ? c.highest : float(c.key)));
+            level[far] = total(levelsOf(rig, c.key, c.balance, 0.5f));
+        }
+        EXPECT_GT(level[0], 2.0 * level[1]) << "tone parameter " << c.toneIndex;
+    }
 }
 
 // The horn's near pick-up at pan 0 is the left one, the drum's the right one.

@@ -37,7 +37,3 @@ inline float& targetOf(EffectsRig& rig, Rotor r)
 {
     return r == Rotor::kHorn ? rig.engine->rotor.horn.targetSpeed : rig.engine->rotor.drum.targetSpeed;
 }
-inline float& accelOf(EffectsRig& rig, Rotor r)
-{
-    return r == Rotor::kHorn ? rig.engine->rotor.horn.accel : rig.engine->rotor.drum.accel;
-}

@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 #include "ModulationAnalysis.h"
+#include "Q9ParameterScales.h"
+#include "Q9ParameterTable.h"
 #include "RotorPickUp.h"
 
 namespace {
@@ -27,6 +30,27 @@ double expectedFrequencySwing(const RotorPickUp& p, double turnRate)
     return p.tone() * p.farDelayMs * 1e-3 * 2.0 * std::numbers::pi * turnRate * 2.0 / std::numbers::pi;
 }
 
+// Turns both rotors at `speed` as a host does: the speed on the side of the
+// rotor switch that plays it (slow up to 1.44 turns a second, fast above),
+// the other side's far from it, so that a switch or a speed that did nothing
+// is heard; and the quickest acceleration, so that the rotors have reached
+// it after `kSpinUp`.
+constexpr double kSpinUp = 0.8;
+
+void spinThroughParameters(EffectsRig& rig, float speed)
+{
+    using namespace q9param;
+    const bool fast = speed > 1.44f;
+    for (const auto& [slowIndex, fastIndex, accelIndex] :
+        {std::tuple {kHornSlow, kHornFast, kHornAcceleration}, std::tuple {kDrumSlow, kDrumFast, kDrumAcceleration}}) {
+        rig.set(slowIndex, q9ParameterValue(slowIndex, fast ? 0.3f : speed));
+        rig.set(fastIndex, q9ParameterValue(fastIndex, fast ? speed : 9.0f));
+        rig.set(accelIndex, 1.0f);
+    }
+    rig.set(kRotorSpeed, fast ? 1.0f : 0.0f);
+    rig.render(kSpinUp);
+}
+
 TEST(RotorSpeed, SteadySpeedsShowInTheAmplitudeAndFrequencyModulation)
 {
     const SteadyCase cases[] = {
@@ -38,7 +62,7 @@ TEST(RotorSpeed, SteadySpeedsShowInTheAmplitudeAndFrequencyModulation)
     for (const SteadyCase& c : cases) {
         EffectsRig rig;
         c.pickUp.setUp(rig);
-        rig.spinAt(c.speed, c.speed);
+        spinThroughParameters(rig, c.speed);
         const double seconds = 0.3 + 5.0 / c.speed;  // five turns after the settling
         const Stereo out = rig.render(seconds);
         const auto heard = c.pickUp.channel(out);
@@ -67,6 +91,15 @@ double modelTurns(double t, double change, float from, float to, float accel)
     return turns + kTurnsPerGlide * speed * (t - time) / kGlideSeconds;
 }
 
+// The rotor's acceleration parameter at the corner frequency that moves the
+// speed by the fraction `accel` of what is left at every glide end.
+void setAcceleration(EffectsRig& rig, Rotor rotor, float accel)
+{
+    const int index = rotor == Rotor::kHorn ? q9param::kHornAcceleration : q9param::kDrumAcceleration;
+    const double corner = accel / (2.0 * std::numbers::pi * kGlideSeconds);
+    rig.set(index, q9ParameterValue(index, float(69.0 + 12.0 * std::log2(corner / 440.0))));
+}
+
 struct ChangeCase {
     RotorPickUp pickUp;
     float from, to, accel;
@@ -89,7 +122,7 @@ TEST(RotorSpeed, AccelerationAndBrakingFollowTheRotorsTimeConstants)
         EffectsRig rig;
         c.pickUp.setUp(rig);
         rig.spinAt(c.from, c.from);
-        accelOf(rig, c.pickUp.rotor) = c.accel;
+        setAcceleration(rig, c.pickUp.rotor, c.accel);
         constexpr double kSettle = 0.3;
         rig.render(kSettle);
         Stereo out = rig.render(kChange - kSettle);

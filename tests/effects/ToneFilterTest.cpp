@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "EffectsRig.h"
+#include "Q9ParameterScales.h"
 #include "Q9ParameterTable.h"
 #include "SoundAnalysis.h"
 
@@ -63,36 +64,39 @@ TEST(ToneFilters, BrightMovesTheSpectrumUp)
 }
 
 // The body filter boosts or cuts a band around 494 Hz: the ratio of the
-// spectra with and without it peaks (or dips) there.
+// spectra with and without it peaks (or dips) there, at least twice as far
+// as well below and above the band (the output gain makes up for part of
+// the boost or the cut everywhere).
 TEST(ToneFilters, BodyBoostsOrCutsTheBandAround494Hz)
 {
-    struct Case {
-        float gain;  // boost gain minus 1, as "Body" sets it
-        bool boost;
-    };
-    EffectsRig flatRig;
-    const Bands flat = bandsOf(noise(flatRig).left, flatRig.rate);
-    for (const Case c : {Case {6.94f, true}, Case {-0.68f, false}}) {
+    // The output gain that "Body" adjusts is the drive's and the expression
+    // pedal's.
+    const auto bandsWithBody = [](float db) {
         EffectsRig rig;
-        rig.engine->output.bodyGain = rig.engine->output.bodyGainNow = c.gain;
-        const Bands body = bandsOf(noise(rig).left, rig.rate);
+        rig.set(q9param::kDriveOn, 0.0f);
+        rig.set(q9param::kExpression, 1.0f);
+        rig.set(q9param::kBody, q9ParameterValue(q9param::kBody, db));
+        return bandsOf(noise(rig).left, rig.rate);
+    };
+    const Bands flat = bandsWithBody(0.0f);
+    for (const float db : {18.0f, -9.9f}) {
+        const bool boost = db > 0.0f;
+        const Bands body = bandsWithBody(db);
         std::size_t extreme = 0;
         for (std::size_t i = 0; i < flat.level.size(); ++i) {
             const double r = body.level[i] / flat.level[i], best = body.level[extreme] / flat.level[extreme];
-            if (c.boost ? r > best : r < best)
+            if (boost ? r > best : r < best)
                 extreme = i;
         }
         const double ratio = body.level[extreme] / flat.level[extreme];
-        EXPECT_GT(flat.centre[extreme], 400.0) << "gain " << c.gain;
-        EXPECT_LT(flat.centre[extreme], 620.0) << "gain " << c.gain;
-        if (c.boost)
-            EXPECT_GT(ratio, 4.0);
-        else
-            EXPECT_LT(ratio, 0.6);
-        // Well below and above the band the change is much smaller.
+        EXPECT_GT(flat.centre[extreme], 400.0) << db << " dB";
+        EXPECT_LT(flat.centre[extreme], 620.0) << db << " dB";
         for (std::size_t edge : {std::size_t(0), flat.level.size() - 1}) {
-            const double far = body.level[edge] / flat.level[edge];
-            EXPECT_GT(c.boost ? ratio / far : far / ratio, 2.0) << "gain " << c.gain << " at " << flat.centre[edge];
+            const double band = ratio / (body.level[edge] / flat.level[edge]);
+            if (boost)
+                EXPECT_GT(band, 2.0) << db << " dB, against " << flat.centre[edge] << " Hz";
+            else
+                EXPECT_LT(band, 0.5) << db << " dB, against " << flat.centre[edge] << " Hz";
         }
     }
 }

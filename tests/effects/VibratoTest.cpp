@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "EffectsRig.h"
 #include "ModulationAnalysis.h"
+#include "SineTonewheelSet.h"
 #include "SoundAnalysis.h"
 
 namespace {
@@ -27,13 +30,38 @@ double scannerRate(const VibratoCase& c)
     return c.coreRate / (16.0 * c.glide);
 }
 
+// The scanner's 16 delays in core samples, as the tonewheel set's three
+// delay profiles (milliseconds) make them at a depth: below 1 the first
+// profile scaled, up to 3 a blend of two neighbours, from 3 on the third
+// scaled.
+std::array<int, 16> expectedTaps(const TonewheelSet& set, double coreRate, double depth)
+{
+    const double s = coreRate / 1000.0;
+    std::array<int, 16> taps {};
+    for (int k = 0; k < 16; ++k) {
+        const double p1 = set.scannerProfile[0][k], p2 = set.scannerProfile[1][k], p3 = set.scannerProfile[2][k];
+        double delay;
+        if (depth < 1.0)
+            delay = depth * s * p1;
+        else if (depth < 2.0)
+            delay = (p1 + (depth - 1.0) * (p2 - p1)) * s;
+        else if (depth < 3.0)
+            delay = (p2 + (depth - 2.0) * (p3 - p2)) * s;
+        else
+            delay = 0.3333 * s * depth * p3;
+        taps[std::size_t(k)] = int(std::floor(delay + 0.5));
+    }
+    return taps;
+}
+
 // Between two taps the delay changes by their difference over one glide,
 // which shifts the frequency by that fraction.
-double expectedFrequencyShift(const Q9AudioData& e, const VibratoCase& c, double tone)
+double expectedFrequencyShift(const VibratoCase& c, double tone)
 {
+    const std::array<int, 16> taps = expectedTaps(*makeSineTonewheelSet(), c.coreRate, c.depth);
     double steps = 0.0;
     for (int k = 0; k < 16; ++k)
-        steps += std::abs(e.scanner.taps[k] - e.scanner.taps[(k + 15) % 16]);
+        steps += std::abs(taps[std::size_t(k)] - taps[std::size_t((k + 15) % 16)]);
     return tone * steps / 16.0 / c.glide;
 }
 
@@ -53,16 +81,22 @@ TEST(Vibrato, RateAndDepthFollowTheScannerAtEveryDepth)
         {48000.0f, 24000.0, 218, 2.5f},
     };
     const double tone = EffectsRig::toneOf(kKey);
+    std::vector<double> heard;
     for (const VibratoCase& c : cases) {
         EffectsRig rig(c.hostRate);
         const Stereo out = vibratoSound(rig, c.depth, 1.0f);
         const modulation::Track f = modulation::wholeCycles(
             modulation::after(modulation::instantaneousFrequency(out.left, c.hostRate), kSettle));
         EXPECT_NEAR(modulation::rate(f), scannerRate(c), 0.005 * scannerRate(c)) << "depth " << c.depth;
-        const double shift = expectedFrequencyShift(*rig.engine, c, tone);
+        const double shift = expectedFrequencyShift(c, tone);
         EXPECT_GT(shift, 4.0) << "depth " << c.depth;
-        EXPECT_NEAR(modulation::meanDistance(f, tone), shift, 0.05 * shift) << "depth " << c.depth;
+        heard.push_back(modulation::meanDistance(f, tone));
+        EXPECT_NEAR(heard.back(), shift, 0.05 * shift) << "depth " << c.depth;
     }
+    // Depths 1, 2 and 3 (the first three cases) each swing the pitch
+    // further than the one before, by far more than the measure's spread.
+    EXPECT_GT(heard[1], 1.5 * heard[0]);
+    EXPECT_GT(heard[2], 1.3 * heard[1]);
 }
 
 TEST(Vibrato, DepthZeroSoundsLikeVibratoOff)

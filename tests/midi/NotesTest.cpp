@@ -268,19 +268,24 @@ TEST(Notes, TheVelocitySwitchDecidesWhetherTouchCounts)
 }
 
 // With the velocity switch on, a hard touch clicks louder than a soft one,
-// also against the tone it starts: the click's share of the onset's
-// brightness (its first difference) over the tone's own.
+// and a full key click louder than half of it, also against the tone it
+// starts: the click's share of the onset's brightness (its first
+// difference) over the tone's own.
 TEST(Notes, AHardTouchClicksLouderThanASoftOne)
 {
-    double excess[2] = {};
-    const int velocities[2] = {127, 40};
-    for (int i = 0; i < 2; ++i) {
+    struct Touch {
+        int velocity;
+        float click;
+    };
+    const Touch touches[] = {{127, 1.0f}, {40, 1.0f}, {127, 0.5f}};
+    double excess[3] = {};
+    for (int i = 0; i < 3; ++i) {
         OrganRig rig;
         rig.host.setParameter(q9param::kVelocityOn, 1.0f);
-        rig.host.setParameter(q9param::kKeyClick, 1.0f);
+        rig.host.setParameter(q9param::kKeyClick, touches[i].click);
         rig.host.setParameter(kEightFoot[kUpper], 1.0f);
         rig.play(0.01);
-        rig.host.noteOn(kUpper, 60, velocities[i]);
+        rig.host.noteOn(kUpper, 60, touches[i].velocity);
         const std::vector<float> x = rig.play(0.2);
         std::vector<float> slope(x.size());
         for (std::size_t k = 1; k < x.size(); ++k)
@@ -293,6 +298,7 @@ TEST(Notes, AHardTouchClicksLouderThanASoftOne)
     }
     EXPECT_GT(excess[0], 2.0) << "a hard touch clicks";
     EXPECT_GT(excess[0], 1.5 * excess[1]) << "a soft touch clicks less";
+    EXPECT_GT(excess[0], 1.5 * excess[2]) << "half the key click clicks less";
 }
 
 }  // namespace
