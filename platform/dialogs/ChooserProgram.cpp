@@ -1,6 +1,7 @@
 #include "ChooserProgram.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -63,6 +64,13 @@ FileDialogAnswer Collect(pid_t child, int output)
         SetBlocking(output, false);
         loop([&] { return ended = ended || ReadAvailable(output, path); });
         SetBlocking(output, true);
+        // A loop that gave up before the answer (the program is asked to
+        // exit) takes the chooser's window away with it: cancelled. The
+        // chooser keeps nothing, and must not outlast us by ignoring a
+        // request.
+        if (!ended) {
+            kill(child, SIGKILL);
+        }
     }
     if (!ended) {
         ReadAvailable(output, path);
