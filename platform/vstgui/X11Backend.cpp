@@ -63,7 +63,8 @@ void release(Display* display)
 // breaks as well, decides how to go on.
 void markLost(Display*, void* lost)
 {
-    *static_cast<bool*>(lost) = true;
+    if (lost)
+        *static_cast<bool*>(lost) = true;
 }
 
 int kitButtons(unsigned int state)
@@ -217,9 +218,11 @@ X11Backend::~X11Backend()
     release(connection);
     // Cairo spins for ever finishing a surface whose connection is gone,
     // and closing the connection would have it finish its own: the little
-    // they hold stays behind.
-    if (lost)
+    // they hold stays behind, no longer pointing here.
+    if (lost) {
+        XSetIOErrorExitHandler(connection, markLost, nullptr);
         return;
+    }
     cairo_surface_destroy(surface);
     XFreeCursor(connection, resizeCursor);
     XFreeCursor(connection, waitCursor);
