@@ -20,7 +20,7 @@ settings    | platform/settings |
 msgbox      | platform/msgbox |
 module      | src/module pc/module |
 loader      | platform/loader |
-dialogs     | platform/dialogs | module
+dialogs     | platform/dialogs | module msgbox
 framework   | platform/framework |
 commandline | platform/commandline |
 filechooser | platform/dialogs/helper | framework commandline

@@ -10,9 +10,11 @@ if [ "${1:-}" != program ]; then
   # planetblupi-music-midi: real MIDI files for the player's tests (with the
   # small sound font that satisfies its dependency). locales: the German
   # locale, whose decimal comma the number formatting must ignore.
+  # libgtk2.0-0 and libgtk-3-0: both GTKs, as a desktop has them, for the
+  # file chooser's tests (the program itself needs neither).
   packages+=(clang-format clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
              libasound2-plugins libsndfile1-dev jackd2 xvfb xauth xdotool imagemagick x11-utils amsynth dpf-plugins-vst
-             planetblupi-music-midi timgm6mb-soundfont locales)
+             planetblupi-music-midi timgm6mb-soundfont locales libgtk2.0-0 libgtk-3-0)
 fi
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo

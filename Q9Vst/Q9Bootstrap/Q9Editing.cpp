@@ -5,6 +5,9 @@
 #include "Q9AudioData.h"
 #include "Q9Program.h"
 #include "SharedField.h"
+#include "platform/dialogs/FileDialog.h"
+
+#include <cstdint>
 
 namespace {
 
@@ -136,6 +139,15 @@ bool Q9::loadTonewheelSet(int id)
 
 void Q9::setEditorWindow(void* parent)
 {
+    // The organ's message boxes belong to its open editor's window (hosts
+    // give its X window), and to none once the last one opened closes.
+    const auto window = [](void* handle) {
+        return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(handle));
+    };
+    if (parent)
+        SetMessageOwner(window(parent));
+    else if (editorParent && CurrentMessageOwner() == window(editorParent))
+        SetMessageOwner(0);
     editorParent = parent;
 }
 

@@ -7,11 +7,16 @@
 // the calling process (a plug-in lives in someone else's). It is started with
 // an argument vector, never through a shell. Without a display, or with
 // Q9_FILEDIALOG=cancel, it answers "cancelled" at once and starts nothing.
+// A chooser that could not be shown (the program missing, not starting,
+// killed by a signal, or saying so by its status) is no cancel: the user is
+// told why, and where the desktop's chooser was the one that failed, the
+// toolkit's own is asked for in its place.
 class ChooserProgram : public FileDialogBackend {
 public:
     FileDialogAnswer Run(const FileDialogRequest& request) override;
 
-    // The argument vector handed to the program (after its own path).
+    // The argument vector of the request handed to the program (after its
+    // own path and the options that tell who asks).
     static std::vector<std::string> Arguments(const FileDialogRequest& request);
     // Where the program is: beside the real file of the binary that holds
     // this code (the plug-in library, or standhost), and nowhere else, so an
@@ -24,8 +29,4 @@ public:
     // Return presses the box's first button, the default of every box the
     // plug-in shows, so defaultButton needs no passing on.
     static int ShowMessage(const char* text, const char* caption, int kind, int defaultButton);
-
-private:
-    // Runs the program with arguments; its output is the answer's path.
-    static FileDialogAnswer Spawn(std::vector<std::string> arguments);
 };

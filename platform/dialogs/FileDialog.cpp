@@ -2,9 +2,12 @@
 
 #include "ChooserProgram.h"
 
+#include <atomic>
+
 namespace {
 
 FileDialogBackend* chosenBackend = nullptr;
+std::atomic<unsigned long> messageOwner {0};
 
 FileDialogLoop& Loop()
 {
@@ -36,4 +39,14 @@ void SetFileDialogLoop(FileDialogLoop loop)
 const FileDialogLoop& CurrentFileDialogLoop()
 {
     return Loop();
+}
+
+void SetMessageOwner(unsigned long window)
+{
+    messageOwner.store(window);
+}
+
+unsigned long CurrentMessageOwner()
+{
+    return messageOwner.load();
 }

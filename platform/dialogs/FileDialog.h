@@ -16,6 +16,9 @@ struct FileDialogRequest {
     std::vector<std::pair<std::string, std::string>> filters;
     // Save only: appended (after a '.') when the typed name has no extension.
     std::string defaultExtension;
+    // The window that asks (its X window; 0 for none): the chooser stays
+    // above it and opens centred on it.
+    unsigned long owner = 0;
 };
 
 struct FileDialogAnswer {
@@ -39,6 +42,11 @@ FileDialogAnswer RunFileDialog(const FileDialogRequest& request);
 using FileDialogLoop = std::function<void(const std::function<bool()>& answered)>;
 void SetFileDialogLoop(FileDialogLoop loop);
 const FileDialogLoop& CurrentFileDialogLoop();
+
+// The window the message boxes of our dialog program belong to (its X
+// window; 0 for none): the organ's open editor. Any thread may read it.
+void SetMessageOwner(unsigned long window);
+unsigned long CurrentMessageOwner();
 
 // Replaces the backend, for tests; null restores the chooser program. Used on
 // the GUI thread only.

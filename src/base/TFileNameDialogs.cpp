@@ -1,6 +1,8 @@
 #include "TFileName.h"
 #include "platform/dialogs/FileDialog.h"
 
+#include <cstdint>
+
 namespace {
 
 std::vector<std::pair<std::string, std::string>> Filters(const TFileTypeTable& table, int type)
@@ -41,8 +43,11 @@ int Conclude(TFileName& self, IFileName* start, const FileDialogAnswer& answer)
     return 1;
 }
 
-int Ask(TFileName& self, FileDialogRequest request, IFileName* start, int type)
+// The owner is the window that asks: its X window, as hosts give it to an
+// editor.
+int Ask(TFileName& self, FileDialogRequest request, IFileName* start, int type, void* owner)
 {
+    request.owner = reinterpret_cast<std::uintptr_t>(owner);
     request.file = InitialFile(self, start);
     request.filters = Filters(self.Table(), type);
     return Conclude(self, start, RunFileDialog(request));
@@ -50,16 +55,16 @@ int Ask(TFileName& self, FileDialogRequest request, IFileName* start, int type)
 
 }  // namespace
 
-int TFileName::OpenDialog(TStr title, IFileName* start, int type, void*)
+int TFileName::OpenDialog(TStr title, IFileName* start, int type, void* owner)
 {
     TStr folder;
     FileDialogRequest request;
     request.title = title.Text();
     request.folder = (start ? start->GetDirectory(folder) : GetDirectory(folder)).Text();
-    return Ask(*this, request, start, type);
+    return Ask(*this, request, start, type, owner);
 }
 
-int TFileName::SaveDialog(TStr title, IFileName* start, int type, void*)
+int TFileName::SaveDialog(TStr title, IFileName* start, int type, void* owner)
 {
     TStr folder;
     FileDialogRequest request;
@@ -67,5 +72,5 @@ int TFileName::SaveDialog(TStr title, IFileName* start, int type, void*)
     request.title = title.Text();
     request.folder = (start && directory_.IsEmpty() ? start->GetDirectory(folder) : GetDirectory(folder)).Text();
     request.defaultExtension = table_->Extension(type);
-    return Ask(*this, request, start, type);
+    return Ask(*this, request, start, type, owner);
 }

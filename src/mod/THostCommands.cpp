@@ -3,11 +3,13 @@
 #include "ErrorScheme.h"
 #include "IASIO.h"
 #include "IMenu.h"
+#include "MainWindowOwner.h"
 #include "MessageBox.h"
 #include "THost.h"
 #include "TVSTWnd.h"
 #include "WorkingFolder.h"
 
+#include <cstdint>
 #include <iterator>
 
 // One row of the command table: the ids it covers, what it does, when it is
@@ -21,6 +23,15 @@ struct THost::Command {
 };
 
 namespace {
+
+// The main window, which the file dialogs belong to; null while it is not on
+// the screen.
+void* DialogOwner()
+{
+    framework::OwnerWindow owner;
+    const framework::OwnerWindow* shown = MainWindowOwner(owner);
+    return shown ? reinterpret_cast<void*>(static_cast<std::uintptr_t>(shown->client)) : nullptr;
+}
 
 constexpr float kRateFactors[] = {0.5f, 0.75f, 1.0f, 1.5f, 2.0f, 3.0f};
 constexpr int kControlRates[] = {25, 50, 100, 200, 400, 800, 1600, 2400, 3200};
@@ -197,7 +208,7 @@ void THost::ReloadPlugIn(int)
 void THost::OpenSession(int)
 {
     EPtr<IFileName> name;
-    if (name->OpenDialog("Open", WorkingFolder(), 1))
+    if (name->OpenDialog("Open", WorkingFolder(), 1, DialogOwner()))
         LoadSession(name.Get());
 }
 
@@ -214,7 +225,7 @@ void THost::SaveSessionCommand(int)
 
 bool THost::SaveSessionAs()
 {
-    if (!session_->SaveDialog("Save Session As", WorkingFolder(), 1))
+    if (!session_->SaveDialog("Save Session As", WorkingFolder(), 1, DialogOwner()))
         return false;
     SaveSession(session_.Get());
     return true;
@@ -223,7 +234,7 @@ bool THost::SaveSessionAs()
 void THost::OpenMidiFile(int)
 {
     EPtr<IFileName> name;
-    if (name->OpenDialog("Open", WorkingFolder(), 7))
+    if (name->OpenDialog("Open", WorkingFolder(), 7, DialogOwner()))
         LoadMidiFile(name.Get());
 }
 

@@ -4,16 +4,21 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "ChooserProgram.h"
 #include "EPtr.h"
 #include "IFileName.h"
+#include "MessageSink.h"
 #include "Q9FileServices.h"
 #include "ScriptedFileDialogs.h"
+#include "TemporaryFolder.h"
 
 extern char** environ;
 
@@ -167,6 +172,79 @@ TEST(ChooserProgram, TheProgramItselfAnswersNothingWithoutADisplay)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+// How the program ended tells the answer: a path and 0 is the one chosen, 1
+// a cancel. Any other end is a chooser that could not be shown, never a
+// cancel: the user is told why, and the toolkit's own chooser is asked for
+// once in the desktop's place. Where the tests keep every dialog shut,
+// nothing is started and nothing told.
+TEST(ChooserProgram, AChooserThatCouldNotBeShownIsToldNotTakenForACancel)
+{
+    namespace fs = std::filesystem;
+    const TemporaryFolder folder("q9-chooser");
+    const fs::path program = folder.path() / "q9-filedialog";
+    const fs::path runs = folder.path() / "runs.txt";
+    struct Case {
+        const char* what;
+        const char* mode;
+        const char* body;
+        bool chosen;
+        // What the message names, null for none; the modes the program ran in.
+        const char* told;
+        std::vector<std::string> modes;
+    };
+    const std::string missing = (folder.path() / "gone" / "q9-filedialog").string();
+    const Case cases[] = {
+        {"a path", "", "printf /a/b.q9s", true, nullptr, {""}},
+        {"a cancel", "", "exit 1", false, nullptr, {""}},
+        {"a signal", "", "kill -KILL $$", false, " was ended by signal 9 (Killed).", {"", "toolkit"}},
+        {"its status for it", "", "exit 3", false, " could not show it.", {"", "toolkit"}},
+        {"a wrong argument", "", "exit 2", false, " ended with status 2.", {"", "toolkit"}},
+        {"a signal to the toolkit's own", "toolkit", "kill -KILL $$", false, " was ended by signal 9", {"toolkit"}},
+        {"a request to end", "", "kill -TERM $$", false, nullptr, {""}},
+        {"the tests' mode", "cancel", "kill -KILL $$", false, nullptr, {}},
+    };
+    msgbox::Use(msgbox::Backend::Record);
+    EnvironmentScope named("Q9_FILEDIALOG_PROGRAM", program.c_str());
+    // The stand-in opens no display.
+    EnvironmentScope display("DISPLAY", ":q9");
+    FileDialogRequest request;
+    request.title = "Open";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(program) << "#!/bin/sh\necho \"$Q9_FILEDIALOG\" >>'" << runs.string() << "'\n" << c.body << "\n";
+        fs::permissions(program, fs::perms::owner_all);
+        fs::remove(runs);
+        msgbox::ClearRecorded();
+        EnvironmentScope mode("Q9_FILEDIALOG", c.mode);
+        const FileDialogAnswer answer = ChooserProgram().Run(request);
+        EXPECT_EQ(answer.chosen, c.chosen);
+        EXPECT_EQ(answer.path, c.chosen ? "/a/b.q9s" : "");
+        std::vector<std::string> modes;
+        std::ifstream in(runs);
+        for (std::string line; std::getline(in, line);)
+            modes.push_back(line);
+        EXPECT_EQ(modes, c.modes);
+        const std::vector<msgbox::Shown> told = msgbox::Recorded();
+        ASSERT_EQ(told.size(), c.told ? c.modes.size() : 0u);
+        for (const msgbox::Shown& shown : told) {
+            EXPECT_EQ(shown.text.rfind("The file chooser could not be shown: " + program.string() + c.told, 0), 0u)
+                << shown.text;
+            EXPECT_EQ(shown.caption, "Open");
+        }
+    }
+    msgbox::ClearRecorded();
+    {
+        EnvironmentScope gone("Q9_FILEDIALOG_PROGRAM", missing.c_str());
+        EnvironmentScope mode("Q9_FILEDIALOG", nullptr);
+        EXPECT_FALSE(ChooserProgram().Run(request).chosen);
+    }
+    const std::vector<msgbox::Shown> told = msgbox::Recorded();
+    ASSERT_EQ(told.size(), 1u) << "a missing program is told once";
+    EXPECT_EQ(told[0].text, "The file chooser could not be shown: there is no program " + missing + ".");
+    msgbox::ClearRecorded();
+    msgbox::Use(msgbox::Backend::Environment);
 }
 
 }  // namespace

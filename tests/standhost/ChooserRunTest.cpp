@@ -4,6 +4,7 @@
 #include "StandHostRun.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -63,14 +64,64 @@ TEST_F(ChooserRun, TheWindowLivesOnButTakesNoInputWhileTheChooserRuns)
     EXPECT_FALSE(Contains(Messages(), "Orvex Q9:")) << Messages()[0];
 }
 
-// The choosers the real chooser program shows: the desktop's where it is
-// there (else the toolkit's again), and the toolkit's own. Each is a test of
-// its own: every case is a run of the program.
+// A chooser program killed by a signal (as GTK kills one that finds a
+// second GTK in it) is no cancel: Open Session tells the user so, and asks
+// for the toolkit's own chooser in the desktop's place, which is told too
+// when it dies alike.
+TEST_F(ChooserRun, AChooserKilledByASignalIsToldNotTakenForACancel)
+{
+    Install(Q9_TRACE_PLUGIN);
+    const fs::path dying = folder() / "dying";
+    std::ofstream(dying) << "#!/bin/sh\necho \"mode=$Q9_FILEDIALOG\" >>runs.txt\nkill -KILL $$\n";
+    fs::permissions(dying, fs::perms::owner_all);
+    environment += " Q9_FILEDIALOG_PROGRAM='" + dying.string() + "'";
+    EXPECT_EQ(RunDriven("pick o; "
+                        "for i in $(seq 100); do [ \"$(wc -l <runs.txt 2>/dev/null)\" = 2 ] && break; sleep 0.1; done; "
+                        "pick x"),
+        0);
+    EXPECT_EQ(ReadLines(folder() / "runs.txt"), (Lines {"mode=", "mode=toolkit"}));
+    const std::string told =
+        "Open: The file chooser could not be shown: " + dying.string() + " was ended by signal 9 (Killed).";
+    const Lines messages = Messages();
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), told), 2) << (messages.empty() ? "" : messages[0]);
+}
+
+// An install whose sets were moved away, on a desktop with both GTKs: at
+// start the organ asks for a set in the real chooser, and with one chosen
+// there standhost starts, and keeps the folder it found them in.
+TEST_F(ChooserRun, AnInstallWithoutItsSetsStartsWithASetLocatedInTheChooser)
+{
+    Install(nullptr);
+    InstallOrgan();
+    fs::remove(folder() / "Q9 TonewheelSets");
+    fs::copy_file(Q9_CHOOSER, folder() / "q9-filedialog");
+    const std::string set = std::string(Q9_ORGAN_SETS) + "/CleanWheels.tws";
+    EXPECT_EQ(RunDriven("c=$(timeout 30 xdotool search --sync --onlyvisible --name "
+                        "'^Please Locate a tonewheel file !$') && "
+                        "xdotool windowfocus --sync $c && xdotool type --delay 2 '" +
+                      set + "' && xdotool key Return",
+                  "", kExitStep),
+        0);
+    EXPECT_TRUE(Contains(Messages(), "Can't find any tonewheel file!"));
+    EXPECT_FALSE(Contains(Messages(), "Couldn't initialize")) << Messages().back();
+    EXPECT_EQ(fs::path(Stored("TonewheelDir")), fs::path(Q9_ORGAN_SETS));
+}
+
+// The choosers the real chooser program shows: the desktop's as a desktop
+// has it (GTK 2 beside GTK 3) and as a machine with GTK 2 alone has it, our
+// toolkit chooser where GTK 3 alone or no GTK is there, and the toolkit's
+// own asked for. Each is a test of its own: every case is a run of the
+// program.
 struct Chooser {
     const char* name;
     const char* environment;
+    // The libraries hidden from the chooser (parts of their names, ':'
+    // between), or null.
+    const char* refused;
 };
-const Chooser kChoosers[] = {{"Desktop", "Q9_FILEDIALOG="}, {"Toolkit", "Q9_FILEDIALOG=toolkit"}};
+const Chooser kChoosers[] = {{"Desktop", "Q9_FILEDIALOG=", nullptr}, {"Gtk2Alone", "Q9_FILEDIALOG=", "libgtk-3"},
+    {"Gtk3Alone", "Q9_FILEDIALOG=", "libgtk-x11-2.0"}, {"NoGtk", "Q9_FILEDIALOG=", "libgtk-3:libgtk-x11-2.0"},
+    {"Toolkit", "Q9_FILEDIALOG=toolkit", nullptr}};
 
 class RealChooserRun : public ChooserRun, public testing::WithParamInterface<Chooser> {
 protected:
@@ -78,7 +129,11 @@ protected:
     {
         environment = GetParam().environment;
         Install(Q9_TRACE_PLUGIN);
-        fs::copy_file(Q9_CHOOSER, folder() / "q9-filedialog");
+        if (GetParam().refused)
+            InstallChooser("LD_PRELOAD='" + std::string(Q9_REFUSE_LIBRARY) + "' Q9_REFUSED_LIBRARIES='" +
+                GetParam().refused + "' exec '" + Q9_CHOOSER + "' \"$@\"\n");
+        else
+            fs::copy_file(Q9_CHOOSER, folder() / "q9-filedialog");
     }
 };
 
@@ -155,6 +210,43 @@ TEST_P(RealChooserRun, SaveAsAgainReplacesTheNameAndAsksBeforeReplacing)
     ASSERT_EQ(question.size(), 1u);
     EXPECT_FALSE(question[0].empty()) << "the question has the caption";
     EXPECT_EQ(ReadLines(folder() / "focus.txt"), question) << "and the keyboard";
+}
+
+// Open Session in the real chooser: a session's name typed and Return give
+// the organ that session's state.
+TEST_P(RealChooserRun, ANameTypedOpensThatSession)
+{
+    EXPECT_EQ(Run("", kExitStep), 0);
+    fs::rename(folder() / "LastSession.q9s", folder() / "take.q9s");
+    fs::remove(folder() / "trace.log");
+    EXPECT_EQ(RunDriven("pick o; "
+                        "c=$(timeout 20 xdotool search --sync --onlyvisible --name '^Open$') && "
+                        "xdotool windowfocus --sync $c && xdotool type --delay 2 take.q9s && xdotool key Return; "
+                        "for i in $(seq 100); do grep -q '^24 ' trace.log && break; sleep 0.1; done; "
+                        "pick x"),
+        0);
+    EXPECT_EQ(Calls(24), (Lines {"0 16 0"}));
+}
+
+// The chooser is one of standhost's windows to the desktop: it carries
+// standhost's class, and is transient for the main window, which asked.
+TEST_P(RealChooserRun, TheChooserCarriesStandhostsClassAndBelongsToItsWindow)
+{
+    EXPECT_EQ(RunDriven("pick e; "
+                        "c=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save Session As$') && "
+                        "for i in $(seq 50); do xprop -id $c WM_TRANSIENT_FOR | grep -q 'window id' && break; "
+                        "sleep 0.1; done; "
+                        "xprop -id $c WM_CLASS WM_TRANSIENT_FOR >chooser.txt; "
+                        "xdotool windowfocus --sync $c key Escape; "
+                        "pick x"),
+        0);
+    const Lines window = ReadLines(folder() / "window.txt");
+    ASSERT_EQ(window.size(), 1u);
+    char main[32];
+    std::snprintf(main, sizeof main, "0x%lx", std::stoul(window[0]));
+    EXPECT_EQ(ReadLines(folder() / "chooser.txt"),
+        (Lines {"WM_CLASS(STRING) = \"standhost\", \"Standhost\"",
+            "WM_TRANSIENT_FOR(WINDOW): window id # " + std::string(main)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Choosers, RealChooserRun, testing::ValuesIn(kChoosers),

@@ -50,4 +50,26 @@ TEST_F(PluginChooser, TheMainWindowTakesNoInputWhileTheOrgansChooserRuns)
     EXPECT_FALSE(Contains(Messages(), "Orvex Q9:")) << Messages()[0];
 }
 
+// "Export Single ..." from the editor's File menu, answered in the real
+// chooser as a desktop has it (GTK 2 beside GTK 3): the edit buffer is
+// written as a program file where the typed path says.
+TEST_F(PluginChooser, ExportSingleWritesTheProgramWhereTheRealChooserSays)
+{
+    Install(nullptr);
+    InstallOrgan();
+    fs::copy_file(Q9_CHOOSER, folder() / "q9-filedialog");
+    // The File menu, then its seventh entry.
+    const std::string driver =
+        "client=$(xwininfo -id $(cat window.txt) -children | awk '/ 786x493\\+0\\+/ {print $1}'); "
+        "xdotool mousemove --window $client 100 10 click 1; \"$xwait\" popup; "
+        "xdotool mousemove --window $client 100 123 click 1; "
+        "c=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save$') && xdotool windowfocus --sync $c && "
+        "xdotool key ctrl+a BackSpace && xdotool type --delay 2 \"$PWD/single\" && xdotool key Return; "
+        "for i in $(seq 100); do [ -s single.q9p ] && break; sleep 0.1; done; "
+        "pick x";
+    EXPECT_EQ(RunDriven(driver), 0);
+    EXPECT_GT(fs::file_size(folder() / "single.q9p"), 0u);
+    EXPECT_FALSE(Contains(Messages(), "Orvex Q9:")) << Messages()[0];
+}
+
 }  // namespace

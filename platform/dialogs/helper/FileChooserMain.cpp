@@ -1,12 +1,15 @@
 // The dialog program: shows one open or save dialog (the desktop's where it
 // is there, else the toolkit's own) and prints the chosen path on standard
-// output (exit 0); prints nothing and exits 1 when the user
-// cancels or there is no display. In its message mode it shows one message
-// box and prints the number of the button pressed.
+// output (exit 0); prints nothing and exits 1 when the user cancels or there
+// is no display; exits 3 when the dialog could not be shown or its answer
+// not passed on, saying why on standard error. In its message mode
+// it shows one message box and prints the number of the button pressed.
 //
 // Arguments: open|save, title, folder, initial file, default extension, then
 // pairs of filter description and patterns ("*.a;*.b"); or message, kind,
-// caption, text.
+// caption, text. Before them, --owner WINDOW names the window that asked
+// and --class NAME the class of the program that asks, where that window
+// tells none.
 
 #include <FL/Fl.H>
 #include <FL/Fl_File_Chooser.H>
@@ -21,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "AskingWindow.h"
 #include "CommandLine.h"
 #include "platform/framework/WrapToWidth.h"
 
@@ -262,18 +266,15 @@ std::string StartPath(const std::string& title, const std::string& folder, const
     return start.empty() ? std::string(".") : start;
 }
 
-// The desktop's chooser is there when its toolkit is installed. The toolkit's
-// native chooser opens it then, and otherwise falls back to the toolkit's own
-// chooser without the mending of its name field above, so it is asked for
-// only when the desktop's libraries load.
+// The desktop's chooser that the toolkit drives is GTK 2's: the toolkit
+// loads it into this process, where GTK 3 must never come beside it (GTK
+// aborts a process that holds both), and it cannot drive GTK 3 at all (it
+// then falls to its own chooser without the mending of its name field
+// above). So only GTK 2 is looked for, and loaded as the toolkit loads it;
+// without it our own toolkit chooser opens.
 bool HasDesktopChooser()
 {
-    for (const char* library : {"libgtk-3.so.0", "libgtk-x11-2.0.so.0"}) {
-        if (dlopen(library, RTLD_LAZY | RTLD_GLOBAL)) {
-            return true;
-        }
-    }
-    return false;
+    return dlopen("libgtk-x11-2.0.so.0", RTLD_LAZY | RTLD_GLOBAL) != nullptr;
 }
 
 struct Question {
@@ -347,15 +348,63 @@ private:
     NameFieldHook hook_ {};
 };
 
+// The exit statuses besides 0 (chosen) and 2 (a wrong argument).
+constexpr int kCancelled = 1;
+constexpr int kNotShown = 3;
+
+// Writes all of text to standard output; answers whether it could.
+bool Print(const std::string& text)
+{
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t now = write(STDOUT_FILENO, text.data() + written, text.size() - written);
+        if (now < 0 && errno == EINTR) {
+            continue;
+        }
+        if (now <= 0) {
+            return false;
+        }
+        written += static_cast<std::size_t>(now);
+    }
+    return true;
+}
+
+// The options before the arguments, as many as there are; answers how many
+// arguments they took.
+int ReadOptions(int argc, char** argv, unsigned long& owner, std::string& className)
+{
+    int taken = 0;
+    while (taken + 2 < argc) {
+        const char* option = argv[taken + 1];
+        const char* value = argv[taken + 2];
+        if (std::strcmp(option, "--owner") == 0) {
+            owner = std::strtoul(value, nullptr, 0);
+        } else if (std::strcmp(option, "--class") == 0) {
+            className = value;
+        } else {
+            break;
+        }
+        taken += 2;
+    }
+    return taken;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const cli::Usage usage {"q9-filedialog",
-        "open|save TITLE FOLDER FILE EXTENSION [DESCRIPTION PATTERNS]...\n"
-        "       q9-filedialog message KIND CAPTION TEXT",
+        "[--owner WINDOW] [--class NAME] open|save TITLE FOLDER FILE EXTENSION [DESCRIPTION PATTERNS]...\n"
+        "       q9-filedialog [--owner WINDOW] [--class NAME] message KIND CAPTION TEXT",
         "Shows an open or save dialog and prints the chosen path, or shows a message box and prints\n"
-        "the number of the button pressed. Exits with 1 when the user cancels or there is no display.\n"};
+        "the number of the button pressed. Exits with 1 when the user cancels or there is no display,\n"
+        "with 3 when the dialog could not be shown. Its windows are transient for\n"
+        "WINDOW and carry its class, else the class NAME.\n"};
+    unsigned long owner = 0;
+    std::string className = "q9-filedialog";
+    const int options = ReadOptions(argc, argv, owner, className);
+    argc -= options;
+    argv += options;
     // Only the first argument is the program's; the others are free text,
     // which may begin with "--".
     if (const auto status = usage.Answer(cli::Arguments(std::min(argc, 2), argv))) {
@@ -369,12 +418,16 @@ int main(int argc, char** argv)
     }
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
-        return 1;
+        return kCancelled;
     }
+    fl_open_display();
+    const AskingWindow asker = FindAskingWindow(owner, className);
+    DressToolkitWindows(asker);
+    // The boxes open centred on the asker, not under the pointer.
+    fl_message_hotspot(0);
     Fl::add_check(GiveKeyboard);
     if (message) {
-        std::printf("%d", ShowMessage(std::atoi(argv[2]), argv[3], argv[4]));
-        return 0;
+        return Print(std::to_string(ShowMessage(std::atoi(argv[2]), argv[3], argv[4]))) ? 0 : kNotShown;
     }
     Question question {save, argv[2], argv[3], argv[4], {}};
     const std::string defaultExtension = argv[5];
@@ -388,6 +441,9 @@ int main(int argc, char** argv)
     // desktop's is there too.
     const char* mode = std::getenv("Q9_FILEDIALOG");
     bool desktop = !(mode && std::strcmp(mode, "toolkit") == 0) && HasDesktopChooser();
+    if (desktop) {
+        DressDesktopWindows();
+    }
     ToolkitChooser toolkit(question);
     for (;;) {
         std::optional<std::string> answer = desktop ? AskDesktop(question) : std::nullopt;
@@ -396,7 +452,7 @@ int main(int argc, char** argv)
             answer = toolkit.Ask();
         }
         if (answer->empty()) {
-            return 1;
+            return kCancelled;
         }
         std::string path = *answer;
         if (question.save && !defaultExtension.empty() && !HasExtension(path)) {
@@ -409,16 +465,9 @@ int main(int argc, char** argv)
             question.file = path.substr(path.rfind('/') + 1);
             continue;
         }
-        std::size_t written = 0;
-        while (written < path.size()) {
-            ssize_t now = write(STDOUT_FILENO, path.data() + written, path.size() - written);
-            if (now < 0 && errno == EINTR) {
-                continue;
-            }
-            if (now <= 0) {
-                return 1;
-            }
-            written += static_cast<std::size_t>(now);
+        if (!Print(path)) {
+            std::fprintf(stderr, "q9-filedialog: the chosen path could not be passed on: %s\n", std::strerror(errno));
+            return kNotShown;
         }
         return 0;
     }
