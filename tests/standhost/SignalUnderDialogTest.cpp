@@ -1,7 +1,7 @@
 // The signal of a logout or a shutdown while a dialog, a message box or a
-// chooser is up, standhost's own or the organ's: no one stays to answer it, so it ends at once as its cancel
-// and the usual shutdown runs, keeping the last session; a second signal
-// while that runs changes nothing.
+// chooser is up, standhost's own or the organ's: no one stays to answer it,
+// so it ends at once as its cancel and the usual shutdown runs, keeping the
+// last session; a second signal while that runs changes nothing.
 #include "JackServer.h"
 #include "StandHostRun.h"
 
