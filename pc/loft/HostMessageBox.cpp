@@ -32,7 +32,9 @@ std::vector<framework::MessageBoxButton> Buttons(int kind)
 
 int ShowHostMessageBox(const char* text, const char* caption, int kind, int defaultButton)
 {
-    if (!framework::OnGuiThread())
+    // With no one left to answer (a signal at logout), a box of the
+    // shutdown is told on standard error instead.
+    if (!framework::OnGuiThread() || framework::QuittingAtOnce())
         return -1;
     framework::MessageBoxRequest request;
     request.text = text;

@@ -1,6 +1,7 @@
 #include "ChooserProgram.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,6 +11,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,10 +106,19 @@ Outcome Collect(const std::string& program, pid_t child, int output)
 {
     std::string path;
     bool ended = false;
+    bool givenUp = false;
     if (const FileDialogLoop& loop = CurrentFileDialogLoop()) {
         SetBlocking(output, false);
         loop([&] { return ended = ended || ReadAvailable(output, path); });
         SetBlocking(output, true);
+        // A loop that gave up before the answer (the program is asked to
+        // exit) takes the chooser's window away with it: cancelled. The
+        // chooser keeps nothing, and must not outlast us by ignoring a
+        // request. Its end by our signal is no failure to tell.
+        if (!ended) {
+            kill(child, SIGKILL);
+            givenUp = true;
+        }
     }
     if (!ended) {
         ReadAvailable(output, path);
@@ -123,7 +135,7 @@ Outcome Collect(const std::string& program, pid_t child, int output)
     // output is then the only answer there is.
     // Ended by a signal that asks a program to end (as at logout) it failed
     // at nothing: that is a cancel; any other signal is a crash.
-    const bool crashed = waited == child && WIFSIGNALED(status) && WTERMSIG(status) != SIGTERM &&
+    const bool crashed = !givenUp && waited == child && WIFSIGNALED(status) && WTERMSIG(status) != SIGTERM &&
         WTERMSIG(status) != SIGINT && WTERMSIG(status) != SIGHUP;
     if (crashed) {
         const int signal = WTERMSIG(status);
@@ -236,4 +248,20 @@ int ChooserProgram::ShowMessage(const char* text, const char* caption, int kind,
     }
     const Outcome outcome = Spawn({"message", std::to_string(kind), caption, text}, CurrentMessageOwner());
     return outcome.answer.chosen ? std::atoi(outcome.answer.path.c_str()) : -1;
+}
+
+void ChooserProgram::EndChildren()
+{
+    // Each thread's children are listed apart. The name, never the process
+    // group, tells ours: the group may hold programs that are not ours.
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream children(task.path() / "children");
+        for (pid_t child; children >> child;) {
+            std::ifstream comm("/proc/" + std::to_string(child) + "/comm");
+            std::string name;
+            if (std::getline(comm, name) && name == kProgramName)
+                kill(child, SIGTERM);
+        }
+    }
 }

@@ -29,4 +29,11 @@ public:
     // Return presses the box's first button, the default of every box the
     // plug-in shows, so defaultButton needs no passing on.
     static int ShowMessage(const char* text, const char* caption, int kind, int defaultButton);
+
+    // Ends every chooser program that is a child of this process (its own
+    // and those of a plug-in's copy of this code), for an exit that no one
+    // stays to answer: each is asked to end by SIGTERM, which the caller
+    // that waits on it takes as a cancel (a box, as its safe answer). Waits
+    // for nothing: each caller collects its own.
+    static void EndChildren();
 };

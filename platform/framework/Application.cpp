@@ -14,6 +14,7 @@ namespace framework {
 namespace {
 
 std::atomic<bool> quitRequested {false};
+std::atomic<bool> quittingAtOnce {false};
 std::atomic<int> exitCode {0};
 bool displayOpen = false;
 std::thread::id guiThread;
@@ -81,6 +82,17 @@ void Quit(int code)
 bool QuitRequested()
 {
     return quitRequested.load();
+}
+
+void QuitAtOnce(int code)
+{
+    quittingAtOnce.store(true);
+    Quit(code);
+}
+
+bool QuittingAtOnce()
+{
+    return quittingAtOnce.load();
 }
 
 bool OnGuiThread()

@@ -28,6 +28,11 @@ int Run();
 // Quit(0) cannot hide an earlier failure. Safe from any thread.
 void Quit(int exitCode);
 bool QuitRequested();
+// Quit for a way out that no one stays to answer (a signal at logout, the
+// display lost): every modal loop, the one running and any the shutdown
+// opens, ends at once as its cancel. Safe from any thread.
+void QuitAtOnce(int exitCode);
+bool QuittingAtOnce();
 // Whether the caller runs on the thread that opened the display.
 bool OnGuiThread();
 

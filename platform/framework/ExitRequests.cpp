@@ -30,7 +30,7 @@ void SignalArrived(int fd, void*)
 {
     char bytes[64];
     while (read(fd, bytes, sizeof bytes) > 0) { }
-    Quit(0);
+    QuitAtOnce(0);
 }
 
 // Xlib calls this when the connection breaks, in place of the toolkit's,
@@ -44,7 +44,7 @@ int OnIoError(Display*)
 // later calls on it fail at once, so the shutdown can run.
 void AfterIoError(Display*, void*)
 {
-    Quit(0);
+    QuitAtOnce(0);
 }
 
 }  // namespace
@@ -62,7 +62,10 @@ void QuitOnExitRequests()
     }
     struct sigaction action { };
     action.sa_handler = OnSignal;
-    action.sa_flags = SA_RESETHAND | SA_RESTART;
+    // The handler stays: a second signal while the shutdown runs only asks
+    // again, where a reset one would end the program before its session is
+    // kept.
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
         struct sigaction before { };

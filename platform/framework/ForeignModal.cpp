@@ -1,5 +1,6 @@
 #include "ForeignModal.h"
 
+#include "Application.h"
 #include "ModalCover.h"
 
 #include <FL/Fl.H>
@@ -73,7 +74,7 @@ void RunModalUntil(const OwnerWindow* owner, const std::function<bool()>& finish
 {
     ModalCover cover(owner);
     InputHold hold;
-    while (!finished())
+    while (!finished() && !QuittingAtOnce())
         Fl::wait(kPollSeconds);
 }
 

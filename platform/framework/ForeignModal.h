@@ -11,8 +11,10 @@
 namespace framework {
 
 // Runs the loop until finished answers true, asking it every few hundredths
-// of a second. A null owner covers no client window; the toolkit's windows
-// take no input all the same, except a modal one of ours shown meanwhile.
+// of a second, or until an exit that no one stays for (QuitAtOnce): the
+// caller then ends the other program itself. A null owner covers no client
+// window; the toolkit's windows take no input all the same, except a modal
+// one of ours shown meanwhile.
 void RunModalUntil(const OwnerWindow* owner, const std::function<bool()>& finished);
 // One turn of the loop the same way, without waiting: for a plug-in that
 // waits on such a dialog of its own and asks its host for time meanwhile.

@@ -1,5 +1,6 @@
 #include "MessageBoxWindow.h"
 
+#include "Application.h"
 #include "ModalCover.h"
 #include "ToolkitText.h"
 #include "WrapToWidth.h"
@@ -39,7 +40,7 @@ public:
     }
 };
 
-struct Run {
+struct BoxRun {
     int answer = -1;
     bool ended = false;
     int escapeAnswer = 0;
@@ -47,7 +48,7 @@ struct Run {
 
 // What a button's callback gets: its answer and the run it ends.
 struct Press {
-    Run* run;
+    BoxRun* run;
     int answer;
 };
 
@@ -60,7 +61,7 @@ void Pressed(Fl_Widget*, void* press)
 
 void Escaped(Fl_Widget*, void* run)
 {
-    auto* r = static_cast<Run*>(run);
+    auto* r = static_cast<BoxRun*>(run);
     r->answer = r->escapeAnswer;
     r->ended = true;
 }
@@ -82,7 +83,7 @@ int RunMessageBox(const MessageBoxRequest& request, const OwnerWindow* owner)
     const int bodyH = std::max(textH, request.warning ? kIconSize : 0);
     const int height = kMargin + bodyH + kMargin + kButtonHeight + kMargin;
 
-    Run run;
+    BoxRun run;
     run.escapeAnswer = request.escapeAnswer;
     auto window = std::make_unique<Fl_Double_Window>(width, height);
     window->copy_label(request.caption.c_str());
@@ -116,7 +117,8 @@ int RunMessageBox(const MessageBoxRequest& request, const OwnerWindow* owner)
     ShowModal(*window);
     if (focus)
         focus->take_focus();
-    while (!run.ended && window->shown())
+    // An exit that no one stays for answers the box as Escape does.
+    while (!run.ended && window->shown() && !QuittingAtOnce())
         Fl::wait(0.1);
     window->hide();
     Fl::flush();

@@ -1,4 +1,5 @@
 #include "AlignedInput.h"
+#include "Application.h"
 #include "DialogBackend.h"
 #include "ModalCover.h"
 #include "ToolkitText.h"
@@ -131,10 +132,14 @@ public:
     {
         ModalCover cover(hasOwner_ ? &owner_ : nullptr);
         events_.OnInitDialog();
-        if (!ended_)
+        if (!ended_ && !QuittingAtOnce())
             ShowModal(*window_);
-        while (!ended_ && window_->shown())
+        while (!ended_ && window_->shown() && !QuittingAtOnce())
             Fl::wait(0.1);
+        // No one stays to answer: the dialog ends as its Cancel ends it, so
+        // that nothing it changed is kept.
+        if (!ended_ && QuittingAtOnce())
+            events_.OnCancel();
         window_->hide();
         return ended_ ? result_ : kIdCancel;
     }

@@ -57,6 +57,16 @@ void release(Display* display)
     std::erase(ourConnections, display);
 }
 
+// Xlib's default ends the process when a connection breaks. Ours breaking
+// (the X server gone) only ends the editor: Xlib leaves the connection dead,
+// every call on it returning at once, and the host, whose own connection
+// breaks as well, decides how to go on.
+void markLost(Display*, void* lost)
+{
+    if (lost)
+        *static_cast<bool*>(lost) = true;
+}
+
 int kitButtons(unsigned int state)
 {
     int buttons = 0;
@@ -162,6 +172,8 @@ std::unique_ptr<X11Backend> X11Backend::create(unsigned long parent, int width, 
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return nullptr;
+    bool lostEarly = false;
+    XSetIOErrorExitHandler(display, markLost, &lostEarly);
     adopt(display);
     XWindowAttributes attributes;
     // A parent that is not a window on this display answers 0 here, with the
@@ -186,7 +198,10 @@ std::unique_ptr<X11Backend> X11Backend::create(unsigned long parent, int width, 
         XDestroyWindow(display, window);
         release(display);
         XCloseDisplay(display);
+        return nullptr;
     }
+    backend->lost = lostEarly;
+    XSetIOErrorExitHandler(display, markLost, &backend->lost);
     return backend;
 }
 
@@ -200,23 +215,32 @@ X11Backend::X11Backend(Display* display, Window window, int width, int height)
 X11Backend::~X11Backend()
 {
     endTextInput();
+    release(connection);
+    // Cairo spins for ever finishing a surface whose connection is gone,
+    // and closing the connection would have it finish its own: the little
+    // they hold stays behind, no longer pointing here.
+    if (lost) {
+        XSetIOErrorExitHandler(connection, markLost, nullptr);
+        return;
+    }
     cairo_surface_destroy(surface);
     XFreeCursor(connection, resizeCursor);
     XFreeCursor(connection, waitCursor);
     if (!gone)
         XDestroyWindow(connection, child);
     XSync(connection, False);
-    release(connection);
     XCloseDisplay(connection);
 }
 
 void X11Backend::poll(CFrame& frame, int timeoutMs)
 {
+    if (lost)
+        return;
     if (timeoutMs > 0 && !XPending(connection)) {
         pollfd wait {ConnectionNumber(connection), POLLIN, 0};
         ::poll(&wait, 1, timeoutMs);
     }
-    while (!gone && XPending(connection)) {
+    while (alive() && XPending(connection)) {
         XEvent event;
         XNextEvent(connection, &event);
         switch (event.type) {
@@ -257,7 +281,7 @@ void X11Backend::queryPointer()
     Window root, under;
     int rootX, rootY, x, y;
     unsigned int state;
-    if (!gone && XQueryPointer(connection, child, &root, &under, &rootX, &rootY, &x, &y, &state)) {
+    if (alive() && XQueryPointer(connection, child, &root, &under, &rootX, &rootY, &x, &y, &state)) {
         pointerAt = {x, y};
         pointerButtons = kitButtons(state);
     } else {
@@ -285,7 +309,7 @@ long long X11Backend::milliseconds()
 
 void X11Backend::present(cairo_surface_t* backBuffer, const CRect& area)
 {
-    if (gone)
+    if (!alive())
         return;
     copyArea(surface, backBuffer, area);
     XFlush(connection);
@@ -293,7 +317,7 @@ void X11Backend::present(cairo_surface_t* backBuffer, const CRect& area)
 
 void X11Backend::restoreExposed(cairo_surface_t* backBuffer)
 {
-    if (gone)
+    if (!alive())
         return;
     XEvent event;
     bool restored = false;
@@ -312,7 +336,7 @@ void X11Backend::restoreExposed(cairo_surface_t* backBuffer)
 
 void X11Backend::setCursor(CCursorType cursor)
 {
-    if (gone || cursor == cursorShown)
+    if (!alive() || cursor == cursorShown)
         return;
     cursorShown = cursor;
     if (cursor == kCursorDefault)
@@ -326,12 +350,12 @@ void X11Backend::setCursor(CCursorType cursor)
 
 int X11Backend::popupMenu(const std::vector<CMenuItem>& items, const CRect& button)
 {
-    return gone ? -1 : runX11PopupMenu(connection, child, items, button);
+    return alive() ? runX11PopupMenu(connection, child, items, button, lost) : -1;
 }
 
 void X11Backend::beginTextInput()
 {
-    if (gone || takingKeys)
+    if (!alive() || takingKeys)
         return;
     takingKeys = true;
     XGetInputFocus(connection, &focusBefore, &revertBefore);
@@ -345,7 +369,7 @@ void X11Backend::endTextInput()
     if (!takingKeys)
         return;
     takingKeys = false;
-    if (gone)
+    if (!alive())
         return;
     XSelectInput(connection, child, kEvents);
     // Back to the window that had the keyboard (a window gone meanwhile only

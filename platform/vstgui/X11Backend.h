@@ -1,9 +1,10 @@
 // A frame in an X11 child window of the host's window, on a display
 // connection of its own. Events are read only when the editor polls; drags
 // read the real pointer, so a release that the host swallowed cannot hold a
-// loop. An X error on our connection is noted, never fatal to the host. The
-// window selects key events only while an edit box is open; all other keys
-// go on to the host's window.
+// loop. An X error on our connection is noted, never fatal to the host, and
+// so is the connection lost: the editor then makes no X call again and
+// every call on it does nothing. The window selects key events only while
+// an edit box is open; all other keys go on to the host's window.
 #pragma once
 
 #include "FrameBackend.h"
@@ -26,7 +27,7 @@ public:
     void present(cairo_surface_t* backBuffer, const CRect& area) override;
     void restoreExposed(cairo_surface_t* backBuffer) override;
     void setCursor(CCursorType cursor) override;
-    bool alive() override { return !gone; }
+    bool alive() override { return !gone && !lost; }
     int popupMenu(const std::vector<CMenuItem>& items, const CRect& button) override;
     void beginTextInput() override;
     void endTextInput() override;
@@ -43,7 +44,9 @@ private:
     CCursorType cursorShown = kCursorDefault;
     int pointerButtons = 0;
     CPoint pointerAt;
+    // The window destroyed; the connection to the display lost.
     bool gone = false;
+    bool lost = false;
     bool takingKeys = false;
     Window focusBefore = None;
     int revertBefore = RevertToParent;

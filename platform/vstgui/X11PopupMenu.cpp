@@ -123,7 +123,8 @@ Bool forMenu(Display*, XEvent* event, XPointer menu)
 
 }  // namespace
 
-int runX11PopupMenu(Display* display, Window frameWindow, const std::vector<CMenuItem>& items, const CRect& button)
+int runX11PopupMenu(
+    Display* display, Window frameWindow, const std::vector<CMenuItem>& items, const CRect& button, const bool& lost)
 {
     if (items.empty())
         return -1;
@@ -155,9 +156,9 @@ int runX11PopupMenu(Display* display, Window frameWindow, const std::vector<CMen
     int highlighted = -1;
     int chosen = -1;
     bool done = false;
-    while (!done) {
+    while (!done && !lost) {
         XEvent event;
-        while (!done && XCheckIfEvent(display, &event, forMenu, reinterpret_cast<XPointer>(&menu))) {
+        while (!done && !lost && XCheckIfEvent(display, &event, forMenu, reinterpret_cast<XPointer>(&menu))) {
             switch (event.type) {
             case Expose:
                 paint(surface, layout, items, texts, highlighted);
@@ -197,11 +198,14 @@ int runX11PopupMenu(Display* display, Window frameWindow, const std::vector<CMen
                 break;
             }
         }
-        if (done)
+        if (done || lost)
             break;
         pollfd wait {ConnectionNumber(display), POLLIN, 0};
         ::poll(&wait, 1, 50);
     }
+    // Cairo cannot finish a surface on a connection that is gone.
+    if (lost)
+        return -1;
     XUngrabPointer(display, CurrentTime);
     XUngrabKeyboard(display, CurrentTime);
     cairo_surface_destroy(surface);

@@ -8,6 +8,7 @@
 
 #include <X11/Xlib.h>
 
-// The entry chosen with a release over it, or -1 for Escape or a press
-// outside the menu.
-int runX11PopupMenu(Display* display, Window frameWindow, const std::vector<CMenuItem>& items, const CRect& button);
+// The entry chosen with a release over it, or -1 for Escape, a press
+// outside the menu, or lost turning true (the connection broke).
+int runX11PopupMenu(
+    Display* display, Window frameWindow, const std::vector<CMenuItem>& items, const CRect& button, const bool& lost);

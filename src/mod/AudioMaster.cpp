@@ -2,6 +2,7 @@
 // MIDI output and the keys its editor passes on.
 #include "AppEntries.h"
 #include "TVSTPlug.h"
+#include "platform/dialogs/ChooserProgram.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/ForeignModal.h"
 
@@ -54,9 +55,14 @@ VstIntPtr TVSTPlug::AudioMaster(VstInt32 opcode, VstInt32 index, VstIntPtr value
         // asks for time so: the frame redraws and its timer runs meanwhile,
         // but takes no input, as under a chooser of the host's own. The
         // editor's idle that the timer gives stays out while the plug-in is
-        // inside one already.
-        if (framework::OnGuiThread())
+        // inside one already. An exit that no one stays for ends the
+        // chooser or box it waits on, so that its call returns and the
+        // shutdown runs.
+        if (framework::OnGuiThread()) {
             framework::RunModalTurn();
+            if (framework::QuittingAtOnce())
+                ChooserProgram::EndChildren();
+        }
         return 0;
     case audioMasterGetTime:
         return reinterpret_cast<VstIntPtr>(GetTimeInfo());

@@ -1,6 +1,6 @@
 // The editor in a real X11 window (under Xvfb in CI): the window shows what
 // the off-screen frame draws, and a parent that is gone makes open fail
-// without harm to the host.
+// without harm to the host, as does the X server lost.
 // Xlib's macros (None, Bool, Status) must come after the test framework.
 #include <gtest/gtest.h>
 
@@ -14,7 +14,16 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -121,6 +130,50 @@ void uncover(Display* display)
     XDestroyWindow(display, chooser);
     XSync(display, False);
 }
+
+// An X server of the test's own, which it can take away; DISPLAY names it
+// while it lives. Xvfb writes its number on descriptor 3 once it takes
+// connections.
+class PrivateServer {
+public:
+    PrivateServer()
+    {
+        int ends[2];
+        if (pipe(ends) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], 3);
+        char* argv[] = {const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"), const_cast<char*>("3"),
+            const_cast<char*>("-nolisten"), const_cast<char*>("tcp"), const_cast<char*>("-noreset"), nullptr};
+        if (posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv, environ) != 0)
+            pid = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(ends[1]);
+        std::string number;
+        char c;
+        while (pid && read(ends[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(ends[0]);
+        if (!number.empty())
+            setenv("DISPLAY", (":" + number).c_str(), 1);
+        else
+            end();
+    }
+    ~PrivateServer() { end(); }
+    bool running() const { return pid != 0; }
+    void end()
+    {
+        if (!pid)
+            return;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        pid = 0;
+    }
+
+private:
+    pid_t pid = 0;
+};
 
 long selectedEvents(Display* display, Window window)
 {
@@ -308,4 +361,42 @@ TEST(X11Window, TheWindowTakesKeysOnlyWhileAnEditBoxIsOpen)
     XGetInputFocus(host.display, &focus, &revert);
     EXPECT_NE(focus, editor);
     rig.host.dispatch(effEditClose);
+}
+
+// The X server lost with the editor open, under a host whose own handlers
+// go on (as the standalone host's do, to save the session): the editor's
+// connection no longer ends the process. The editor is dead: idle, drawing
+// and close do nothing on it, and the host's exit is the host's.
+TEST(X11Window, TheServerLostEndsTheEditorButNotTheHost)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display (the CI runs this under xvfb-run)";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            PrivateServer server;
+            if (!server.running())
+                std::_Exit(2);
+            XSetIOErrorHandler([](Display*) { return 0; });
+            HostWindow host;
+            if (!host.display)
+                std::_Exit(3);
+            XSetIOErrorExitHandler(
+                host.display, [](Display*, void*) {}, nullptr);
+            EditorRig rig;
+            useOffscreen(false);
+            if (!rig.q9 || rig.host.dispatch(effEditOpen, 0, 0, host.parent()) != 1)
+                std::_Exit(4);
+            rig.idle();
+            server.end();
+            for (int i = 0; i < 5; ++i) {
+                rig.host.setParameter(q9param::kUpperDrawbars + q9param::kEightFoot, i % 2 ? 1.0f : 0.0f);
+                rig.editor->doIdleStuff();
+            }
+            if (rig.editor->getFrame()->getBackend()->alive())
+                std::_Exit(5);
+            rig.host.dispatch(effEditClose);
+            std::_Exit(rig.editor->isOpen() ? 6 : 0);
+        },
+        testing::ExitedWithCode(0), "");
 }

@@ -99,26 +99,31 @@ TEST_F(KeysRun, KeysThatDriveAMenuPlayNoNoteAndReachNoEditor)
 // Every way out lets go of a held note before the MIDI ports close and ends
 // as File, Exit does, keeping the last session and the settings: the close
 // box, the signals of a logout, of a closed terminal and of Ctrl+C, and the
-// loss of the X display (a private one, which the case ends).
+// loss of the X display (a private one, which the case ends), also under the
+// organ's editor, which has a connection of its own to the display.
 TEST_F(KeysRun, EveryWayOutLetsGoOfHeldNotesAndKeepsTheSession)
 {
     struct Case {
         const char* what;
         const char* out;  // a shell command, the program's id in $pid; null: the close box
         bool ownDisplay;
+        bool organ;  // the organ in place of the trace plug-in, from this case on
     };
     const Case cases[] = {
-        {"close box", nullptr, false},
-        {"SIGTERM", "kill -TERM $pid", false},
-        {"SIGHUP", "kill -HUP $pid", false},
-        {"SIGINT", "kill -INT $pid", false},
-        {"lost display", "kill $(cat xvfb.pid)", true},
+        {"close box", nullptr, false, false},
+        {"SIGTERM", "kill -TERM $pid", false, false},
+        {"SIGHUP", "kill -HUP $pid", false, false},
+        {"SIGINT", "kill -INT $pid", false, false},
+        {"lost display", "kill $(cat xvfb.pid)", true, false},
+        {"lost display under the organ's editor", "kill $(cat xvfb.pid)", true, true},
     };
     // A program started in the background has Ctrl+C ignored; a terminal's
     // would not.
     const std::string common = environment + " env --default-signal=HUP,INT";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.organ)
+            InstallOrgan();
         fs::remove(folder() / "LastSession.q9s");
         fs::remove_all(folder() / "cfg");
         Seed("MidiOut1", (monitor + ":input").c_str());
