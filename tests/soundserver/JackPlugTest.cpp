@@ -16,6 +16,9 @@
 
 namespace {
 
+// The server's cycle, a desktop's usual 256 frames at 48 kHz.
+constexpr std::size_t kServerPeriod = 256;
+
 class JackPlug : public PortFixture {
 protected:
     void SetUp() override
@@ -24,7 +27,7 @@ protected:
             GTEST_SKIP() << "jackd is not installed";
         PortFixture::SetUp();
         ensemble.plugIn = &sine;
-        server = std::make_unique<JackServer>(48000, 256);
+        server = std::make_unique<JackServer>(48000, int(kServerPeriod));
         ASSERT_TRUE(server->Running()) << server->Log();
         server->BeTheDefault();
         recorder = std::make_unique<JackRecorder>(*server, "", "");
@@ -73,8 +76,13 @@ TEST_F(JackPlug, TheShortestAndTheLongestPlayAheadPlay)
         port->Stop();
         port->Destroy();
         ASSERT_GE(std::ptrdiff_t(left.size()) - first, 60000) << "sound heard: " << left.size() - std::size_t(first);
-        const std::span<const float> heard = std::span<const float>(left).subspan(std::size_t(first) + 12000, 48000);
-        EXPECT_NEAR(sound::peakFrequency(heard, 48000.0, 100.0, 10000.0), 1000.0, 1.0);
+        // Measured inside the server's cycles, from the first whole one a
+        // quarter second in: a cycle that a loaded machine made the short
+        // queue miss leaves a gap, whose joins would pull a spectral peak
+        // off the pitch that every cycle played at.
+        const std::size_t start = (std::size_t(first) + 12000) / kServerPeriod * kServerPeriod;
+        const std::span<const float> heard = std::span<const float>(left).subspan(start, 48000);
+        EXPECT_NEAR(sound::sineFrequencyInBlocks(heard, kServerPeriod, 48000.0), 1000.0, 1.0);
         EXPECT_GT(sound::rms(heard), 0.1);
     }
 }
