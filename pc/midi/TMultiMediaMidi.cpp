@@ -149,6 +149,7 @@ void TMultiMediaMidi::CloseAll()
 void TMultiMediaMidi::SaveSettings()
 {
     const TOpenPorts& open = open_.Current();
+    const RegistryBatch lists;
     for (int n = 1; n <= kStoredNames; ++n) {
         DeleteRegistryValue(TStr::Format("Midi%d", n));
         DeleteRegistryValue(TStr::Format("MidiOut%d", n));
