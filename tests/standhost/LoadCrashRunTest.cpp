@@ -5,11 +5,13 @@ namespace {
 
 const char kLoadAgain[] = "Orvex Q9: Q9.001 crashed while loading last time. Load it again?";
 
-// A library that crashes in its entry would take every start down without a
-// word: from the start after the crash on, the program asks before it loads
-// it. No, the answer of a box nobody can see, ends the start with status 1,
-// the library not loaded and the stored working folder kept; the next start
-// asks again. Yes loads it, and the start after a load is a clean one.
+// A library that crashes in its entry takes every start down that loads it:
+// from the start after the crash on, the program asks before it loads it.
+// No, the answer of a box nobody can see, ends the start with status 1 (the
+// library not entered) and the stored working folder kept, and the next
+// start asks again. Yes loads it: it crashes once more, and is asked about
+// again, until the start at which it loads; the start after that is a clean
+// one.
 TEST_F(StandHost, ACrashWhileLoadingIsAskedAboutAtEveryStartUntilALoad)
 {
     Install(Q9_TRACE_PLUGIN);
@@ -18,15 +20,17 @@ TEST_F(StandHost, ACrashWhileLoadingIsAskedAboutAtEveryStartUntilALoad)
     EXPECT_FALSE(Contains(Messages(), "crashed"));
     for (int start = 2; start <= 3; ++start) {
         SCOPED_TRACE(start);
-        EXPECT_EQ(Run("", kExitStep), 1);
+        EXPECT_EQ(Run("crash-entry", kExitStep), 1);
         EXPECT_EQ(Messages(), Lines {std::string(kLoadAgain) + " [No]"});
-        EXPECT_FALSE(fs::exists(folder() / "trace.log")) << "the library was loaded";
     }
     EXPECT_EQ(Stored("WorkDir"), "/music/sessions");
 
     environment = "Q9_MSGBOX=dialog";
+    const int status = RunDriven(AnswerBox("Return"), "crash-entry", kExitStep);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(status, 1) << "the library was not entered";
     EXPECT_EQ(RunDriven(AnswerBox("Return"), "", kExitStep), 0);
-    EXPECT_EQ(ReadLines(folder() / "boxes.txt").size(), 1u);
+    EXPECT_EQ(ReadLines(folder() / "boxes.txt").size(), 2u);
     EXPECT_EQ(Calls(1).size(), 1u) << "the library was not loaded and closed";
     environment.clear();
     EXPECT_EQ(Run("", kExitStep), 0);
