@@ -139,7 +139,7 @@ void JackLibrary::Unload()
     // A client whose server has gone is left as it is: once a server of the
     // same name has started again, closing it would touch the old server's
     // memory and crash.
-    if (!gone_.load() && !jackcall::Answer([client = client_] { return jack_client_close(client); }))
+    if (!gone_.load() && !jackcall::Answer(server_, [client = client_] { return jack_client_close(client); }))
         gone_ = true;
     client_ = nullptr;
     // After the client: no notification can arrive any more.
@@ -187,7 +187,7 @@ void JackLibrary::DisposeBuffers()
 {
     Deactivate();
     // A client whose server is gone may only be closed.
-    if (!gone_.load() && !ports_.empty() && !jackcall::Answer([client = client_, ports = ports_] {
+    if (!gone_.load() && !ports_.empty() && !jackcall::Answer(server_, [client = client_, ports = ports_] {
             for (jack_port_t* port : ports)
                 jack_port_unregister(client, port);
             return 0;
@@ -251,7 +251,7 @@ void JackLibrary::Deactivate()
 {
     if (client_ && active_ && !gone_.load()) {
         KeepConnections();
-        if (!jackcall::Answer([client = client_] { return jack_deactivate(client); }))
+        if (!jackcall::Answer(server_, [client = client_] { return jack_deactivate(client); }))
             gone_ = true;
     }
     active_ = false;

@@ -24,6 +24,8 @@ namespace midiport {
 namespace {
 
 constexpr const char* kClientName = "standhost-midi";
+// The client opens on JACK's default server.
+constexpr const char* kServer = "default";
 constexpr std::size_t kRingBytes = 1 << 16;
 // A system-exclusive message as long as a MIDI input buffer holds.
 constexpr std::uint16_t kLargestEvent = 10000;
@@ -84,7 +86,7 @@ public:
         // more so once a server of the same name has started again. One
         // that has stopped answering is left in the same way.
         if (!gone_.load())
-            jackcall::Answer([client = client_] {
+            jackcall::Answer(kServer, [client = client_] {
                 jack_deactivate(client);
                 return jack_client_close(client);
             });
@@ -116,7 +118,7 @@ public:
         if (gone_.load())
             return 0;
         const std::optional<int> answer =
-            jackcall::Answer([client = client_, from = inputs_[index], to = std::string(jack_port_name(in_))] {
+            jackcall::Answer(kServer, [client = client_, from = inputs_[index], to = std::string(jack_port_name(in_))] {
                 return jack_disconnect(client, from.c_str(), to.c_str());
             });
         gone_ = gone_.load() || !answer;
@@ -150,7 +152,7 @@ public:
         // The process callback may still hold the port for this cycle.
         WaitCycles(2);
         const std::optional<int> answer =
-            jackcall::Answer([client = client_, port] { return jack_port_unregister(client, port); });
+            jackcall::Answer(kServer, [client = client_, port] { return jack_port_unregister(client, port); });
         gone_ = gone_.load() || !answer;
         return answer.value_or(0);
     }

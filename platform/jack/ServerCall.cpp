@@ -1,6 +1,7 @@
 #include "ServerCall.h"
 
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -8,14 +9,41 @@
 
 namespace jackcall {
 
-std::optional<int> Answer(std::function<int()> call)
+namespace {
+
+// Shared with the thread that makes the call, which may outlive the wait.
+struct Wait {
+    std::mutex lock;
+    std::condition_variable returned;
+    std::optional<int> answer;
+};
+
+// The last call left unanswered, by server.
+std::mutex unansweredLock;
+std::map<std::string, std::shared_ptr<Wait>> unanswered;
+
+bool StillUnanswered(const std::string& server)
 {
-    // Shared with the thread, which may outlive this wait.
-    struct Wait {
-        std::mutex lock;
-        std::condition_variable returned;
-        std::optional<int> answer;
-    };
+    const std::lock_guard hold(unansweredLock);
+    const auto found = unanswered.find(server);
+    if (found == unanswered.end())
+        return false;
+    bool answered = false;
+    {
+        const std::lock_guard holdWait(found->second->lock);
+        answered = found->second->answer.has_value();
+    }
+    if (answered)
+        unanswered.erase(found);
+    return !answered;
+}
+
+}  // namespace
+
+std::optional<int> Answer(const std::string& server, std::function<int()> call)
+{
+    if (StillUnanswered(server))
+        return std::nullopt;
     auto wait = std::make_shared<Wait>();
     const auto run = [wait, call = std::move(call)] {
         const int answer = call();
@@ -30,8 +58,12 @@ std::optional<int> Answer(std::function<int()> call)
         run();
     }
     std::unique_lock hold(wait->lock);
-    wait->returned.wait_for(hold, kAnswerLimit, [&] { return wait->answer.has_value(); });
-    return wait->answer;
+    if (wait->returned.wait_for(hold, kAnswerLimit, [&] { return wait->answer.has_value(); }))
+        return wait->answer;
+    hold.unlock();
+    const std::lock_guard holdUnanswered(unansweredLock);
+    unanswered[server] = wait;
+    return std::nullopt;
 }
 
 }  // namespace jackcall

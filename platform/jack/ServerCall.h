@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <string>
 
 // A call into libjack that waits for the server's answer (deactivating,
 // disconnecting, unregistering, closing) waits for ever on a server that has
@@ -16,7 +17,9 @@ constexpr std::chrono::seconds kAnswerLimit {3};
 // Runs call on a thread of its own and waits at most kAnswerLimit for it to
 // return; answers what it returned, or null when it has not. A call that has
 // not returned is left to finish on its thread: it must hold nothing of the
-// caller's by reference.
-std::optional<int> Answer(std::function<int()> call);
+// caller's by reference. While one call to a server ("default" for JACK's
+// default one) is still unanswered, the next to it answers null at once: the
+// exit does not wait once for each client of the same stopped server.
+std::optional<int> Answer(const std::string& server, std::function<int()> call);
 
 }  // namespace jackcall
