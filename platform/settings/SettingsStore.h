@@ -23,10 +23,10 @@
 // applies the change, writes a new file beside it, syncs it and renames it
 // over the old one (over the file a symbolic link there leads to, keeping the
 // link and the file's mode); a write of the value already stored leaves the
-// file alone. The writes of one step may go out together (BeginBatch). A file that
-// cannot be read at all gives no values; the next write keeps it aside as
-// "settings.damaged-<time>" and says so on standard error. A failed write is
-// said there once, and so is a folder that cannot be made.
+// file alone. The writes of one step may go out together (BeginBatch). A
+// file that cannot be read at all gives no values; the next write keeps it
+// aside as "settings.damaged-<time>" and says so on standard error. A failed
+// write is said there once, and so is a folder that cannot be made.
 namespace settings {
 
 enum class Type { String, Int32 };

@@ -8,7 +8,8 @@ class Store;
 
 // The process-wide settings key "Software\Orvex\" + product, opened at
 // start-up and never closed. When it could not be opened, every read answers
-// its default and every write or delete does nothing; nothing is reported.
+// its default and every write or delete does nothing; the settings store says
+// so once on standard error.
 // Values are typed (32-bit int or string); a write replaces the old value and
 // its type. A read does not look at the stored type: an int read of a string
 // of at most 4 bytes answers those bytes, a string read of an int answers its
