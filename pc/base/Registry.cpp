@@ -89,3 +89,15 @@ void DeleteRegistryValue(TStr name)
     if (settings::Store* store = key)
         store->Delete(name.Text());
 }
+
+RegistryBatch::RegistryBatch()
+{
+    settings::Store* store = key;
+    store_ = store && store->BeginBatch() ? store : nullptr;
+}
+
+RegistryBatch::~RegistryBatch()
+{
+    if (store_)
+        store_->EndBatch();
+}

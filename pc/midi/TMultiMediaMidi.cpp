@@ -201,6 +201,8 @@ void TMultiMediaMidi::SaveNames(const char* prefix, bool inputs)
 
 void TMultiMediaMidi::SaveSettings()
 {
+    // Both lists reach the file in one replacement.
+    const RegistryBatch lists;
     SaveNames("Midi", true);
     SaveNames("MidiOut", false);
 }

@@ -2,6 +2,7 @@
 
 #include "JackClientOpen.h"
 #include "LateCycles.h"
+#include "ServerCall.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -148,8 +149,8 @@ void JackLibrary::Unload()
     // A client whose server has gone is left as it is: once a server of the
     // same name has started again, closing it would touch the old server's
     // memory and crash.
-    if (!gone_.load())
-        jack_client_close(client_);
+    if (!gone_.load() && !jackcall::Answer(server_, [client = client_] { return jack_client_close(client); }))
+        gone_ = true;
     client_ = nullptr;
     // After the client: no notification can arrive any more.
     notifier_.reset();
@@ -196,9 +197,12 @@ void JackLibrary::DisposeBuffers()
 {
     Deactivate();
     // A client whose server is gone may only be closed.
-    if (!gone_.load())
-        for (jack_port_t* port : ports_)
-            jack_port_unregister(client_, port);
+    if (!gone_.load() && !ports_.empty() && !jackcall::Answer(server_, [client = client_, ports = ports_] {
+            for (jack_port_t* port : ports)
+                jack_port_unregister(client, port);
+            return 0;
+        }))
+        gone_ = true;
     ports_.clear();
     infos_.clear();
     cyclePorts_.clear();
@@ -257,7 +261,8 @@ void JackLibrary::Deactivate()
 {
     if (client_ && active_ && !gone_.load()) {
         KeepConnections();
-        jack_deactivate(client_);
+        if (!jackcall::Answer(server_, [client = client_] { return jack_deactivate(client); }))
+            gone_ = true;
     }
     active_ = false;
 }

@@ -65,6 +65,8 @@ private:
     // so that a rate callback at activation does not count as a change.
     std::atomic<unsigned> rate_ {0};
     std::atomic<unsigned> period_ {0};
+    // Set when the server shuts the client down, or leaves a call that waits
+    // for its answer unanswered (jackcall::Answer).
     std::atomic<bool> gone_ {false};
 };
 

@@ -2,6 +2,7 @@
 
 #include "JackClientOpen.h"
 #include "LateCycles.h"
+#include "ServerCall.h"
 
 #include <jack/jack.h>
 #include <jack/midiport.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -22,6 +24,8 @@ namespace midiport {
 namespace {
 
 constexpr const char* kClientName = "standhost-midi";
+// The client opens on JACK's default server.
+constexpr const char* kServer = "default";
 constexpr std::size_t kRingBytes = 1 << 16;
 constexpr std::uint16_t kLargestEvent = Backend::kLargestMessage;
 
@@ -78,11 +82,13 @@ public:
     {
         // A client whose server has gone is left as it is: deactivating or
         // closing it would touch the old server's memory and crash, the
-        // more so once a server of the same name has started again.
-        if (!gone_.load()) {
-            jack_deactivate(client_);
-            jack_client_close(client_);
-        }
+        // more so once a server of the same name has started again. One
+        // that has stopped answering is left in the same way.
+        if (!gone_.load())
+            jackcall::Answer(kServer, [client = client_] {
+                jack_deactivate(client);
+                return jack_client_close(client);
+            });
         if (slots_)
             for (std::size_t i = 0; i < outputs_.size(); ++i)
                 for (auto* lane : slots_[i].lanes)
@@ -108,7 +114,14 @@ public:
     // With the server gone there is no connection left to undo.
     int CloseInput(int index) override
     {
-        return gone_.load() ? 0 : jack_disconnect(client_, inputs_[index].c_str(), jack_port_name(in_));
+        if (gone_.load())
+            return 0;
+        const std::optional<int> answer =
+            jackcall::Answer(kServer, [client = client_, from = inputs_[index], to = std::string(jack_port_name(in_))] {
+                return jack_disconnect(client, from.c_str(), to.c_str());
+            });
+        gone_ = gone_.load() || !answer;
+        return answer.value_or(0);
     }
 
     int OpenOutput(int index) override
@@ -137,7 +150,10 @@ public:
             return 0;
         // The process callback may still hold the port for this cycle.
         WaitCycles(2);
-        return jack_port_unregister(client_, port);
+        const std::optional<int> answer =
+            jackcall::Answer(kServer, [client = client_, port] { return jack_port_unregister(client, port); });
+        gone_ = gone_.load() || !answer;
+        return answer.value_or(0);
     }
 
     int Descriptor() const override { return wake_; }

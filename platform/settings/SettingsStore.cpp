@@ -4,10 +4,12 @@
 #include "SettingsFormat.h"
 #include "SettingsLocation.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <map>
 
 #include <sys/stat.h>
 
@@ -73,6 +75,19 @@ struct Store::Cache {
     Document document;
 };
 
+// The changes of the batch open on this thread, in the order made.
+struct Store::Pending {
+    Store* store = nullptr;
+    int depth = 0;
+    Changes changes;
+};
+
+Store::Pending& Store::ThisThread()
+{
+    thread_local Pending pending;
+    return pending;
+}
+
 Store::Store(std::string path) : path_(std::move(path)) { }
 
 Store::~Store() = default;
@@ -88,18 +103,30 @@ std::optional<Store::Stamp> Store::StampOf(const std::string& path)
 
 std::unique_ptr<Store> Store::Open(const std::string& keyPath)
 {
+    // Once per process: every start-up of a plug-in opens its key again.
+    static std::atomic<bool> toldNoFolder {false};
     const std::optional<std::string> folder = FolderOf(keyPath);
-    if (!folder)
+    if (!folder) {
+        ReportOnce(toldNoFolder, "no folder for the settings is known (HOME is not set); no setting is kept.");
         return nullptr;
+    }
     std::error_code error;
     std::filesystem::create_directories(*folder, error);
-    if (error || !std::filesystem::is_directory(*folder, error))
+    if (error || !std::filesystem::is_directory(*folder, error)) {
+        const std::string why = error ? error.message() : "not a folder";
+        ReportOnce(
+            toldNoFolder, "the settings folder " + *folder + " cannot be made (" + why + "); no setting is kept.");
         return nullptr;
+    }
     return std::unique_ptr<Store>(new Store(*folder + "/settings"));
 }
 
 std::optional<Value> Store::Read(const std::string& name) const
 {
+    if (const Pending& pending = ThisThread(); pending.store == this)
+        for (auto change = pending.changes.rbegin(); change != pending.changes.rend(); ++change)
+            if (!CaseLess()(change->first, name) && !CaseLess()(name, change->first))
+                return change->second;
     std::lock_guard guard(cacheLock_);
     const std::optional<Stamp> now = StampOf(path_);
     if (!cache_ || !now || !(cache_->stamp == *now)) {
@@ -146,13 +173,23 @@ bool Store::Delete(const std::string& name)
 
 bool Store::Change(const std::string& name, const std::optional<Value>& value)
 {
-    if (Apply(name, value))
+    Pending& pending = ThisThread();
+    if (pending.store == this) {
+        pending.changes.emplace_back(name, value);
+        return true;
+    }
+    return Write({{name, value}});
+}
+
+bool Store::Write(const Changes& changes)
+{
+    if (Apply(changes))
         return true;
     ReportOnce(toldUnwritten_, "the settings file " + path_ + " could not be written; a changed setting is not kept.");
     return false;
 }
 
-bool Store::Apply(const std::string& name, const std::optional<Value>& value)
+bool Store::Apply(const Changes& changes)
 {
     std::lock_guard guard(cacheLock_);
     FileLock lock(path_, LockMode::Exclusive);
@@ -169,19 +206,50 @@ bool Store::Apply(const std::string& name, const std::optional<Value>& value)
     if (loaded.found != Found::Values)
         return false;
     Values& values = loaded.document.values;
-    const auto old = values.find(name);
-    if (old == values.end() ? !value : value && Same(old->second, *value))
+    // What each name held before the first of its changes: the file is
+    // replaced only when one of them ends up other than it was.
+    std::map<std::string, std::optional<Value>, CaseLess> before;
+    for (const auto& [name, value] : changes) {
+        const auto old = values.find(name);
+        before.try_emplace(name, old == values.end() ? std::nullopt : std::optional<Value>(old->second));
+        if (old != values.end())
+            values.erase(old);
+        if (value)
+            values.emplace(name, *value);
+    }
+    const auto changed = [&](const auto& entry) {
+        const auto now = values.find(entry.first);
+        return now == values.end() ? entry.second.has_value() : !entry.second || !Same(*entry.second, now->second);
+    };
+    if (std::none_of(before.begin(), before.end(), changed))
         return true;
-    if (old != values.end())
-        values.erase(old);
-    if (value)
-        values.emplace(name, *value);
     const std::string text = Serialise(loaded.document);
     if (!ReplaceDurably(path_, text))
         return false;
     if (const std::optional<Stamp> written = StampOf(path_))
         cache_ = std::make_unique<Cache>(Cache {*written, std::move(loaded.document)});
     return true;
+}
+
+bool Store::BeginBatch()
+{
+    Pending& pending = ThisThread();
+    if (pending.store && pending.store != this)
+        return false;
+    pending.store = this;
+    ++pending.depth;
+    return true;
+}
+
+void Store::EndBatch()
+{
+    Pending& pending = ThisThread();
+    if (pending.store != this || --pending.depth > 0)
+        return;
+    Changes changes = std::move(pending.changes);
+    pending = Pending {};
+    if (!changes.empty())
+        Write(changes);
 }
 
 }  // namespace settings

@@ -122,6 +122,7 @@ void StoreAudioPortType(int type)
 {
     if (type < 1 || type >= kPortTypes || type == kNoPort)
         return;
+    const RegistryBatch together;
     DeleteRegistryValue("AudioPort");
     WriteRegistryString("AudioPort", kPortTypeNames[type]);
 }

@@ -32,6 +32,9 @@ TAudioInOut::~TAudioInOut() noexcept(false)
 
 void TAudioInOut::Destroy()
 {
+    // What the port keeps as it goes (its type, its state, its driver's
+    // settings, its usage) is one step's, written once.
+    const RegistryBatch going;
     StoreAudioPortType(GetPortType());
     if (ensemble_)
         ensemble_->DisconnectRateFactor(this);

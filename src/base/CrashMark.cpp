@@ -53,8 +53,9 @@ bool CrashMark::Crashed() const
 
 void CrashMark::Set()
 {
-    // The owner first: a process reading in between never sees the mark
-    // set with a stale owner.
+    // The owner with the mark, in one replacement of the file: a process
+    // reading never sees the mark set with a stale owner.
+    const RegistryBatch together;
     WriteRegistryString(ProcessName(name_), Running(getpid()).c_str());
     WriteRegistryInt(name_, 1);
 }

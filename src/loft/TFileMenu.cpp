@@ -40,6 +40,7 @@ TFileMenu::TFileMenu()
 TFileMenu::~TFileMenu() noexcept(false)
 {
     DestructorBracket([this] {
+        const RegistryBatch list;
         for (int n = 1; n <= kMax; ++n) {
             DeleteRegistryValue(ValueName(n));
         }

@@ -42,6 +42,7 @@ void TMidiInOut::BaseSaveSettings(bool changedOnly)
         WriteRegistryInt(name, int(value));
         stored = value;
     };
+    const RegistryBatch values;
     save("MIDI Through", through_.load(), storedThrough_);
     save("MIDI filter", filter_.load(), storedFilter_);
     save("MIDI Input Channels", channelMask_.load(), storedMask_);

@@ -50,7 +50,8 @@ bool DApp::InitInstance()
     if (const int code = QuitRequestCode())
         framework::Quit(code);
     if (!application_->IsOK()) {
-        ShowMessage(InitFailedMessage, 0);
+        if (!application_->LoadDeclined())
+            ShowMessage(InitFailedMessage, 0);
         return Fail(1);
     }
     frame_ = application_->GetEnsemble()->GetPlugIn()->GetEditorWindow();

@@ -32,8 +32,15 @@ THost::THost(KEnsembleParts parts)
 {
     std::fill(std::begin(keyNotes_), std::end(keyNotes_), -1);
     SetKeyReceiver(&keyEntry_);
-    // Asked before the document loads the plug-in, which sets the mark anew.
+    // Asked before the document loads the plug-in, which sets the mark anew:
+    // a library that crashes in its entry would take every start down
+    // without a word. No keeps the mark, and the next start asks again.
     const bool crashedLoading = PlugInCrashedLoading();
+    if (crashedLoading && ShowMessage(LoadAgainMessage, 2) != 2) {
+        loadDeclined_ = true;
+        PostQuitRequest(1);
+        return;
+    }
     document_ = new (std::nothrow) KEnsemble(this, std::move(parts));
     if (!document_) {
         ReportOutOfMemory();
@@ -47,6 +54,7 @@ THost::THost(KEnsembleParts parts)
     StartTimer(5);
     SetMenuId(7000);
     const TStr workDir = ReadRegistryString("WorkDir", "");
+    workDirRead_ = true;
     WorkingFolder()->SetDirectory(workDir.IsEmpty() ? ProgramFolder() : workDir);
     if (!workDir.IsEmpty())
         WorkingFolder()->GetDirectory(startWorkDir_);
@@ -66,7 +74,7 @@ THost::~THost() noexcept(false)
     DestructorBracket([this] {
         TStr folder;
         WorkingFolder()->GetDirectory(folder);
-        if (startWorkDir_.IsEmpty() || !(folder == startWorkDir_))
+        if (workDirRead_ && (startWorkDir_.IsEmpty() || !(folder == startWorkDir_)))
             WriteRegistryString("WorkDir", folder);
         // The tick must not reach a document that is going: a message box
         // shown during the shutdown runs a nested loop that still fires it.

@@ -21,6 +21,9 @@ public:
     ~THost() noexcept(false) override;
 
     int IsOK() override;
+    // The plug-in crashed while loading at the last start, and the user
+    // chose not to load it again: the start ends without another word.
+    bool LoadDeclined() const { return loadDeclined_; }
     void PostInit() override;
     int TimerTick() override;
     void ShowAbout() override;
@@ -133,6 +136,10 @@ private:
     // The last session was there at start but could not be loaded: it is
     // kept under another name before the exit writes a new one.
     bool lastSessionUnread_ = false;
+    bool loadDeclined_ = false;
+    // "WorkDir" was read: a start that ended before has no working folder
+    // of its own to write over the stored one.
+    bool workDirRead_ = false;
     // The working folder as "WorkDir" gave it at start (empty when it was
     // not set): written back only when it changed, so that an instance that
     // did not move leaves another's choice alone.

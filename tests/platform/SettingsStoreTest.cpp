@@ -2,17 +2,20 @@
 #include "SettingsFormat.h"
 #include "SettingsLocation.h"
 
+#include "tests/support/FolderNotices.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -231,23 +234,11 @@ TEST_F(Settings, TheFileIsReadOnceAndReplacedOncePerChange)
     for (const std::string& name : names) {
         ASSERT_TRUE(store_->WriteString(name, "first"));
     }
-    const int notices = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    ASSERT_GE(notices, 0);
-    ASSERT_GE(inotify_add_watch(notices, fs::path(store_->Path()).parent_path().c_str(), IN_OPEN | IN_MOVED_TO), 0);
+    FolderNotices notices(fs::path(store_->Path()).parent_path(), "settings");
+    ASSERT_TRUE(notices.Watching());
     const auto count = [&] {
-        std::pair<int, int> opensAndReplaces {0, 0};
-        alignas(inotify_event) char buffer[4096];
-        for (ssize_t got; (got = read(notices, buffer, sizeof buffer)) > 0;) {
-            for (char* at = buffer; at < buffer + got;) {
-                const auto* notice = reinterpret_cast<const inotify_event*>(at);
-                if (notice->len && std::string(notice->name) == "settings") {
-                    opensAndReplaces.first += notice->mask & IN_OPEN ? 1 : 0;
-                    opensAndReplaces.second += notice->mask & IN_MOVED_TO ? 1 : 0;
-                }
-                at += sizeof(inotify_event) + notice->len;
-            }
-        }
-        return opensAndReplaces;
+        const FolderNotices::Counts counts = notices.Take();
+        return std::make_pair(counts.opens, counts.replacements);
     };
     for (int round = 0; round < 10; ++round) {
         for (const std::string& name : names) {
@@ -267,7 +258,67 @@ TEST_F(Settings, TheFileIsReadOnceAndReplacedOncePerChange)
     count();
     EXPECT_EQ(store_->Read("MaxUsage")->number, 70);
     EXPECT_EQ(count().first, 1);
-    close(notices);
+}
+
+// The writes of one step go out in one replacement at its end, or in none
+// when they leave every value as it was; the step reads its own writes
+// meanwhile, and what another writer changed in between stays.
+TEST_F(Settings, ABatchReplacesTheFileOnceAtItsEnd)
+{
+    ASSERT_TRUE(store_->WriteString("Midi1", "In A"));
+    ASSERT_TRUE(store_->WriteInt("MaxUsage", 10));
+    FolderNotices notices(fs::path(store_->Path()).parent_path(), "settings");
+    ASSERT_TRUE(notices.Watching());
+
+    ASSERT_TRUE(store_->BeginBatch());
+    ASSERT_TRUE(store_->Delete("Midi1"));
+    EXPECT_FALSE(store_->Read("MIDI1").has_value());
+    ASSERT_TRUE(store_->WriteString("Midi1", "In A"));
+    EXPECT_EQ(store_->Read("midi1")->text, "In A");
+    store_->EndBatch();
+    EXPECT_EQ(notices.Take().replacements, 0) << "a batch that changes nothing";
+
+    const auto other = settings::Store::Open(kKey);
+    ASSERT_TRUE(store_->BeginBatch());
+    ASSERT_TRUE(store_->BeginBatch());
+    ASSERT_TRUE(store_->WriteInt("ASIO DriverIndex", 1));
+    ASSERT_TRUE(store_->WriteInt("MaxUsage", 20));
+    store_->EndBatch();
+    ASSERT_TRUE(other->WriteString("WorkDir", "/elsewhere"));
+    std::thread([&] { ASSERT_TRUE(store_->WriteInt("MIDI Through", 1)); }).join();
+    EXPECT_EQ(notices.Take().replacements, 2) << "the other writers' at once, the batch's not yet";
+    EXPECT_FALSE(other->Read("ASIO DriverIndex").has_value());
+    EXPECT_EQ(store_->Read("MaxUsage")->number, 20);
+    ASSERT_TRUE(store_->WriteString("Midi1", "In B"));
+    store_->EndBatch();
+    EXPECT_EQ(notices.Take().replacements, 1);
+    EXPECT_EQ(FileText(),
+        "Q9 settings 1\ni ASIO DriverIndex\t1\ni MaxUsage\t20\ni MIDI Through\t1\ns Midi1\tIn B\n"
+        "s WorkDir\t/elsewhere\n");
+}
+
+// Where no settings folder can be had, the first store that cannot open
+// says so, once for the process.
+TEST_F(Settings, NoFolderIsSaidOnce)
+{
+    std::ofstream(root_ + "/taken") << "a file where the folder would go";
+    setenv("Q9_CONFIG_DIR", (root_ + "/taken").c_str(), 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(settings::Store::Open(kKey), nullptr);
+    EXPECT_EQ(settings::Store::Open(kKey), nullptr);
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    unsetenv("Q9_CONFIG_DIR");
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("HOME");
+    EXPECT_EQ(settings::Store::Open(kKey), nullptr);
+    if (home)
+        setenv("HOME", savedHome.c_str(), 1);
+    const std::string report = testing::internal::GetCapturedStderr();
+    const std::string said = "Q9: the settings folder " + root_ + "/taken/Orvex/Q9 cannot be made (";
+    EXPECT_EQ(report.rfind(said, 0), 0u) << report;
+    EXPECT_NE(report.find("); no setting is kept.\n"), std::string::npos) << report;
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
 }
 
 TEST(SettingsFormat, OnlyAMissingHeaderMakesAFileUnreadable)

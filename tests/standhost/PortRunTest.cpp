@@ -587,4 +587,33 @@ TEST_F(JackServerRun, TheFirstStartFallsBackToJackAndZPlaysNote48)
     EXPECT_EQ(Messages(), Lines {});
 }
 
+// A server that stops answering under the playing program (stopped, as a
+// hung one stands) holds the exit up only a few seconds: SIGTERM still ends
+// the program, with status 0 and the last session written. Nothing here is
+// timed against the sound: the fixture is not a paced one.
+class StalledJackRun : public JackServerRun {
+protected:
+    void SetUp() override
+    {
+        JackServerRun::SetUp();
+        if (!IsSkipped())
+            Seed("AudioPort", "ASIO");
+    }
+};
+
+TEST_F(StalledJackRun, SigtermOnAStoppedServerEndsTheProgramWithTheSessionSaved)
+{
+    Start("sine");
+    ASSERT_TRUE(WaitFor([&] { return PortExists("standhost:out_1") && PortExists("standhost:out_2"); }, 20));
+    ASSERT_TRUE(WaitFor([&] { return !ReadLines(folder() / "pid.txt").empty(); }, 20));
+    server->Stall();
+    const auto signalled = std::chrono::steady_clock::now();
+    ASSERT_EQ(std::system(("kill -TERM " + ReadLines(folder() / "pid.txt")[0]).c_str()), 0);
+    const bool ended = WaitFor([&] { return !ReadLines(folder() / "status.txt").empty(); }, 10);
+    const auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count();
+    EXPECT_TRUE(ended) << "still running " << took << " s after SIGTERM";
+    EXPECT_EQ(Ended(), 0);
+    EXPECT_TRUE(fs::exists(folder() / "LastSession.q9s"));
+}
+
 }  // namespace

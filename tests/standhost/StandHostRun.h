@@ -49,6 +49,17 @@ inline bool Contains(const Lines& lines, const std::string& text)
     return false;
 }
 
+// The driver's part for one message box (RunDriven): waits until a box is
+// up, notes its window in boxes.txt, presses key once it has the keyboard
+// and waits until it has gone.
+inline std::string AnswerBox(const std::string& key)
+{
+    return "timeout 20 xdotool search --sync --onlyvisible --name '^Orvex Q9$' >>boxes.txt; '" + std::string(Q9_XWAIT) +
+        "' focus 'Orvex Q9'; xdotool key " + key +
+        "; for i in $(seq 50); do xdotool search --onlyvisible --name '^Orvex Q9$' | "
+        "grep -qx \"$(tail -1 boxes.txt)\" || break; sleep 0.1; done";
+}
+
 // Polls done ten times a second until it holds; answers whether it did.
 inline bool WaitFor(const std::function<bool()>& done, int seconds)
 {

@@ -29,8 +29,10 @@ TEST_F(StandHost, AStartThatFailsSaysWhyAndEndsWithStatusOne)
         fs::remove_all(folder());
         fs::create_directories(folder());
         Install(c.library);
+        Seed("WorkDir", "/music/sessions");
         // Exit, should the start wrongly go on to show the frame.
         EXPECT_EQ(Run(c.setup, kExitStep), 1);
+        EXPECT_EQ(Stored("WorkDir"), "/music/sessions") << "a start that never read it wrote it over";
         const Lines messages = Messages();
         EXPECT_EQ(Contains(messages, "Orvex Q9: Q9.001 not found !"), c.notFound);
         if (c.said) {

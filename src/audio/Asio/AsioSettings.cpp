@@ -189,6 +189,8 @@ void TASIO::Reload()
     StopAndClose();
     if (!noDriverList_) {
         asio::Library().Unload();
+        // The settings and the guard that follows them, in one replacement.
+        const RegistryBatch settings;
         SaveDriverSettings(1);
         WriteRegistryInt(DriverKey(" BufferSize"), 0);
     }

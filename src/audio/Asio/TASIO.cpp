@@ -158,12 +158,16 @@ void TASIO::LoadDriver()
     bufferSize_ = ReadRegistryInt(DriverKey(" BufferSize"), GetPreferredBufferSize());
     if (bufferSize_ < 16)
         bufferSize_ = GetPreferredBufferSize();
-    WriteRegistryInt(DriverKey(" BufferSize"), 0);
     const int defaultClock = data_.Get(asio::DriverData::kDefaultClock);
     int c = ReadRegistryInt(DriverKey(" ClockIndex"), defaultClock);
     if (c == -1)
         c = defaultClock;
-    WriteRegistryInt(DriverKey(" ClockIndex"), -1);
+    {
+        // Both guards in one replacement: nothing between them can crash.
+        const RegistryBatch guards;
+        WriteRegistryInt(DriverKey(" BufferSize"), 0);
+        WriteRegistryInt(DriverKey(" ClockIndex"), -1);
+    }
     pendingClock_ = c;
     const int inputs = GetInputChannels();
     const int outputs = GetOutputChannels();
@@ -188,6 +192,7 @@ void TASIO::UpdateBlockSize()
 
 void TASIO::SaveDriverSettings(int full)
 {
+    const RegistryBatch settings;
     WriteRegistryInt("ASIO DriverIndex", driverIndex_);
     if (full) {
         if (bufferSize_ > 0)

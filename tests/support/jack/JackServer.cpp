@@ -236,12 +236,20 @@ void JackServer::End(int signal)
 {
     if (pid_ <= 0)
         return;
+    // A stopped server takes no signal but SIGKILL until it is continued.
+    kill(pid_, SIGCONT);
     kill(pid_, signal);
     if (signal != SIGKILL && !WaitEnded(pid_, std::chrono::seconds(10)))
         kill(pid_, SIGKILL);
     int status;
     waitpid(pid_, &status, 0);
     pid_ = -1;
+}
+
+void JackServer::Stall() const
+{
+    if (pid_ > 0)
+        kill(pid_, SIGSTOP);
 }
 
 void JackServer::Kill()

@@ -41,6 +41,9 @@ public:
     // Makes this the server that JACK clients of the process open when
     // they name none.
     void BeTheDefault() const;
+    // Stops the server where it is (SIGSTOP), as a hung server stands: it
+    // answers no client until it ends, which continues it first.
+    void Stall() const;
     // Ends the server at once, as a crash would.
     void Kill();
     // Starts a server of the same name again, after Kill; it frees the
