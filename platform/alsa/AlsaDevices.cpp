@@ -79,14 +79,14 @@ JackReach ReachOf(const char* name)
     return reach;
 }
 
-// A PCM on a JACK server is listed for written output only, and only behind
-// a plug, which takes the wave format whatever the server's rate; the rest
-// is asked.
+// A PCM on a JACK server is listed for output only, and only behind a plug,
+// which takes the wave format whatever the server's rate and maps its
+// buffer for the output ring as well; the rest is asked.
 bool Usable(const char* name, snd_pcm_stream_t stream, snd_pcm_access_t access)
 {
     switch (ReachOf(name)) {
     case JackReach::BehindPlug:
-        return stream == SND_PCM_STREAM_PLAYBACK && access == SND_PCM_ACCESS_RW_INTERLEAVED;
+        return stream == SND_PCM_STREAM_PLAYBACK;
     case JackReach::Bare:
         return false;
     case JackReach::None:

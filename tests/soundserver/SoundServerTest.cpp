@@ -100,7 +100,7 @@ TEST_F(SoundServer, ListingSaysNothingAndOffersWhatCanPlay)
     port->Destroy();
     EXPECT_EQ(said, "");
     const std::vector<std::string> expected = {
-        "None", "MME: default", "MME: pulse", "MME: q9jack", "DirectSound: default"};
+        "None", "MME: default", "MME: pulse", "MME: q9jack", "DirectSound: default", "DirectSound: q9jack"};
     EXPECT_EQ(outputs, expected);
 }
 
