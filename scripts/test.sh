@@ -20,7 +20,7 @@ stage bash scripts/check-floors.sh
 # A JACK server that was killed leaves its entry in the machine's shared
 # registry, and eight such entries refuse every new server ("Too many
 # servers already active"): where no JACK server runs, each one is stale.
-if ! pgrep -x jackd >/dev/null; then
+if ! pgrep -x 'jackd|jackdbus' >/dev/null; then
   rm -rf /dev/shm/jack-shm-registry /dev/shm/jack-[0-9]* /dev/shm/jack_sem.* /dev/shm/jack_db-*
 fi
 jobs=$(nproc)
