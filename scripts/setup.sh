@@ -9,10 +9,12 @@ packages=(build-essential cmake ninja-build pkg-config
 if [ "${1:-}" != program ]; then
   # planetblupi-music-midi: real MIDI files for the player's tests (with the
   # small sound font that satisfies its dependency). locales: the German
-  # locale, whose decimal comma the number formatting must ignore.
+  # locale, whose decimal comma the number formatting must ignore. sox: a
+  # reader of WAV files other than our own, that warns of a header it finds
+  # wanting.
   packages+=(clang-format clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
              libasound2-plugins libsndfile1-dev jackd2 xvfb xauth xdotool imagemagick x11-utils amsynth dpf-plugins-vst
-             planetblupi-music-midi timgm6mb-soundfont locales)
+             planetblupi-music-midi timgm6mb-soundfont locales sox)
 fi
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
