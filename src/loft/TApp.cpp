@@ -2,7 +2,10 @@
 
 #include "DWnd.h"
 #include "IMenu.h"
+#include "OutOfMemory.h"
 #include "platform/framework/Application.h"
+
+#include <new>
 
 namespace {
 
@@ -67,7 +70,11 @@ void TApp::RemoveTimer(TimerCallback callback, void* value)
 
 void TApp::AddIdle(TimerCallback callback, void* value)
 {
-    auto* entry = new TTimerData;
+    auto* entry = new (std::nothrow) TTimerData;
+    if (!entry) {
+        ReportOutOfMemory();
+        return;
+    }
     entry->callback = callback;
     entry->value = value;
     idle_.PushBack(entry);
