@@ -45,7 +45,7 @@ THost::THost(KEnsembleParts parts)
     untitled_->SetName("untitled");
     untitled_->SetType(1);
     StartTimer(5);
-    SetMenuId(7000);
+    SetMenuId(HostResource::kMainMenu);
     const TStr workDir = ReadRegistryString("WorkDir", "");
     WorkingFolder()->SetDirectory(workDir.IsEmpty() ? ProgramFolder() : workDir);
     if (!workDir.IsEmpty())
