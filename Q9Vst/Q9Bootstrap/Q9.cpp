@@ -1,12 +1,12 @@
 #include "Q9.h"
 
-#include "OutOfMemory.h"
-#include "Q9AudioData.h"
 #include "Q9DisplayTags.h"
 #include "Q9FileServices.h"
 #include "Q9ParameterTable.h"
 #include "Q9Program.h"
+#include "Q9Vst/Q9Audio/Q9AudioData.h"
 #include "platform/vst2/VstText.h"
+#include "src/base/OutOfMemory.h"
 
 #include <new>
 

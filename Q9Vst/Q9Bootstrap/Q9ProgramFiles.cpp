@@ -1,11 +1,11 @@
 #include "Q9.h"
 
-#include "IFile.h"
 #include "Q9DisplayTags.h"
 #include "Q9ParameterTable.h"
 #include "Q9Program.h"
 #include "Q9ProgramFiles.h"
-#include "StreamTag.h"
+#include "src/base/IFile.h"
+#include "src/base/StreamTag.h"
 
 namespace {
 

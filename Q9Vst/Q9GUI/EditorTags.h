@@ -2,8 +2,8 @@
 // their indices, the hidden bank and vibrato-mode parameters among them).
 #pragma once
 
-#include "Q9DisplayTags.h"
-#include "Q9ParameterTable.h"
+#include "Q9Vst/Q9Bootstrap/Q9DisplayTags.h"
+#include "Q9Vst/Q9Bootstrap/Q9ParameterTable.h"
 
 namespace EditorTag {
 

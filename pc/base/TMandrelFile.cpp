@@ -11,10 +11,10 @@
 #include <climits>
 #include <exception>
 
-#include "ErrorScheme.h"
-#include "Factory.h"
-#include "FoundationMessages.h"
 #include "platform/settings/DurableFile.h"
+#include "src/base/ErrorScheme.h"
+#include "src/base/Factory.h"
+#include "src/base/FoundationMessages.h"
 
 namespace {
 

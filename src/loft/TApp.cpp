@@ -1,9 +1,9 @@
 #include "TApp.h"
 
-#include "DWnd.h"
 #include "IMenu.h"
-#include "OutOfMemory.h"
+#include "pc/loft/DWnd.h"
 #include "platform/framework/Application.h"
+#include "src/base/OutOfMemory.h"
 
 #include <new>
 

@@ -1,8 +1,8 @@
 #include "TTimerDialog.h"
 
-#include "MessageBox.h"
-#include "OutOfMemory.h"
 #include "UpdateBracket.h"
+#include "src/base/MessageBox.h"
+#include "src/base/OutOfMemory.h"
 
 #include <algorithm>
 #include <new>

@@ -21,7 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "CommandLine.h"
+#include "platform/commandline/CommandLine.h"
 #include "platform/framework/WrapToWidth.h"
 
 #include <algorithm>

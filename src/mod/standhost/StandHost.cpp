@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "platform/commandline/CommandLine.h"
 #include "src/mod/DApp.h"
 
 #include <csignal>
