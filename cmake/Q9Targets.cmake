@@ -1,10 +1,12 @@
 # One static library per group of folders (paths from the project root): its
 # sources are every .cpp in them, so adding a file needs no edit here.
 # Whatever links the library finds the headers of its folders by their bare
-# names, unless the library is CLOSED: then its folders are its own, and the
-# floors above include the few headers it offers by their path from the
-# project root ("pc/midi/MidiSettingsWindow.h"). Libraries of the tests and
-# the tools, which may use anything, see inside every closed library.
+# names, unless the library is CLOSED, as every library of the plug-in and
+# the host is (Q9Floors.cmake holds them to it): then its folders are its
+# own, and the floors above include the headers it offers by their path
+# from the project root ("pc/midi/MidiSettingsWindow.h"). Libraries of the
+# tests and the tools, which may use anything, see inside every closed
+# library.
 function(q9_library name)
   cmake_parse_arguments(ARG "CLOSED" "" "DIRS;LINKS" ${ARGN})
   set(sources "")
@@ -35,6 +37,8 @@ function(q9_library name)
     endif()
   endforeach()
   target_link_libraries(${name} ${scope} ${ARG_LINKS})
+  # For the check of the links against the floors (Q9Floors.cmake).
+  set_target_properties(${name} PROPERTIES Q9_DIRS "${ARG_DIRS}" Q9_CLOSED "${ARG_CLOSED}")
   list(GET ARG_DIRS 0 first)
   if(first MATCHES "^(tests|tools)/")
     q9_sees_inside(${name} ${scope})

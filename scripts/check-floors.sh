@@ -1,47 +1,20 @@
 #!/usr/bin/env bash
 # Fails when a source of the plug-in, the host or their platform layers
 # includes a header of a floor it may not use (docs/ARCHITECTURE.md draws
-# the floors). Each header named in an #include "..." is found as the
-# compiler finds it: beside the including file, else by its name among the
-# tracked headers; a name that two folders offer is refused as well, since
-# which one a target sees would depend on its links. Toolkit and system
+# the floors; scripts/floors.txt is their table). A unit includes the
+# headers of the units it uses directly, never of what those use in turn.
+# Each header in quotes is named as the compiler finds it: beside the
+# including file, else by its path from the project root, since every
+# library keeps its folders to itself. A project header in angle brackets,
+# a system or toolkit header in quotes, and one named by a bare name that
+# only a library's folders would find are refused. Toolkit and system
 # library headers belong to their platform layer alone. tests/, bench/,
-# fuzz/ and tools/ may use anything, but nothing else may use them.
+# fuzz/ and tools/ may use anything, but nothing else may use them. The
+# table of docs/ARCHITECTURE.md must say what scripts/floors.txt says.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# unit | its folders, or single files that form a unit apart from their
-# folder | the units it uses directly (each brings what it uses in turn).
-# A folder on no line fails the check: a new folder takes its place here.
-floors='
-vst2        | platform/vst2 |
-vst2bases   | platform/vst2/AudioEffect.h platform/vst2/AudioEffect.cpp platform/vst2/AudioEffectX.h platform/vst2/AudioEffectX.cpp platform/vst2/AEffEditor.h | vst2
-settings    | platform/settings |
-msgbox      | platform/msgbox |
-module      | src/module pc/module |
-loader      | platform/loader |
-dialogs     | platform/dialogs | module msgbox
-framework   | platform/framework |
-commandline | platform/commandline |
-filechooser | platform/dialogs/helper | framework commandline
-vstgui      | platform/vstgui | vst2bases
-midibackend | platform/midi |
-alsa        | platform/alsa | midibackend
-jack        | platform/jack | midibackend
-base        | src/base pc/base | settings msgbox dialogs module
-xq          | Libraries/xq/src/Common | msgbox
-engine      | Q9Vst/Q9Audio |
-organ       | Q9Vst/Q9Bootstrap | engine base vst2bases
-editor      | Q9Vst/OxV Q9Vst/Q9GUI | organ vstgui
-entry       | Q9Vst/Q9Plugin | editor
-loft        | src/loft pc/loft resources | framework base
-songs       | src/midi | base vst2
-ports       | src/audio src/audio/Asio | loft jack
-soundcard   | pc/audio/MultiMedia | ports alsa
-midiports   | pc/midi | songs alsa jack loft
-host        | src/mod | ports soundcard midiports xq loader songs vst2
-standhost   | src/mod/standhost | host commandline
-'
+floors=$(grep -v '^[[:space:]]*\(#\|$\)' scripts/floors.txt)
 # A system header (by the start of its name) and the units that may include it.
 systems='
 FL/       | framework filechooser
@@ -52,7 +25,51 @@ jack/     | jack
 dlfcn.h   | module loader filechooser
 '
 
-git ls-files '*.cpp' '*.c' '*.h' '*.hpp' | awk -v floors="$floors" -v systems="$systems" '
+# The architecture's table: each unit, with its folders and what it uses,
+# as the table file has them (a row may name several units of one kind).
+awk -v floors="$floors" '
+function trim(s) { gsub(/^[ \t]+|[ \t]+$/, "", s); return s }
+function words(s,    n, w, i, out) {
+    gsub(/[`,]/, " ", s); n = split(s, w, " "); out = ""
+    for (i = 1; i <= n; ++i) if (w[i] != "-") out = out " " w[i]
+    return out " "
+}
+function shown(list) { return list ~ /^ *$/ ? " -" : substr(list, 1, length(list) - 1) }
+function same(a, b,    n, w, i) {
+    n = split(a, w, " "); for (i = 1; i <= n; ++i) if (index(b, " " w[i] " ") == 0) return 0
+    n = split(b, w, " "); for (i = 1; i <= n; ++i) if (index(a, " " w[i] " ") == 0) return 0
+    return 1
+}
+BEGIN {
+    n = split(floors, lines, "\n")
+    for (i = 1; i <= n; ++i) {
+        split(lines[i], field, "|"); u = trim(field[1])
+        units[u] = 1; folders[u] = words(field[3]); uses[u] = words(field[4])
+    }
+}
+/^\| [0-9]+ \|/ {
+    split($0, cell, "|")
+    m = split(words(cell[3]), named, " ")
+    for (j = 1; j <= m; ++j) {
+        u = named[j]
+        if (!(u in units)) { printf "docs/ARCHITECTURE.md: unit %s is not in scripts/floors.txt\n", u; bad = 1; continue }
+        seen[u] = 1
+        if (!same(words(cell[6]), uses[u])) {
+            printf "docs/ARCHITECTURE.md: %s uses%s; scripts/floors.txt says%s\n", u, shown(words(cell[6])), shown(uses[u]); bad = 1
+        }
+        k = split(folders[u], where, " ")
+        for (f = 1; f <= k; ++f)
+            if (where[f] !~ /\.[a-z]+$/ && index(words(cell[4]), " " where[f] " ") == 0) {
+                printf "docs/ARCHITECTURE.md: the row of %s does not name its folder %s\n", u, where[f]; bad = 1
+            }
+    }
+}
+END {
+    for (u in units) if (!(u in seen)) { printf "docs/ARCHITECTURE.md: unit %s of scripts/floors.txt has no row\n", u; bad = 1 }
+    exit bad
+}' docs/ARCHITECTURE.md || tableBad=1
+
+git ls-files '*.cpp' '*.c' '*.h' '*.hpp' | awk -v floors="$floors" -v systems="$systems" -v tableBad="${tableBad:-0}" '
 function trim(s) { gsub(/^[ \t]+|[ \t]+$/, "", s); return s }
 function dir(p) { return p ~ /\// ? substr(p, 1, match(p, /\/[^\/]*$/) - 1) : "" }
 function base(p) { return p ~ /\// ? substr(p, match(p, /\/[^\/]*$/) + 1) : p }
@@ -63,35 +80,24 @@ function unitof(p,    d) {
     return ""
 }
 function free(p) { return p ~ /^(tests|bench|fuzz|tools)\// }
-# The path a name in quotes resolves to from file f, "" for a header not
-# tracked (a system or generated one), or "ambiguous".
-function resolve(f, name,    d, p, n, c, i, parts, hit) {
-    d = dir(f)
-    p = (d == "" ? name : d "/" name)
-    while (p ~ /\/\.\.\//) sub(/[^\/]+\/\.\.\//, "", p)
-    if (p in tracked) return p
+# The tracked headers a name could mean, found by the end of their path.
+function named_as(name,    n, parts, i, hits) {
     n = split(named[base(name)], parts, " ")
-    c = 0
+    hits = ""
     for (i = 1; i <= n; ++i)
-        if (parts[i] == name || substr(parts[i], length(parts[i]) - length(name)) == "/" name) { ++c; hit = parts[i] }
-    return c == 0 ? "" : c == 1 ? hit : "ambiguous"
+        if (parts[i] == name || substr(parts[i], length(parts[i]) - length(name)) == "/" name) hits = hits " " parts[i]
+    return trim(hits)
 }
 BEGIN {
     n = split(floors, lines, "\n")
     for (i = 1; i <= n; ++i) {
-        if (split(lines[i], field, "|") < 3) continue
+        if (split(lines[i], field, "|") < 4) continue
         u = trim(field[1]); units[u] = 1
-        m = split(trim(field[2]), where, " ")
+        m = split(trim(field[3]), where, " ")
         for (j = 1; j <= m; ++j) owner[where[j]] = u
-        m = split(trim(field[3]), used, " ")
+        m = split(trim(field[4]), used, " ")
         for (j = 1; j <= m; ++j) uses[u, used[j]] = 1
     }
-    # What a unit may include: what it uses and, in turn, what those use.
-    for (k in units)
-        for (u in units)
-            if ((u, k) in uses)
-                for (w in units)
-                    if ((k, w) in uses) uses[u, w] = 1
     n = split(systems, lines, "\n")
     for (i = 1; i <= n; ++i) {
         if (split(lines[i], field, "|") < 2) continue
@@ -100,11 +106,12 @@ BEGIN {
 }
 { tracked[$0] = 1; files[++count] = $0; named[base($0)] = named[base($0)] " " $0 }
 END {
+    bad = tableBad
     for (i = 1; i <= count; ++i) {
         f = files[i]
         if (free(f)) continue
         from = unitof(f)
-        if (from == "") { printf "%s: its folder is on no floor (scripts/check-floors.sh)\n", f; bad = 1; continue }
+        if (from == "") { printf "%s: its folder is on no floor (scripts/floors.txt)\n", f; bad = 1; continue }
         line = 0
         while ((getline text < f) > 0) {
             ++line
@@ -113,6 +120,11 @@ END {
             quoted = substr(name, 1, 1) == "\""
             name = substr(name, 2); sub(/[">].*$/, "", name)
             if (!quoted) {
+                if (named_as(name) != "") {
+                    printf "%s:%d: <%s> is a header of ours: include it in quotes\n", f, line, name
+                    bad = 1
+                    continue
+                }
                 for (k = 1; k <= prefixes; ++k)
                     if (index(name, prefix[k]) == 1 && index(allowed[k], " " from " ") == 0) {
                         printf "%s:%d: <%s> belongs to the platform layers %s; %s may not include it\n", f, line, name, trim(allowed[k]), from
@@ -120,10 +132,17 @@ END {
                     }
                 continue
             }
-            p = resolve(f, name)
-            if (p == "") continue
-            if (p == "ambiguous") {
-                printf "%s:%d: \"%s\" names headers in more than one folder\n", f, line, name
+            p = (dir(f) == "" ? name : dir(f) "/" name)
+            while (p ~ /\/\.\.\//) sub(/[^\/]+\/\.\.\//, "", p)
+            if (!(p in tracked)) p = name
+            if (!(p in tracked)) {
+                hits = named_as(name)
+                if (hits == "")
+                    printf "%s:%d: \"%s\" is no header of ours: a system or toolkit header is included in angle brackets\n", f, line, name
+                else if (hits ~ / /)
+                    printf "%s:%d: \"%s\" names headers in more than one folder (%s)\n", f, line, name, hits
+                else
+                    printf "%s:%d: \"%s\" lies in another folder: include it as \"%s\"\n", f, line, name, hits
                 bad = 1
                 continue
             }
@@ -132,7 +151,7 @@ END {
             if (to == "")
                 printf "%s:%d: \"%s\" is %s, which nothing but the tests and tools may include\n", f, line, name, p
             else
-                printf "%s:%d: \"%s\" is %s of %s, which %s may not use\n", f, line, name, p, to, from
+                printf "%s:%d: \"%s\" is %s of %s, which %s does not use (scripts/floors.txt)\n", f, line, name, p, to, from
             bad = 1
         }
         close(f)

@@ -13,11 +13,13 @@ if [ "${1:-}" != program ]; then
   # libgtk2.0-0 and libgtk-3-0: both GTKs, as a desktop has them, for the
   # file chooser's tests (the program itself needs neither). The desktop's
   # sound server that the sound ports' tests start: PipeWire with its ALSA
-  # and JACK plug-ins, its session manager and a session bus.
+  # and JACK plug-ins, its session manager and a session bus. sox: a reader
+  # of WAV files other than our own, that warns of a header it finds
+  # wanting.
   packages+=(clang-format clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
              libasound2-plugins libsndfile1-dev jackd2 xvfb xauth xdotool imagemagick x11-utils amsynth dpf-plugins-vst
              planetblupi-music-midi timgm6mb-soundfont locales libgtk2.0-0 libgtk-3-0
-             pipewire pipewire-alsa pipewire-jack wireplumber dbus)
+             pipewire pipewire-alsa pipewire-jack wireplumber dbus sox)
 fi
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo

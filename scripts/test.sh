@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Sets up the machine, checks the house style and that no include crosses a
-# floor the wrong way, builds the tree twice (plain, and with AddressSanitizer
-# and UndefinedBehaviorSanitizer) and runs the whole suite under both, then the
-# thread-sanitizer job for the real-time hand-offs and the errors raised on two
-# threads, and the fuzz targets briefly. Each build after the first runs
-# beside the suite before it.
+# Sets up the machine, checks the house style, that no include crosses a
+# floor the wrong way and that no id is a bare number, builds the tree twice
+# (plain, and with AddressSanitizer and UndefinedBehaviorSanitizer) and runs
+# the whole suite under both, then the thread-sanitizer job for the
+# real-time hand-offs and the errors raised on two threads, and the fuzz
+# targets briefly. Each build after the first runs beside the suite before
+# it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -17,6 +18,7 @@ stage() {
 stage bash scripts/setup.sh
 stage bash scripts/format-check.sh
 stage bash scripts/check-floors.sh
+stage bash scripts/check-ids.sh
 # A JACK server that was killed leaves its entry in the machine's shared
 # registry, and eight such entries refuse every new server ("Too many
 # servers already active"): where no JACK server runs, each one is stale.

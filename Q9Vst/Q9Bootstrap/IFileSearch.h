@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IBase.h"
-#include "IFileName.h"
+#include "src/base/IBase.h"
+#include "src/base/IFileName.h"
 
 // A depth-first walk through a folder and all its sub-folders for the files
 // of one type. Each folder reports its sub-folders first (each followed at

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "IBase.h"
-#include "IFileName.h"
-#include "TInOut.h"
+#include "src/base/IBase.h"
+#include "src/base/IFileName.h"
+#include "src/base/TInOut.h"
 
 // A growable stream in memory; it carries the host chunk. A file name stands
 // for the memory: its code 1 holds the buffer's address, code 2 the size.

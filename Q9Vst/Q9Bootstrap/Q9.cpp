@@ -1,10 +1,12 @@
 #include "Q9.h"
 
-#include "OutOfMemory.h"
-#include "Q9AudioData.h"
+#include "Q9DisplayTags.h"
 #include "Q9FileServices.h"
+#include "Q9ParameterTable.h"
 #include "Q9Program.h"
+#include "Q9Vst/Q9Audio/Q9AudioData.h"
 #include "platform/vst2/VstText.h"
+#include "src/base/OutOfMemory.h"
 
 #include <new>
 
@@ -46,10 +48,10 @@ Q9::Q9(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, kProgramCoun
         loadDefaultBank();
         allocateScratchBuffers();
         suspend();
-        setParameter(25, 1.0f);
+        setParameter(q9param::kExpression, 1.0f);
         if (programs)
-            programs[Q9Program::kEditBuffer].setValue(24, 1.0f);
-        setParameter(24, 1.0f);
+            programs[Q9Program::kEditBuffer].setValue(q9param::kRotorSpeed, 1.0f);
+        setParameter(q9param::kRotorSpeed, 1.0f);
     } catch (...) {
         q9StartupFailed = true;
     }
@@ -111,7 +113,7 @@ void Q9::setProgramName(char* name)
     const VstInt32 current = getProgram();
     if (current >= 0 && current < kProgramCount)
         programs[current].setName(name);
-    editorSetParameter(62, 0.0f);
+    editorSetParameter(DisplayTag::kName, 0.0f);
 }
 
 void Q9::getProgramName(char* name)

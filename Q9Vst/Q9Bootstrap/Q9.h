@@ -1,7 +1,5 @@
 #pragma once
 
-#include "EPtr.h"
-#include "IFileName.h"
 #include "IMemoryFile.h"
 #include "IOrganEditing.h"
 #include "Q9KeyMailbox.h"
@@ -12,6 +10,8 @@
 #include "TonewheelInfo.h"
 #include "platform/vst2/AudioEffectX.h"
 #include "platform/vst2/VstRecords.h"
+#include "src/base/EPtr.h"
+#include "src/base/IFileName.h"
 
 #include <array>
 #include <atomic>

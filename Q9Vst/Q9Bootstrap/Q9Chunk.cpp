@@ -4,14 +4,14 @@
 #include <new>
 #include <vector>
 
-#include "MessageBox.h"
-#include "OutOfMemory.h"
-#include "Q9AudioData.h"
 #include "Q9ParameterTable.h"
 #include "Q9Program.h"
 #include "Q9ProgramFiles.h"
+#include "Q9Vst/Q9Audio/Q9AudioData.h"
 #include "SharedField.h"
-#include "StreamTag.h"
+#include "src/base/MessageBox.h"
+#include "src/base/OutOfMemory.h"
+#include "src/base/StreamTag.h"
 
 namespace {
 

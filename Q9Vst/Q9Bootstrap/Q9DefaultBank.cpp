@@ -1,13 +1,13 @@
 #include "Q9.h"
 
-#include "ErrorScheme.h"
-#include "IFile.h"
-#include "MessageBox.h"
-#include "PathSyntax.h"
 #include "Q9LocatedFolder.h"
 #include "Q9Program.h"
 #include "Q9ProgramFiles.h"
-#include "Registry.h"
+#include "src/base/ErrorScheme.h"
+#include "src/base/IFile.h"
+#include "src/base/MessageBox.h"
+#include "src/base/PathSyntax.h"
+#include "src/base/Registry.h"
 #include "src/module/ModulePath.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // for, on the editor's thread, while the audio thread plays.
 #include "Q9.h"
 
-#include "Q9AudioData.h"
 #include "Q9Program.h"
+#include "Q9Vst/Q9Audio/Q9AudioData.h"
 #include "SharedField.h"
 #include "platform/dialogs/FileDialog.h"
 

@@ -1,9 +1,9 @@
 #include "Q9.h"
 
-#include "IFile.h"
-#include "MessageBox.h"
 #include "Q9Program.h"
 #include "Q9ProgramFiles.h"
+#include "src/base/IFile.h"
+#include "src/base/MessageBox.h"
 
 // One command of the editor's file menu: a dialog of a file type, then the
 // records written or the file read, and the message when that fails.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FileTypeTable.h"
-#include "TStr.h"
+#include "src/base/FileTypeTable.h"
+#include "src/base/TStr.h"
 
 // The plug-in's own file-type table. It differs from the host's: 10 "q9p"
 // programs, 11 "q9a" banks, 12 to 14 the tonewheel sets ("tw0", "tws",

@@ -4,10 +4,10 @@
 #include <memory>
 #include <new>
 
-#include "EPtr.h"
-#include "Factory.h"
 #include "IMemoryFile.h"
-#include "OutOfMemory.h"
+#include "src/base/EPtr.h"
+#include "src/base/Factory.h"
+#include "src/base/OutOfMemory.h"
 
 namespace {
 

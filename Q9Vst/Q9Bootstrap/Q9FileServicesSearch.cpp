@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "DirectoryListing.h"
 #include "IFileSearch.h"
-#include "PathSyntax.h"
 #include "Q9FileServices.h"
+#include "src/base/DirectoryListing.h"
+#include "src/base/PathSyntax.h"
 
 namespace {
 

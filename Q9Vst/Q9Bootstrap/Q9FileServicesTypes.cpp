@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "EPtr.h"
-#include "IFile.h"
-#include "IFileName.h"
-#include "TonewheelFile.h"
+#include "Q9Vst/Q9Audio/TonewheelFile.h"
+#include "src/base/EPtr.h"
+#include "src/base/IFile.h"
+#include "src/base/IFileName.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "PathSyntax.h"
+#include "src/base/PathSyntax.h"
 
 TStr locatedFolder(IFileName* chosen)
 {

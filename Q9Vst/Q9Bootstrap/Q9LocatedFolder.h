@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IFileName.h"
-#include "TStr.h"
+#include "src/base/IFileName.h"
+#include "src/base/TStr.h"
 
 // The folder of a file the user picked in a locate dialog, as it is stored
 // for the next start: never the file's own path, never "/" (a walk from

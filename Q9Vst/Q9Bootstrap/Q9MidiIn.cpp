@@ -1,9 +1,9 @@
 #include "Q9.h"
 
-#include "Q9AudioData.h"
 #include "Q9EngineTurn.h"
 #include "Q9ParameterTable.h"
 #include "Q9Program.h"
+#include "Q9Vst/Q9Audio/Q9AudioData.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,6 +1,6 @@
 #include "Q9.h"
 
-#include "Q9AudioData.h"
+#include "Q9Vst/Q9Audio/Q9AudioData.h"
 #include "SharedField.h"
 
 #include <algorithm>

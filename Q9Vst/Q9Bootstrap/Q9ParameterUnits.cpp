@@ -1,8 +1,8 @@
 #include "Q9ParameterUnits.h"
 
-#include "Q9AudioData.h"
 #include "Q9ParameterScales.h"
 #include "Q9ParameterTable.h"
+#include "Q9Vst/Q9Audio/Q9AudioData.h"
 
 namespace {
 

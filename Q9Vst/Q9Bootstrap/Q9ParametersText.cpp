@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "Q9ParameterTable.h"
-#include "TStr.h"
 #include "platform/vst2/VstText.h"
+#include "src/base/TStr.h"
 
 namespace {
 

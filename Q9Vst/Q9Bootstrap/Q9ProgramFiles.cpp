@@ -1,10 +1,11 @@
 #include "Q9.h"
 
-#include "IFile.h"
+#include "Q9DisplayTags.h"
 #include "Q9ParameterTable.h"
 #include "Q9Program.h"
 #include "Q9ProgramFiles.h"
-#include "StreamTag.h"
+#include "src/base/IFile.h"
+#include "src/base/StreamTag.h"
 
 namespace {
 
@@ -95,6 +96,6 @@ void Q9::takeOverPrograms(const ProgramStreamImage& image)
         }
     }
     // The name field reads the name again.
-    editorSetParameter(62, 0.0f);
+    editorSetParameter(DisplayTag::kName, 0.0f);
     updateDisplay();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Q9ProgramStream.h"
-#include "TMessage.h"
+#include "src/base/TMessage.h"
 
 // The plug-in's file types of programs and banks, and "All Files".
 constexpr int kProgramFileType = 10;  // "q9p"

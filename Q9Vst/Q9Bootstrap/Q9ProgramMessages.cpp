@@ -1,6 +1,6 @@
 #include "Q9ProgramFiles.h"
 
-#include "MessageBox.h"
+#include "src/base/MessageBox.h"
 
 TMessage LoadProgramMessage("Could not load Q9 Program File !");
 TMessage SaveProgramMessage("Could not save Q9 Program File !");

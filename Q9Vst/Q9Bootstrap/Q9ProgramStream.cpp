@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "StreamTag.h"
-#include "TInOut.h"
-#include "TStr.h"
-#include "TonewheelSet.h"
+#include "Q9Vst/Q9Audio/TonewheelSet.h"
+#include "src/base/StreamTag.h"
+#include "src/base/TInOut.h"
+#include "src/base/TStr.h"
 
 namespace {
 

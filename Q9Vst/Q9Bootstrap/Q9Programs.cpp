@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Q9DisplayTags.h"
 #include "Q9ParameterTable.h"
 #include "Q9Program.h"
 
@@ -65,9 +66,9 @@ void Q9::selectProgram(int program, bool onlyIfChanged)
             setParameter(i, chosen.value(i));
     requestDisplayUpdate();
     // The program fields, the name and the bank knob.
-    editorSetParameter(61, static_cast<float>(program));
-    editorSetParameter(60, static_cast<float>(program));
-    editorSetParameter(62, 0.0f);
+    editorSetParameter(DisplayTag::kBankAndKey, static_cast<float>(program));
+    editorSetParameter(DisplayTag::kProgramNumber, static_cast<float>(program));
+    editorSetParameter(DisplayTag::kName, 0.0f);
     editorSetParameter(kBankParameter, static_cast<float>(program / kPresetsPerBank));
     keyDisplay.showRow(Q9KeyMailbox::kUpperRow);
 }

@@ -1,8 +1,8 @@
 #include "Q9.h"
 
-#include "MessageBox.h"
-#include "Q9AudioData.h"
 #include "Q9EngineTurn.h"
+#include "Q9Vst/Q9Audio/Q9AudioData.h"
+#include "src/base/MessageBox.h"
 
 #include <cmath>
 

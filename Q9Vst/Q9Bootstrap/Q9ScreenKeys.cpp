@@ -1,7 +1,7 @@
 #include "Q9.h"
 
-#include "Q9AudioData.h"
 #include "Q9EngineTurn.h"
+#include "Q9Vst/Q9Audio/Q9AudioData.h"
 
 bool Q9::playScreenKey(int note, int velocity, int manual)
 {

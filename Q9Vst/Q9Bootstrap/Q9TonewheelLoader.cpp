@@ -1,13 +1,13 @@
 #include <memory>
 #include <mutex>
 
-#include "ErrorScheme.h"
-#include "MessageBox.h"
-#include "OutOfMemory.h"
 #include "Q9.h"
-#include "Q9AudioData.h"
-#include "TonewheelFile.h"
+#include "Q9Vst/Q9Audio/Q9AudioData.h"
+#include "Q9Vst/Q9Audio/TonewheelFile.h"
 #include "TonewheelFileBytes.h"
+#include "src/base/ErrorScheme.h"
+#include "src/base/MessageBox.h"
+#include "src/base/OutOfMemory.h"
 
 namespace {
 

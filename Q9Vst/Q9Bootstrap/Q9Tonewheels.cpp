@@ -1,11 +1,11 @@
 #include "Q9.h"
 
 #include "IFileSearch.h"
-#include "MessageBox.h"
-#include "Q9AudioData.h"
 #include "Q9LocatedFolder.h"
-#include "Registry.h"
-#include "TonewheelFile.h"
+#include "Q9Vst/Q9Audio/Q9AudioData.h"
+#include "Q9Vst/Q9Audio/TonewheelFile.h"
+#include "src/base/MessageBox.h"
+#include "src/base/Registry.h"
 #include "src/module/ModulePath.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "EPtr.h"
-#include "IFile.h"
-#include "TonewheelFile.h"
+#include "Q9Vst/Q9Audio/TonewheelFile.h"
+#include "src/base/EPtr.h"
+#include "src/base/IFile.h"
 
 namespace {
 

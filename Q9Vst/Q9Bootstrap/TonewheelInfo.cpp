@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "TonewheelFile.h"
+#include "Q9Vst/Q9Audio/TonewheelFile.h"
 #include "TonewheelFileBytes.h"
 
 TonewheelInfo::TonewheelInfo() = default;

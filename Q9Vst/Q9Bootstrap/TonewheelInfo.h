@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "EPtr.h"
-#include "IFileName.h"
-#include "TStr.h"
+#include "src/base/EPtr.h"
+#include "src/base/IFileName.h"
+#include "src/base/TStr.h"
 
 // One entry of the plug-in's catalogue of tonewheel sets: where the set's
 // file is, what its header says, and its place in the set menu.

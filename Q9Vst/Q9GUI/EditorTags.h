@@ -2,7 +2,8 @@
 // their indices, the hidden bank and vibrato-mode parameters among them).
 #pragma once
 
-#include "Q9ParameterTable.h"
+#include "Q9Vst/Q9Bootstrap/Q9DisplayTags.h"
+#include "Q9Vst/Q9Bootstrap/Q9ParameterTable.h"
 
 namespace EditorTag {
 
@@ -10,9 +11,9 @@ constexpr int kLastParameter = kQ9ParameterCount - 1;
 constexpr int kTrebleDisplay = 57;
 constexpr int kBassDisplay = 58;
 constexpr int kDriveDisplay = 59;
-constexpr int kProgramNumber = 60;
-constexpr int kBankAndKey = 61;
-constexpr int kName = 62;
+constexpr int kProgramNumber = DisplayTag::kProgramNumber;
+constexpr int kBankAndKey = DisplayTag::kBankAndKey;
+constexpr int kName = DisplayTag::kName;
 constexpr int kProgramPopup = 64;
 constexpr int kFileMenu = 65;
 constexpr int kKeyboardMenu = 66;

@@ -1,6 +1,6 @@
 #include "PageControls.h"
 
-#include "OxVMidiControl.h"
+#include "Q9Vst/OxV/OxVMidiControl.h"
 #include "platform/vstgui/CFrame.h"
 
 CRect placedRect(int x, int y, const CBitmap* bitmap, int images)

@@ -2,7 +2,7 @@
 // pressed image for 60 ms, then the new value reaches the listener.
 #pragma once
 
-#include "OxVMidiControl.h"
+#include "Q9Vst/OxV/OxVMidiControl.h"
 #include "platform/vstgui/CView.h"
 
 class Q9Button : public CControl, public OxVMidiControl {

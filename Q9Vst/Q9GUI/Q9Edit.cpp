@@ -1,7 +1,7 @@
 #include "Q9Edit.h"
 
-#include "Q9ChooserWait.h"
 #include "Q9Editor.h"
+#include "Q9Vst/Q9Bootstrap/Q9ChooserWait.h"
 
 #include <new>
 

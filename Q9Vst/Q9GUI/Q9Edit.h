@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Q9.h"
+#include "Q9Vst/Q9Bootstrap/Q9.h"
 
 class Q9Editor;
 

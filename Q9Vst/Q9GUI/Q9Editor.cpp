@@ -5,7 +5,7 @@
 #include "Q9AboutScreen.h"
 #include "Q9BigView.h"
 #include "Q9FrontView.h"
-#include "StartupFailure.h"
+#include "Q9Vst/Q9Bootstrap/StartupFailure.h"
 #include "platform/vst2/AudioEffectX.h"
 #include "platform/vstgui/CView.h"
 

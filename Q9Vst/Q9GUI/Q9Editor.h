@@ -4,8 +4,8 @@
 #pragma once
 
 #include "EditorBitmaps.h"
-#include "IOrganEditing.h"
 #include "Q9KeyLights.h"
+#include "Q9Vst/Q9Bootstrap/IOrganEditing.h"
 #include "platform/vstgui/AEffGUIEditor.h"
 #include "platform/vstgui/CView.h"
 

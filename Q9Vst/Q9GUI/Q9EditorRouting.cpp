@@ -4,8 +4,8 @@
 
 #include "EditorTags.h"
 #include "OxVMenu.h"
-#include "OxVMidiControl.h"
-#include "OxVView.h"
+#include "Q9Vst/OxV/OxVMidiControl.h"
+#include "Q9Vst/OxV/OxVView.h"
 #include "platform/vst2/AudioEffectX.h"
 #include "platform/vstgui/CTextEdit.h"
 

@@ -3,11 +3,11 @@
 #include "Q9Editor.h"
 
 #include "EditorTags.h"
-#include "OxVView.h"
 #include "ProgramNumberText.h"
 #include "Q9AboutScreen.h"
 #include "Q9NumberEdit.h"
 #include "Q9OptionMenu.h"
+#include "Q9Vst/OxV/OxVView.h"
 #include "platform/vstgui/CFrame.h"
 #include "platform/vstgui/COnOffButton.h"
 

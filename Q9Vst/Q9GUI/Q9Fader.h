@@ -2,7 +2,7 @@
 // fixed number of pixels.
 #pragma once
 
-#include "OxVMidiControl.h"
+#include "Q9Vst/OxV/OxVMidiControl.h"
 #include "platform/vstgui/CView.h"
 
 class Q9Fader : public CAnimKnob, public OxVMidiControl {

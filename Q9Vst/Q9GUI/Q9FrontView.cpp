@@ -4,7 +4,7 @@
 #include "Q9Editor.h"
 #include "Q9Fader.h"
 #include "Q9Knob.h"
-#include "Q9ParameterTable.h"
+#include "Q9Vst/Q9Bootstrap/Q9ParameterTable.h"
 #include "platform/vst2/AudioEffectX.h"
 #include "platform/vstgui/CFrame.h"
 

@@ -1,8 +1,8 @@
 #include "Q9Key.h"
 
-#include "IOrganEditing.h"
 #include "Q9Editor.h"
 #include "Q9Manual.h"
+#include "Q9Vst/Q9Bootstrap/IOrganEditing.h"
 #include "platform/vstgui/CFrame.h"
 
 #include <algorithm>

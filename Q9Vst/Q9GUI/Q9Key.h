@@ -4,7 +4,7 @@
 // ("forward" key) hands the click to its keyboard, which lights one key.
 #pragma once
 
-#include "OxVManual.h"
+#include "Q9Vst/OxV/OxVManual.h"
 #include "platform/vstgui/CView.h"
 
 class Q9Editor;

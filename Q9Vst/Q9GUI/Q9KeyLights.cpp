@@ -1,10 +1,10 @@
 #include "Q9KeyLights.h"
 
-#include "IOrganEditing.h"
-#include "OxVManual.h"
-#include "OxVView.h"
-#include "Q9KeyMailbox.h"
 #include "Q9Manual.h"
+#include "Q9Vst/OxV/OxVManual.h"
+#include "Q9Vst/OxV/OxVView.h"
+#include "Q9Vst/Q9Bootstrap/IOrganEditing.h"
+#include "Q9Vst/Q9Bootstrap/Q9KeyMailbox.h"
 
 #include <bit>
 

@@ -1,7 +1,7 @@
 // A rotary knob: dragged vertically, or turned round with Alt held.
 #pragma once
 
-#include "OxVMidiControl.h"
+#include "Q9Vst/OxV/OxVMidiControl.h"
 #include "platform/vstgui/CView.h"
 
 class Q9Knob : public CAnimKnob, public OxVMidiControl {

@@ -2,7 +2,7 @@
 // a row of twelve preset keys, made of keys that it places on the frame.
 #pragma once
 
-#include "OxVManual.h"
+#include "Q9Vst/OxV/OxVManual.h"
 #include "platform/vstgui/VguiGeometry.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "Q9OptionMenu.h"
 
-#include "IOrganEditing.h"
-#include "Q9Program.h"
+#include "Q9Vst/Q9Bootstrap/IOrganEditing.h"
+#include "Q9Vst/Q9Bootstrap/Q9Program.h"
 #include "platform/vst2/AudioEffectX.h"
 
 Q9OptionMenu::Q9OptionMenu(const CRect& size, CControlListener* listener, int tag, AudioEffectX& plugin, int style)

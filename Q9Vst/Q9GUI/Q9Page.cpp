@@ -3,8 +3,8 @@
 #include "EditorBitmaps.h"
 #include "Q9Editor.h"
 #include "Q9Fader.h"
-#include "Q9ParameterTable.h"
-#include "StartupFailure.h"
+#include "Q9Vst/Q9Bootstrap/Q9ParameterTable.h"
+#include "Q9Vst/Q9Bootstrap/StartupFailure.h"
 #include "platform/vstgui/CFrame.h"
 
 #include <new>

@@ -3,8 +3,8 @@
 // while the page lasts.
 #pragma once
 
-#include "OxVView.h"
 #include "PageControls.h"
+#include "Q9Vst/OxV/OxVView.h"
 #include "SharedBitmap.h"
 
 class CFrame;

@@ -1,6 +1,6 @@
 #include "Q9TextEdit.h"
 
-#include "Q9Program.h"
+#include "Q9Vst/Q9Bootstrap/Q9Program.h"
 
 Q9TextEdit::Q9TextEdit(const CRect& size, CControlListener* listener, int tag, const char* text, CColor background)
     : CTextEdit(size, listener, tag, text)

@@ -1,11 +1,11 @@
 // The plug-in library's entry. Hosts look for VSTPluginMain; older ones, and
 // the standalone host, for main. Nothing else leaves the library.
 #include "Q9Vst/Q9GUI/Q9Edit.h"
-#include "Registry.h"
 #include "platform/dialogs/ChooserProgram.h"
 #include "platform/msgbox/MessageSink.h"
 #include "platform/vst2/DenormalGuard.h"
 #include "platform/vst2/VstOpcodes.h"
+#include "src/base/Registry.h"
 
 #include <memory>
 #include <new>

@@ -1,4 +1,4 @@
-#include "Counter.h"
+#include "src/base/Counter.h"
 
 #include <ctime>
 

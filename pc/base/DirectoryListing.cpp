@@ -1,4 +1,4 @@
-#include "DirectoryListing.h"
+#include "src/base/DirectoryListing.h"
 
 #include <dirent.h>
 #include <limits.h>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "PathSyntax.h"
+#include "src/base/PathSyntax.h"
 
 bool ListDirectory(const TStr& folder, std::vector<TDirectoryEntry>& entries, std::size_t& budget)
 {

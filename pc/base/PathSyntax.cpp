@@ -1,4 +1,4 @@
-#include "PathSyntax.h"
+#include "src/base/PathSyntax.h"
 
 TStr WithoutTrailingSeparator(const TStr& directory)
 {

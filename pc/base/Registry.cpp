@@ -1,4 +1,4 @@
-#include "Registry.h"
+#include "src/base/Registry.h"
 
 #include "platform/settings/SettingsStore.h"
 

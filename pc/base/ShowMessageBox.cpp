@@ -1,4 +1,4 @@
-#include "MessageBox.h"
+#include "src/base/MessageBox.h"
 
 #include "platform/msgbox/MessageSink.h"
 

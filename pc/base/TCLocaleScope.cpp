@@ -1,4 +1,4 @@
-#include "TCLocaleScope.h"
+#include "src/base/TCLocaleScope.h"
 
 #include <clocale>
 #include <locale.h>

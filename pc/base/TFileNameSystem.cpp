@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "PathSyntax.h"
-#include "TFileName.h"
+#include "src/base/PathSyntax.h"
+#include "src/base/TFileName.h"
 #include "src/module/ModulePath.h"
 
 extern char** environ;

@@ -11,10 +11,10 @@
 #include <climits>
 #include <exception>
 
-#include "ErrorScheme.h"
-#include "Factory.h"
-#include "FoundationMessages.h"
 #include "platform/settings/DurableFile.h"
+#include "src/base/ErrorScheme.h"
+#include "src/base/Factory.h"
+#include "src/base/FoundationMessages.h"
 
 namespace {
 
@@ -86,6 +86,7 @@ void TMandrelFile::OpenInPlace(IFileName* name, int flags)
     TStr path;
     name->GetFullPath(path);
     int fd = open(path.Text(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    const bool tooLong = fd < 0 && errno == ENAMETOOLONG;
     struct stat info;
     if (fd >= 0 &&
         (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || IsKernelFile(fd) ||
@@ -94,7 +95,7 @@ void TMandrelFile::OpenInPlace(IFileName* name, int flags)
         fd = -1;
     }
     if (fd < 0) {
-        Raise(FileOpenMessage, path);
+        Raise(tooLong ? FileNameTooLongMessage : FileOpenMessage, path);
     }
     Opened(name, fd);
 }
@@ -117,6 +118,9 @@ void TMandrelFile::OpenWrite(IFileName* name)
     // A save over a symbolic link replaces the file it leads to, and keeps
     // the link.
     std::string target = settings::ThroughLinks(path.Text());
+    if (settings::NameTooLong(target)) {
+        Raise(FileNameTooLongMessage, path);
+    }
     std::string replacement;
     int fd = target.empty() || IsFolder(target) || !MayReplace(target)
         ? -1

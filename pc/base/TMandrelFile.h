@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "EPtr.h"
-#include "IFile.h"
+#include "src/base/EPtr.h"
+#include "src/base/IFile.h"
 
 // IFile on a POSIX file descriptor.
 class TMandrelFile : public TBase, public IFile {

@@ -1,4 +1,4 @@
-#include "TThread.h"
+#include "src/base/TThread.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,4 +1,4 @@
-#include "TThreadQueue.h"
+#include "src/base/TThreadQueue.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IColor.h"
+#include "src/loft/IColor.h"
 
 #include <array>
 

@@ -1,12 +1,12 @@
 #include "DDlg.h"
 
-#include "DestructorBracket.h"
-#include "DialogIds.h"
-#include "DialogResources.h"
 #include "MainWindowOwner.h"
-#include "MessageBox.h"
-#include "TCtrlerCtrl.h"
-#include "UpdateBracket.h"
+#include "resources/DialogIds.h"
+#include "resources/DialogResources.h"
+#include "src/base/DestructorBracket.h"
+#include "src/base/MessageBox.h"
+#include "src/loft/TCtrlerCtrl.h"
+#include "src/loft/UpdateBracket.h"
 
 namespace {
 

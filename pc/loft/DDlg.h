@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TTView.h"
 #include "platform/framework/DialogBackend.h"
+#include "src/loft/TTView.h"
 
 #include <memory>
 

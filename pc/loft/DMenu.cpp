@@ -1,7 +1,7 @@
 #include "DMenu.h"
 
 #include "DWnd.h"
-#include "MenuResources.h"
+#include "resources/MenuResources.h"
 
 namespace {
 

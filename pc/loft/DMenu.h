@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IMenu.h"
 #include "platform/framework/Menu.h"
+#include "src/loft/IMenu.h"
 
 #include <memory>
 

@@ -1,14 +1,14 @@
 #include "DWnd.h"
 
-#include "CommandIds.h"
 #include "DColor.h"
 #include "DMenu.h"
-#include "DestructorBracket.h"
-#include "IconResources.h"
-#include "TApp.h"
 #include "TestScript.h"
-#include "UpdateBracket.h"
 #include "platform/framework/Application.h"
+#include "resources/CommandIds.h"
+#include "resources/IconResources.h"
+#include "src/base/DestructorBracket.h"
+#include "src/loft/TApp.h"
+#include "src/loft/UpdateBracket.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "EPtr.h"
-#include "IColor.h"
-#include "TList.h"
-#include "TRect.h"
-#include "TStr.h"
 #include "platform/framework/FrameWindow.h"
+#include "src/base/EPtr.h"
+#include "src/base/TList.h"
+#include "src/base/TRect.h"
+#include "src/base/TStr.h"
+#include "src/loft/IColor.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "Counter.h"
-#include "ITimerSource.h"
 #include "platform/framework/PeriodicTimer.h"
+#include "src/base/Counter.h"
+#include "src/loft/ITimerSource.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "Factory.h"
 #include "MidiBackendChoice.h"
 #include "TMultiMediaMidi.h"
+#include "src/base/Factory.h"
 #include "src/midi/TNoMidi.h"
 
 #include <new>

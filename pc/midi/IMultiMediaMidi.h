@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TStr.h"
+#include "src/base/TStr.h"
 #include "src/midi/IMidiInOut.h"
 
 // The driver's ports as the MIDI Settings dialog sees them. A device is its

@@ -1,7 +1,7 @@
 #include "MidiSettingsWindow.h"
 
-#include "DestructorBracket.h"
-#include "DialogIds.h"
+#include "resources/DialogIds.h"
+#include "src/base/DestructorBracket.h"
 
 namespace {
 

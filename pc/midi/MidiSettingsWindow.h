@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TCtrlers.h"
-#include "TDlg.h"
 #include "TMidiSettingsPanel.h"
+#include "src/loft/TCtrlers.h"
+#include "src/loft/TDlg.h"
 
 // The "MIDI Settings" dialog as a window over its panel:
 // ports and channels change at once, Through and the filters when it ends

@@ -1,7 +1,7 @@
 #include "TMidiSettingsPanel.h"
 
 #include "IMultiMediaMidi.h"
-#include "MessageBox.h"
+#include "src/base/MessageBox.h"
 
 #include <algorithm>
 

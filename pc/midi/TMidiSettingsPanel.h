@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TStr.h"
+#include "src/base/TStr.h"
 
 #include <vector>
 

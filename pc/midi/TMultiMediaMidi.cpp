@@ -1,8 +1,8 @@
 #include "TMultiMediaMidi.h"
 
-#include "MessageBox.h"
 #include "MidiSettingsRunner.h"
-#include "Registry.h"
+#include "src/base/MessageBox.h"
+#include "src/base/Registry.h"
 #include "src/midi/IMidiDispatch.h"
 #include "src/midi/MidiBytes.h"
 #include "src/midi/MidiOutActivity.h"

@@ -4,8 +4,8 @@
 #include "IMultiMediaMidi.h"
 #include "MidiInputParser.h"
 #include "OpenPorts.h"
-#include "TThread.h"
 #include "platform/midi/MidiBackend.h"
+#include "src/base/TThread.h"
 #include "src/midi/TMidiInOut.h"
 
 #include <atomic>

@@ -24,6 +24,10 @@ constexpr int kIconSize = 32;
 constexpr int kButtonWidth = 76;
 constexpr int kButtonHeight = 24;
 constexpr int kTextWidth = 360;
+// The window manager draws the caption in a bold sans face a little larger
+// than the box's text, beside its buttons and the window's icon.
+constexpr int kCaptionFontSize = 14;
+constexpr int kTitleBarRoom = 120;
 
 // A yellow warning triangle with an exclamation mark.
 class WarningIcon : public Fl_Widget {
@@ -79,7 +83,9 @@ int RunMessageBox(const MessageBoxRequest& request, const OwnerWindow* owner)
     const int iconRoom = request.warning ? kIconSize + kMargin : 0;
     const int buttons = static_cast<int>(request.buttons.size());
     const int rowW = buttons * kButtonWidth + (buttons - 1) * 8;
-    const int width = std::max(kMargin + iconRoom + textW + kMargin, rowW + 2 * kMargin);
+    fl_font(FL_HELVETICA_BOLD, kCaptionFontSize);
+    const int captionW = static_cast<int>(fl_width(request.caption.c_str())) + kTitleBarRoom;
+    const int width = std::max({kMargin + iconRoom + textW + kMargin, rowW + 2 * kMargin, captionW});
     const int bodyH = std::max(textH, request.warning ? kIconSize : 0);
     const int height = kMargin + bodyH + kMargin + kButtonHeight + kMargin;
 

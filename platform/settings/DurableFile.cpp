@@ -61,6 +61,14 @@ std::string ThroughLinks(const std::string& path)
     return target;
 }
 
+bool NameTooLong(const std::string& target)
+{
+    const std::size_t slash = target.rfind('/');
+    const std::size_t leaf = target.size() - (slash == std::string::npos ? 0 : slash + 1);
+    const long longest = pathconf(FolderOf(target).c_str(), _PC_NAME_MAX);
+    return target.size() >= PATH_MAX || (longest > 0 && leaf > static_cast<std::size_t>(longest));
+}
+
 int CreateBeside(const std::string& target, std::string& made, mode_t mode)
 {
     // Short whatever the target's name: a name the file system just takes

@@ -40,6 +40,10 @@ std::string ThroughLinks(const std::string& path);
 // target's mode when target exists, else mode (less the umask). Answers its descriptor and
 // fills made, or answers -1.
 int CreateBeside(const std::string& target, std::string& made, mode_t mode);
+// Whether the file system would refuse target's own name, or the whole
+// path, as too long. The file CreateBeside makes has a short name of its
+// own: only the rename onto target would tell, once everything is written.
+bool NameTooLong(const std::string& target);
 // Syncs the folder that holds path, so that a rename in it is durable.
 bool SyncFolder(const std::string& path);
 // Writes text to a new file beside the file path leads to, syncs it, renames

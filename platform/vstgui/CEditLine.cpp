@@ -19,8 +19,9 @@ CEditLine::Outcome CEditLine::key(const VstKeyCode& key)
     // Hosts send the space bar as a virtual key.
     const unsigned char virt = key.virt == VKEY_SPACE ? 0 : key.virt;
     const char32_t character = key.virt == VKEY_SPACE ? U' ' : static_cast<char32_t>(key.character);
-    const bool printable =
-        virt == 0 && character >= 0x20 && character != 0x7F && !(character >= 0x80 && character < 0xA0);
+    // A key held with Control is a command, never a character to type.
+    const bool printable = virt == 0 && (key.modifier & MODIFIER_CONTROL) == 0 && character >= 0x20 &&
+        character != 0x7F && !(character >= 0x80 && character < 0xA0);
     if (virt == 0 && !printable)
         return Outcome::kIgnored;
     selected = false;

@@ -1,6 +1,6 @@
 // The text and caret of a one-line edit box, and what a key does to them:
-// printable characters go in at the caret (at most the box's length, never
-// more than kMaxLength),
+// printable characters typed without Control go in at the caret (at most
+// the box's length, never more than kMaxLength),
 // Backspace, Delete, the arrows, Home and End edit and move; Return or Enter
 // commits and Escape cancels. The text is Windows-1252. A box opens with
 // its whole text selected, so that typing replaces it.

@@ -1,9 +1,9 @@
 #include "AudioPortFactory.h"
 
-#include "Factory.h"
-#include "MessageBox.h"
-#include "Registry.h"
 #include "TNoAudio.h"
+#include "src/base/Factory.h"
+#include "src/base/MessageBox.h"
+#include "src/base/Registry.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include "TAudioInOut.h"
 
 #include "AudioPortFactory.h"
-#include "Registry.h"
+#include "src/base/Registry.h"
 
 #include <cassert>
 

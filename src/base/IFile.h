@@ -9,7 +9,8 @@
 // A file as a typed stream. Every failure is raised with one of the five file
 // messages, naming the full path: "Cannot open file $1.", "Cannot close file
 // $1.", "Error while accessing file $1.", "Error while reading file $1.",
-// "Error while writing file $1.". Reading at the end of the file is no
+// "Error while writing file $1."; a name longer than the file system takes
+// is refused at the open with "The name of file $1 is too long.". Reading at the end of the file is no
 // failure of the file: the read answers fewer bytes and marks the stream
 // (TInOut::Failed).
 //

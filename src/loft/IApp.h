@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IBase.h"
+#include "src/base/IBase.h"
 
 // The application's services to the window framework: software timers and
 // idle callbacks. A callback answers 0 to end its registration.

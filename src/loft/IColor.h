@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IBase.h"
+#include "src/base/IBase.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IBase.h"
-#include "TStr.h"
+#include "src/base/IBase.h"
+#include "src/base/TStr.h"
 
 // A menu whose items are reached by command id (byCommand 1, searched
 // through the popups) or by position (byCommand 0). Operations on an item

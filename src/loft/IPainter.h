@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TPoint.h"
+#include "src/base/TPoint.h"
 
 // What a view tree paints through: only the origin in device coordinates
 // that each child's drawing is shifted to.

@@ -1,8 +1,11 @@
 #include "TApp.h"
 
-#include "DWnd.h"
 #include "IMenu.h"
+#include "pc/loft/DWnd.h"
 #include "platform/framework/Application.h"
+#include "src/base/OutOfMemory.h"
+
+#include <new>
 
 namespace {
 
@@ -67,7 +70,11 @@ void TApp::RemoveTimer(TimerCallback callback, void* value)
 
 void TApp::AddIdle(TimerCallback callback, void* value)
 {
-    auto* entry = new TTimerData;
+    auto* entry = new (std::nothrow) TTimerData;
+    if (!entry) {
+        ReportOutOfMemory();
+        return;
+    }
     entry->callback = callback;
     entry->value = value;
     idle_.PushBack(entry);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "IApp.h"
-#include "TList.h"
 #include "TTView.h"
 #include "TTimerDialog.h"
+#include "src/base/TList.h"
 
 #include <memory>
 

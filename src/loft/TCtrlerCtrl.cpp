@@ -1,7 +1,7 @@
 #include "TCtrlerCtrl.h"
 
-#include "DDlg.h"
 #include "TCtrler.h"
+#include "pc/loft/DDlg.h"
 #include "platform/framework/DialogBackend.h"
 
 void RegisterControlCommand(int id, TTView* target, CtrlerHandler handler)

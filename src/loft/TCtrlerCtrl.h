@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TMessage.h"
 #include "TTView.h"
+#include "src/base/TMessage.h"
 
 #include <functional>
 #include <vector>

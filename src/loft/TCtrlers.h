@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TCtrlerCtrl.h"
-#include "TStr.h"
+#include "src/base/TStr.h"
 
 #include <vector>
 

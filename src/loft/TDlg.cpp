@@ -1,7 +1,7 @@
 #include "TDlg.h"
 
-#include "DDlg.h"
-#include "DestructorBracket.h"
+#include "pc/loft/DDlg.h"
+#include "src/base/DestructorBracket.h"
 
 TDlg::TDlg(int templateId) : dialog_(new DDlg(this, templateId))
 {

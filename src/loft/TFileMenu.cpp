@@ -1,10 +1,10 @@
 #include "TFileMenu.h"
 
-#include "CommandIds.h"
-#include "DestructorBracket.h"
 #include "IMenu.h"
-#include "OutOfMemory.h"
-#include "Registry.h"
+#include "resources/CommandIds.h"
+#include "src/base/DestructorBracket.h"
+#include "src/base/OutOfMemory.h"
+#include "src/base/Registry.h"
 
 #include <new>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "EPtr.h"
 #include "IFileMenu.h"
-#include "IFileName.h"
-#include "TStr.h"
+#include "src/base/EPtr.h"
+#include "src/base/IFileName.h"
+#include "src/base/TStr.h"
 
 class TFileMenu : public IFileMenu {
 public:

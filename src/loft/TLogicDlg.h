@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DestructorBracket.h"
 #include "TDlg.h"
+#include "src/base/DestructorBracket.h"
 
 #include <memory>
 

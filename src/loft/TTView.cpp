@@ -1,9 +1,9 @@
 #include "TTView.h"
 
-#include "DestructorBracket.h"
 #include "IApp.h"
-#include "OutOfMemory.h"
-#include "TSharedReal.h"
+#include "src/base/DestructorBracket.h"
+#include "src/base/OutOfMemory.h"
+#include "src/base/TSharedReal.h"
 
 #include <new>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "IBase.h"
 #include "IPainter.h"
-#include "TList.h"
-#include "TRect.h"
-#include "TShared.h"
-#include "TStr.h"
+#include "src/base/IBase.h"
+#include "src/base/TList.h"
+#include "src/base/TRect.h"
+#include "src/base/TShared.h"
+#include "src/base/TStr.h"
 
 #include <functional>
 #include <type_traits>

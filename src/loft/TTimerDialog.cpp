@@ -1,9 +1,11 @@
 #include "TTimerDialog.h"
 
-#include "MessageBox.h"
 #include "UpdateBracket.h"
+#include "src/base/MessageBox.h"
+#include "src/base/OutOfMemory.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -24,7 +26,11 @@ TTimerDialog::~TTimerDialog()
 
 void TTimerDialog::AddTimer(int periodMs, TimerCallback callback, void* value)
 {
-    auto* entry = new TTimerData;
+    auto* entry = new (std::nothrow) TTimerData;
+    if (!entry) {
+        ReportOutOfMemory();
+        return;
+    }
     entry->period = entry->countdown = static_cast<int>((std::int64_t(periodMs) + 49) / 50);
     entry->callback = callback;
     entry->value = value;

@@ -2,7 +2,7 @@
 
 #include "IApp.h"
 #include "ITimerSource.h"
-#include "TList.h"
+#include "src/base/TList.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IBase.h"
 #include "platform/vst2/VstRecords.h"
+#include "src/base/IBase.h"
 
 // The host's time information for the plug-in, following an external MIDI
 // clock. Clock and Start run on the MIDI thread, SetSampleRate on the GUI or

@@ -5,11 +5,11 @@
 #include <new>
 #include <vector>
 
-#include "EPtr.h"
-#include "IFile.h"
-#include "MessageBox.h"
 #include "MidiFileParser.h"
 #include "TMFPlayer.h"
+#include "src/base/EPtr.h"
+#include "src/base/IFile.h"
+#include "src/base/MessageBox.h"
 
 TMessage NotMidiFileMessage("Not a Standard Midi File");
 TMessage MidiNoMemoryMessage("Not enough memory");

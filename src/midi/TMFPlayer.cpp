@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "Factory.h"
+#include "src/base/Factory.h"
 
 namespace {
 

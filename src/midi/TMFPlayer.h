@@ -6,7 +6,7 @@
 
 #include "IMFPlayer.h"
 #include "MidiSong.h"
-#include "TMessage.h"
+#include "src/base/TMessage.h"
 
 extern TMessage NotMidiFileMessage;  // "Not a Standard Midi File"
 extern TMessage MidiNoMemoryMessage;  // "Not enough memory"

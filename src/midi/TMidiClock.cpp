@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Factory.h"
+#include "src/base/Factory.h"
 
 IBase* IMidiClock::New()
 {

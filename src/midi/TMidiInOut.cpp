@@ -1,6 +1,6 @@
 #include "TMidiInOut.h"
 
-#include "Registry.h"
+#include "src/base/Registry.h"
 
 namespace {
 

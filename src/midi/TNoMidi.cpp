@@ -1,6 +1,6 @@
 #include "TNoMidi.h"
 
-#include "Factory.h"
+#include "src/base/Factory.h"
 
 INoMidi* NewNoMidi(IMidiDispatch* document)
 {

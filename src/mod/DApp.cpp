@@ -1,17 +1,17 @@
 #include "DApp.h"
 
 #include "AppEntries.h"
-#include "AudioPortFactory.h"
-#include "CommandIds.h"
-#include "DMenu.h"
 #include "DialogInstall.h"
 #include "HostMessages.h"
 #include "Libraries/xq/src/Common/XQ.h"
-#include "MessageBox.h"
 #include "THost.h"
 #include "TVSTWnd.h"
+#include "pc/loft/DMenu.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/ExitRequests.h"
+#include "resources/CommandIds.h"
+#include "src/audio/AudioPortFactory.h"
+#include "src/base/MessageBox.h"
 
 namespace {
 

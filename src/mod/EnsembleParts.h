@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AudioEnsemble.h"
 #include "IVSTPlugOwner.h"
+#include "src/audio/AudioEnsemble.h"
 
 #include <cstdint>
 #include <functional>

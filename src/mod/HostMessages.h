@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TMessage.h"
+#include "src/base/TMessage.h"
 
 // "Couldn't initialize the Q9 !": the start-up could not bring the plug-in up.
 extern TMessage InitFailedMessage;

@@ -1,7 +1,6 @@
 #include "HostParts.h"
 
 #include "AppEntries.h"
-#include "IASIO.h"
 #include "TEnsembleClock.h"
 #include "TEnsembleMidi.h"
 #include "TEnsemblePlayer.h"
@@ -9,6 +8,7 @@
 #include "TVSTWnd.h"
 #include "pc/audio/MultiMedia/TMultiMedia.h"
 #include "platform/framework/GuiCall.h"
+#include "src/audio/Asio/IASIO.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IBase.h"
 #include "platform/vst2/VstRecords.h"
+#include "src/base/IBase.h"
 
 class IVSTWnd;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "IBase.h"
-#include "TPoint.h"
-#include "TRect.h"
+#include "src/base/IBase.h"
+#include "src/base/TPoint.h"
+#include "src/base/TRect.h"
 
 class IVSTPlug;
 

@@ -1,15 +1,15 @@
 #include "KEnsemble.h"
 
-#include "AudioPortFactory.h"
-#include "EPtr.h"
-#include "ErrorScheme.h"
-#include "IFileName.h"
 #include "IHost.h"
 #include "KEnsembleSides.h"
 #include "KEnsembleUndo.h"
 #include "LastSession.h"
-#include "MessageBox.h"
-#include "Registry.h"
+#include "src/audio/AudioPortFactory.h"
+#include "src/base/EPtr.h"
+#include "src/base/ErrorScheme.h"
+#include "src/base/IFileName.h"
+#include "src/base/MessageBox.h"
+#include "src/base/Registry.h"
 
 #include <cfloat>
 #include <thread>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "EnsembleParts.h"
-#include "IAudioInOut.h"
 #include "IVSTPlug.h"
-#include "TSharedReal.h"
+#include "src/audio/IAudioInOut.h"
+#include "src/base/TSharedReal.h"
 
 #include <atomic>
 #include <cstdint>

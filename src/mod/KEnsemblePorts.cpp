@@ -1,6 +1,6 @@
-#include "AudioPortFactory.h"
 #include "IHost.h"
 #include "KEnsembleSides.h"
+#include "src/audio/AudioPortFactory.h"
 
 IAudioPlugIn* KEnsemble::PortSide::GetPlugIn()
 {

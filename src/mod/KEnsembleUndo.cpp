@@ -1,6 +1,6 @@
 #include "KEnsembleUndo.h"
 
-#include "OutOfMemory.h"
+#include "src/base/OutOfMemory.h"
 
 #include <new>
 

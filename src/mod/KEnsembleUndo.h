@@ -1,9 +1,9 @@
 #pragma once
 
-#include "EPtr.h"
-#include "IFileName.h"
 #include "KEnsemble.h"
-#include "TList.h"
+#include "src/base/EPtr.h"
+#include "src/base/IFileName.h"
+#include "src/base/TList.h"
 
 // One undo record: what a command recorded before its change. The records
 // of this host restore nothing; the list only keeps them.

@@ -1,8 +1,8 @@
 #include "LastSession.h"
 
-#include "EPtr.h"
-#include "IFileName.h"
 #include "platform/settings/DurableFile.h"
+#include "src/base/EPtr.h"
+#include "src/base/IFileName.h"
 
 const char* const kLastSessionName = "LastSession";
 

@@ -1,9 +1,9 @@
 #include "SessionFile.h"
 
-#include "EPtr.h"
-#include "ErrorScheme.h"
-#include "IFile.h"
-#include "StreamTag.h"
+#include "src/base/EPtr.h"
+#include "src/base/ErrorScheme.h"
+#include "src/base/IFile.h"
+#include "src/base/StreamTag.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "TEnsembleClock.h"
 
-#include "OutOfMemory.h"
+#include "src/base/OutOfMemory.h"
 
 #include <new>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "EPtr.h"
 #include "EnsembleParts.h"
+#include "src/base/EPtr.h"
 #include "src/midi/IMidiClock.h"
 
 // The time information and MIDI clock as the document owns it: the

@@ -1,7 +1,7 @@
 #include "TEnsembleMidi.h"
 
 #include "KEnsemble.h"
-#include "OutOfMemory.h"
+#include "src/base/OutOfMemory.h"
 #include "src/midi/TMidiInOut.h"
 
 #include <new>

@@ -2,7 +2,7 @@
 
 #include "IHost.h"
 #include "KEnsemble.h"
-#include "OutOfMemory.h"
+#include "src/base/OutOfMemory.h"
 
 #include <new>
 

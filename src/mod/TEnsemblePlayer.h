@@ -1,7 +1,7 @@
 #pragma once
 
-#include "EPtr.h"
 #include "EnsembleParts.h"
+#include "src/base/EPtr.h"
 #include "src/midi/IMFPlayer.h"
 
 class KEnsemble;

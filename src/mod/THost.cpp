@@ -1,17 +1,17 @@
 #include "THost.h"
 
-#include "AudioPortFactory.h"
-#include "CommandIds.h"
-#include "DestructorBracket.h"
 #include "HostMessages.h"
 #include "HostParts.h"
 #include "LastSession.h"
-#include "MessageBox.h"
-#include "OutOfMemory.h"
-#include "Registry.h"
-#include "TFileMenu.h"
 #include "TVSTPlug.h"
 #include "WorkingFolder.h"
+#include "resources/CommandIds.h"
+#include "src/audio/AudioPortFactory.h"
+#include "src/base/DestructorBracket.h"
+#include "src/base/MessageBox.h"
+#include "src/base/OutOfMemory.h"
+#include "src/base/Registry.h"
+#include "src/loft/TFileMenu.h"
 
 #include <algorithm>
 #include <iterator>
@@ -52,7 +52,7 @@ THost::THost(KEnsembleParts parts)
     untitled_->SetName("untitled");
     untitled_->SetType(1);
     StartTimer(5);
-    SetMenuId(7000);
+    SetMenuId(HostResource::kMainMenu);
     const TStr workDir = ReadRegistryString("WorkDir", "");
     workDirRead_ = true;
     WorkingFolder()->SetDirectory(workDir.IsEmpty() ? ProgramFolder() : workDir);

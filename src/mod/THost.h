@@ -1,12 +1,12 @@
 #pragma once
 
 #include "AppEntries.h"
-#include "EPtr.h"
-#include "IFileMenu.h"
-#include "IFileName.h"
 #include "IHost.h"
 #include "KEnsemble.h"
-#include "TApp.h"
+#include "src/base/EPtr.h"
+#include "src/base/IFileName.h"
+#include "src/loft/IFileMenu.h"
+#include "src/loft/TApp.h"
 
 #include <atomic>
 

@@ -1,13 +1,13 @@
-#include "AudioPortFactory.h"
-#include "CommandIds.h"
-#include "ErrorScheme.h"
-#include "IASIO.h"
-#include "IMenu.h"
-#include "MainWindowOwner.h"
-#include "MessageBox.h"
 #include "THost.h"
 #include "TVSTWnd.h"
 #include "WorkingFolder.h"
+#include "pc/loft/MainWindowOwner.h"
+#include "resources/CommandIds.h"
+#include "src/audio/Asio/IASIO.h"
+#include "src/audio/AudioPortFactory.h"
+#include "src/base/ErrorScheme.h"
+#include "src/base/MessageBox.h"
+#include "src/loft/IMenu.h"
 
 #include <cstdint>
 #include <iterator>

@@ -1,9 +1,9 @@
-#include "EPtr.h"
-#include "IFile.h"
-#include "MessageBox.h"
 #include "SessionFile.h"
-#include "StreamTag.h"
 #include "THost.h"
+#include "src/base/EPtr.h"
+#include "src/base/IFile.h"
+#include "src/base/MessageBox.h"
+#include "src/base/StreamTag.h"
 
 // Writes to a new file that replaces the old one only once it is complete;
 // the file layer's errors are raised to the caller.

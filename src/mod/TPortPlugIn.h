@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AudioEnsemble.h"
 #include "IVSTPlug.h"
+#include "src/audio/AudioEnsemble.h"
 
 // The plug-in wrapper as the audio port drives it: the port sits on a lower
 // floor than the wrapper and knows only the calls of its block and its

@@ -1,10 +1,10 @@
 #include "TVSTPlug.h"
 
 #include "AppEntries.h"
-#include "CrashMark.h"
-#include "Factory.h"
-#include "MessageBox.h"
 #include "platform/loader/ModuleLoader.h"
+#include "src/base/CrashMark.h"
+#include "src/base/Factory.h"
+#include "src/base/MessageBox.h"
 
 #include <cstdio>
 #include <filesystem>

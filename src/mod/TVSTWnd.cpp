@@ -1,7 +1,7 @@
 #include "TVSTWnd.h"
 
-#include "Factory.h"
 #include "IVSTPlug.h"
+#include "src/base/Factory.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DWnd.h"
 #include "IVSTWnd.h"
+#include "pc/loft/DWnd.h"
 
 // The editor frame's window: activation gives the keyboard back to the
 // editor and repaints.

@@ -1,7 +1,7 @@
 #include "WorkingFolder.h"
 
-#include "EPtr.h"
-#include "IFileName.h"
+#include "src/base/EPtr.h"
+#include "src/base/IFileName.h"
 
 IFileName* WorkingFolder()
 {

@@ -1,5 +1,6 @@
 #include "Registry.h"
 #include "SettingsStore.h"
+#include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,7 @@ namespace {
 
 class Registry : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "q9-registry-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        Point(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
+    void SetUp() override { Point(folder_); }
 
     static void Point(const std::string& folder)
     {
@@ -26,7 +20,8 @@ protected:
         OpenAppRegistryKey("Q9");
     }
 
-    std::string folder_;
+    TemporaryFolder temporary_ {"q9-registry"};
+    std::string folder_ = temporary_.path().string();
 };
 
 TEST_F(Registry, ValuesSurviveAndLandInTheProductFile)

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -91,5 +92,63 @@ INSTANTIATE_TEST_SUITE_P(Encodings, Capinfo,
         Case {"FloatMonoAt44k", Kind::floatWav, 1, 44100}, Case {"Pcm16StereoAt44k", Kind::pcm16Wav, 2, 44100},
         Case {"RawCapture", Kind::raw, 2, 44100}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+std::uint32_t Little(const std::string& bytes, std::size_t at, int size)
+{
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | std::uint8_t(bytes.at(at + std::size_t(i)));
+    return value;
+}
+
+// Float data carries the format chunk with its (empty) extension and the
+// fact chunk with its frame count, which readers other than ours look for
+// in any WAV file that is not integer PCM; sox warns when they are missing.
+TEST(WavHeader, EachEncodingHasTheChunksReadersExpect)
+{
+    struct Encoding {
+        sound::WavSamples samples;
+        std::string chunks;  // after "RIFF", its size and "WAVE"
+    };
+    const int frames = 1000;
+    const std::string fmtOfFloat = std::string("fmt \x12\0\0\0\3\0\2\0", 12);
+    const std::string fmtOfPcm = std::string("fmt \x10\0\0\0\1\0\2\0", 12);
+    for (const auto& [samples, start] :
+        {Encoding {sound::WavSamples::float32, fmtOfFloat}, Encoding {sound::WavSamples::pcm16, fmtOfPcm}}) {
+        const bool isFloat = samples == sound::WavSamples::float32;
+        SCOPED_TRACE(isFloat ? "float" : "16-bit");
+        TemporaryFolder folder("q9-wavheader");
+        const std::string path = (folder.path() / "tone.wav").string();
+        ASSERT_TRUE(sound::writeWav(path, Tones(2, 48000), 2, 48000, samples));
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_GT(bytes.size(), 60u);
+        EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+        EXPECT_EQ(Little(bytes, 4, 4), bytes.size() - 8);
+        EXPECT_EQ(bytes.substr(8, 4), "WAVE");
+        EXPECT_EQ(bytes.substr(12, start.size()), start);
+        const std::size_t afterFmt = 20 + Little(bytes, 16, 4);
+        std::size_t data = afterFmt;
+        if (isFloat) {
+            EXPECT_EQ(Little(bytes, 36, 2), 0u) << "the extension's size";
+            EXPECT_EQ(bytes.substr(afterFmt, 4), "fact");
+            EXPECT_EQ(Little(bytes, afterFmt + 8, 4), std::uint32_t(2 * 48000));
+            data += 12;
+        }
+        EXPECT_EQ(bytes.substr(data, 4), "data");
+        EXPECT_EQ(Little(bytes, data + 4, 4), bytes.size() - data - 8);
+
+        const auto read = sound::readWav(path);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->channels, 2);
+        EXPECT_EQ(read->sampleRate, 48000);
+        EXPECT_EQ(read->frames(), std::size_t(2 * 48000));
+        EXPECT_NEAR(read->interleaved[2 * frames], Tones(2, 48000)[2 * frames], 1e-4);
+
+        const ProgramRun sox = RunProgram("sox", "'" + path + "' -n");
+        EXPECT_EQ(sox.status, 0) << sox.err;
+        EXPECT_EQ(sox.err, "") << "sox warns of nothing";
+    }
+}
 
 }  // namespace

@@ -1,5 +1,6 @@
-// A message box with a path that has no space to break at: the text wraps
-// within the box's width rather than stretching the box beyond the screen.
+// The width of a message box: a path that has no space to break at wraps
+// within it rather than stretching the box beyond the screen, and a short
+// text leaves room for the whole caption in the window manager's title bar.
 #include <gtest/gtest.h>
 
 #include "Application.h"
@@ -8,6 +9,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
 #include <FL/x.H>
 
 #include <X11/keysym.h>
@@ -41,6 +43,24 @@ TEST(LongTextBox, APathOf255CharactersWrapsWithinTheBox)
     EXPECT_EQ(framework::RunMessageBox(request, nullptr), 0);
     EXPECT_GT(width, 0);
     EXPECT_LE(width, 480) << "the text's width and the icon's, not the path's";
+}
+
+// "Q9.001 not found !" has no icon and one button, both narrower than the
+// caption with the title bar's buttons (the window's icon, iconify,
+// maximise, close) beside it.
+TEST(LongTextBox, AShortBoxIsAsWideAsItsCaption)
+{
+    ASSERT_TRUE(framework::OpenDisplay());
+    framework::MessageBoxRequest request;
+    request.text = "Q9.001 not found !";
+    request.caption = "Orvex Q9";
+    request.buttons = {{"OK", 0}};
+    fl_font(FL_HELVETICA_BOLD, 14);
+    const int captionWidth = static_cast<int>(fl_width(request.caption.c_str()));
+    int width = -1;
+    Fl::add_timeout(0.1, MeasureAndAnswer, &width);
+    EXPECT_EQ(framework::RunMessageBox(request, nullptr), 0);
+    EXPECT_GE(width, captionWidth + 4 * 24);
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ TEST_F(Files, EachFailureRaisesItsMessageWithTheFullPath)
     ASSERT_EQ(mkfifo((folder_ / "pipe.q9s").c_str(), 0600), 0);
     const std::string missing = folder_ / "missing.q9s";
     const std::string there = folder_ / "there.q9s";
+    const std::string tooLong = std::string(252, 'n') + ".q9s";
     struct Case {
         const char* what;
         std::function<void()> step;
@@ -63,6 +64,11 @@ TEST_F(Files, EachFailureRaisesItsMessageWithTheFullPath)
             "Cannot open file " + (folder_ / "pipe.q9s") + "."},
         {"write into a folder's place", [&] { File().OpenWrite(Name("")); },
             "Cannot open file " + folder_.Path() + "."},
+        // Before anything is written, and not as a fault of the disk.
+        {"write a name longer than the file system takes", [&] { File().OpenWrite(Name(tooLong)); },
+            "The name of file " + (folder_ / tooLong) + " is too long."},
+        {"read a name longer than the file system takes", [&] { File().OpenRead(Name(tooLong)); },
+            "The name of file " + (folder_ / tooLong) + " is too long."},
         {"read a file open for writing",
             [&] {
                 File().OpenWrite(Name("there.q9s"));

@@ -7,24 +7,12 @@
 
 #include "EPtr.h"
 #include "IFileName.h"
+#include "TemporaryFolder.h"
 
-// A fresh folder for one test, removed with everything in it afterwards.
+// A fresh folder for one test, removed with everything in it afterwards,
+// and the files the test puts in it.
 class TempFolder {
 public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "q9-files-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
     const std::string& Path() const { return path_; }
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
@@ -40,7 +28,8 @@ public:
     }
 
 private:
-    std::string path_;
+    TemporaryFolder folder_ {"q9-files"};
+    std::string path_ = folder_.path().string();
 };
 
 // A new name on the default table for path.

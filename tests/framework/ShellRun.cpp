@@ -37,8 +37,6 @@ std::chrono::steady_clock::time_point After(double seconds)
 
 ShellRun::ShellRun(const std::string& settings, const std::string& script)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "q9-shell-XXXXXX").string();
-    folder_ = mkdtemp(pattern.data());
     std::filesystem::create_directories(folder_ + "/Orvex/Q9");
     std::ofstream(folder_ + "/Orvex/Q9/settings") << "Q9 settings 1\n" << settings;
     pid_ = fork();
@@ -61,7 +59,6 @@ ShellRun::~ShellRun()
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
-    std::filesystem::remove_all(folder_);
 }
 
 bool ShellRun::WaitFor(const std::string& text, double seconds)

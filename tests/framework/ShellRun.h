@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/TemporaryFolder.h"
+
 #include <string>
 #include <sys/types.h>
 
@@ -35,6 +37,7 @@ private:
     // The frame's window id as the program printed it, at once.
     unsigned long FrameId();
 
-    std::string folder_;
+    TemporaryFolder temporary_ {"q9-shell"};
+    std::string folder_ = temporary_.path().string();
     pid_t pid_ = -1;
 };

@@ -3,6 +3,7 @@
 #include "IFileName.h"
 #include "Registry.h"
 #include "TFileMenu.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -37,14 +38,9 @@ class RecentFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "q9-recent-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
         setenv("Q9_CONFIG_DIR", folder_.c_str(), 1);
         OpenAppRegistryKey("Q9");
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     // The texts of the File popup, "-" for separators, with their ids.
     static std::vector<std::string> File(DMenu& menu)
     {
@@ -65,7 +61,8 @@ protected:
         return name;
     }
 
-    std::string folder_;
+    TemporaryFolder temporary_ {"q9-recent"};
+    std::string folder_ = temporary_.path().string();
 };
 
 TEST_F(RecentFiles, LoadsUpToTheFirstGapAndRewritesAtExit)

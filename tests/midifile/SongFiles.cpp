@@ -2,24 +2,16 @@
 
 #include <filesystem>
 #include <map>
-#include <unistd.h>
 
 #include "MessageSink.h"
+#include "TemporaryFolder.h"
 
 namespace {
 
 const std::filesystem::path& folder()
 {
-    static const struct Folder {
-        Folder()
-        {
-            path = std::filesystem::temp_directory_path() / ("q9-songs-" + std::to_string(getpid()));
-            std::filesystem::create_directories(path);
-        }
-        ~Folder() { std::filesystem::remove_all(path); }
-        std::filesystem::path path;
-    } made;
-    return made.path;
+    static const TemporaryFolder made("q9-songs");
+    return made.path();
 }
 
 bool isNoteOn(const PlayedEvent& e)

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <map>
 #include <thread>
-#include <unistd.h>
 
 #include "SongPort.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -28,9 +28,8 @@ int keysDown(const std::vector<PlayedEvent>& events)
 TEST(LoadWhilePlaying, RequestsMeetTheSongWholeAndStopSilencesIt)
 {
     // Our song, and a copy cut short that fails to load.
-    const auto folder = std::filesystem::temp_directory_path() / ("q9-threads-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string cut = (folder / "cut.mid").string();
+    const TemporaryFolder folder("q9-threads");
+    const std::string cut = (folder.path() / "cut.mid").string();
     {
         std::ifstream in(Q9_DEMO_SONG_FILE, std::ios::binary);
         std::vector<char> head(700);
@@ -70,7 +69,6 @@ TEST(LoadWhilePlaying, RequestsMeetTheSongWholeAndStopSilencesIt)
 
     EXPECT_GT(port.events.size(), 0u);
     EXPECT_EQ(keysDown(port.events), 0);
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

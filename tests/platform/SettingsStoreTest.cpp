@@ -1,6 +1,7 @@
 #include "SettingsStore.h"
 #include "SettingsFormat.h"
 #include "SettingsLocation.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include "tests/support/FolderNotices.h"
 
@@ -34,14 +35,10 @@ class Settings : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "q9-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
         setenv("Q9_CONFIG_DIR", root_.c_str(), 1);
         store_ = settings::Store::Open(kKey);
         ASSERT_NE(store_, nullptr);
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     std::string FileText() const
     {
@@ -60,7 +57,8 @@ protected:
         return found;
     }
 
-    std::string root_;
+    TemporaryFolder temporary_ {"q9-settings"};
+    std::string root_ = temporary_.path().string();
     std::unique_ptr<settings::Store> store_;
 };
 

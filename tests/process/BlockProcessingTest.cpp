@@ -3,14 +3,14 @@
 #include <cmath>
 
 #include "MessageSink.h"
-#include "PluginRig.h"
 #include "Q9Inspection.h"
 #include "SoundAnalysis.h"
+#include "StartedOrganRig.h"
 #include "VstOpcodes.h"
 
 namespace {
 
-const std::vector<PluginRig::Note> kMelody = {
+const std::vector<StartedOrganRig::Note> kMelody = {
     {0, 0, 60, 100},
     {333, 0, 64, 90},
     {2047, 1, 52, 80},
@@ -23,18 +23,18 @@ const std::vector<PluginRig::Note> kMelody = {
 
 TEST(BlockProcessing, OutputDoesNotDependOnHowTheHostCutsItsBlocks)
 {
-    const PluginRig::BlockCutter cuts[] = {
+    const StartedOrganRig::BlockCutter cuts[] = {
         [](int) { return 1; },
         [](int) { return 13; },
         [](int call) { return 1 + (call * 53) % 700; },
         [](int) { return 30000; },
     };
-    PluginRig reference;
+    StartedOrganRig reference;
     ASSERT_NE(reference.host.effect(), nullptr);
     const std::vector<float> expected = reference.play(16000, kMelody, [](int) { return 512; });
     ASSERT_GT(sound::rms(expected), 1e-3);
     for (std::size_t c = 0; c < std::size(cuts); ++c) {
-        PluginRig rig;
+        StartedOrganRig rig;
         const std::vector<float> out = rig.play(16000, kMelody, cuts[c]);
         std::size_t differ = 0;
         for (std::size_t i = 0; i < out.size(); ++i)
@@ -45,7 +45,7 @@ TEST(BlockProcessing, OutputDoesNotDependOnHowTheHostCutsItsBlocks)
 
 TEST(BlockProcessing, ANoteStartsAtItsOwnFrame)
 {
-    PluginRig rig;
+    StartedOrganRig rig;
     ASSERT_NE(rig.host.effect(), nullptr);
     const std::vector<float> out = rig.play(2048, {{700, 0, 69, 100}}, [](int) { return 2048; });
     const double before = sound::rms(std::span<const float>(out.begin(), out.begin() + 700));
@@ -56,7 +56,7 @@ TEST(BlockProcessing, ANoteStartsAtItsOwnFrame)
 
 TEST(BlockProcessing, ReplacingWritesSilenceWhileSuspended)
 {
-    PluginRig rig;
+    StartedOrganRig rig;
     ASSERT_NE(rig.host.effect(), nullptr);
     rig.host.noteOn(0, 60, 100);
     rig.host.render(512);
@@ -87,9 +87,9 @@ TEST(BlockProcessing, ProcessAddsTheOrganToTheHostsAudio)
 {
     constexpr int kFrames = 40000;  // more than the scratch buffers hold
     constexpr float kHostAudio = 0.25f;
-    PluginRig replacing, adding;
+    StartedOrganRig replacing, adding;
     ASSERT_NE(replacing.host.effect(), nullptr);
-    for (PluginRig* rig : {&replacing, &adding})
+    for (StartedOrganRig* rig : {&replacing, &adding})
         rig->host.noteOn(0, 57, 110);
     const StereoBuffer organ = replacing.host.render(kFrames);
     const StereoBuffer sum =
@@ -104,10 +104,10 @@ TEST(BlockProcessing, ProcessAddsTheOrganAlsoWithoutScratchBuffers)
 {
     constexpr int kFrames = 3000;
     constexpr float kHostAudio = -0.125f;
-    PluginRig replacing, adding;
+    StartedOrganRig replacing, adding;
     ASSERT_NE(replacing.host.effect(), nullptr);
     Q9Inspection::dropScratch(*adding.plugin);
-    for (PluginRig* rig : {&replacing, &adding})
+    for (StartedOrganRig* rig : {&replacing, &adding})
         rig->host.noteOn(0, 64, 100);
     const StereoBuffer organ = replacing.host.render(kFrames);
     const StereoBuffer sum =
@@ -118,7 +118,7 @@ TEST(BlockProcessing, ProcessAddsTheOrganAlsoWithoutScratchBuffers)
 
 TEST(SampleRate, AnUnsupportedRateIsRefusedOnceWithItsMessage)
 {
-    PluginRig rig;
+    StartedOrganRig rig;
     ASSERT_NE(rig.host.effect(), nullptr);
     struct Step {
         float rate;

@@ -9,10 +9,10 @@
 
 #include "InProcessOrgan.h"
 #include "MessageSink.h"
-#include "PluginRig.h"
 #include "Q9ParameterScales.h"
 #include "Q9ParameterTable.h"
 #include "SoundAnalysis.h"
+#include "StartedOrganRig.h"
 #include "VstOpcodes.h"
 
 namespace {
@@ -65,7 +65,7 @@ TEST(HostCalls, AnEventBlockNeverOutlivesItsAudioBlock)
             }},
     };
     for (const Between& between : betweens) {
-        PluginRig rig;
+        StartedOrganRig rig;
         ASSERT_NE(rig.host.effect(), nullptr);
         AEffect* effect = rig.host.effect();
         HostBlock held(100, 0);  // a release of a key that is up: nothing
@@ -81,7 +81,7 @@ TEST(HostCalls, AnEventBlockNeverOutlivesItsAudioBlock)
 
 TEST(HostCalls, EventsPastTheBlockOrAtOneFrameAllAct)
 {
-    PluginRig rig;
+    StartedOrganRig rig;
     ASSERT_NE(rig.host.effect(), nullptr);
     rig.host.noteOn(0, 60, 100, 10);
     rig.host.noteOn(0, 67, 100, 10);
@@ -96,7 +96,7 @@ TEST(HostCalls, EventsPastTheBlockOrAtOneFrameAllAct)
 
 TEST(HostCalls, ANullPointerIsAnsweredZeroAndNothingIsWritten)
 {
-    PluginRig rig;
+    StartedOrganRig rig;
     ASSERT_NE(rig.host.effect(), nullptr);
     AEffect* effect = rig.host.effect();
     const VstInt32 opcodes[] = {effGetChunk, effGetProgramName, effGetParamName, effGetParamLabel, effGetParamDisplay,
@@ -108,7 +108,7 @@ TEST(HostCalls, ANullPointerIsAnsweredZeroAndNothingIsWritten)
 
 TEST(HostCalls, OutputPropertiesOnlyForTheTwoOutputs)
 {
-    PluginRig rig;
+    StartedOrganRig rig;
     ASSERT_NE(rig.host.effect(), nullptr);
     for (const VstInt32 index : {-1, 0, 1, 2, 1000}) {
         VstPinProperties properties {};
@@ -124,7 +124,7 @@ TEST(HostCalls, OutputPropertiesOnlyForTheTwoOutputs)
 // the audio thread.
 TEST(HostCalls, AProgramChangeTellsTheHostOffTheAudioThread)
 {
-    PluginRig rig;
+    StartedOrganRig rig;
     ASSERT_NE(rig.host.effect(), nullptr);
     const auto before = rig.host.callsOf(audioMasterUpdateDisplay).size();
     rig.host.programChange(0, 5);
@@ -141,7 +141,7 @@ TEST(HostCalls, AProgramChangeTellsTheHostOffTheAudioThread)
 // After a suspend nothing of the sound before it comes back.
 TEST(HostCalls, AResumeStartsFromSilence)
 {
-    PluginRig rig;
+    StartedOrganRig rig;
     ASSERT_NE(rig.host.effect(), nullptr);
     rig.host.setParameter(q9param::kDriveOn, 1.0f);
     rig.host.setParameter(q9param::kRotorOn, 1.0f);  // rotary speaker in the path
@@ -174,7 +174,7 @@ TEST(SampleRate, WithoutARateTheOrganPlaysAt44100)
 // tables at the new rate's speed, until a supported rate comes.
 TEST(SampleRate, ARefusedRateSilencesTheOrganUntilASupportedOneComes)
 {
-    PluginRig rig(96000.0f);
+    StartedOrganRig rig(96000.0f);
     ASSERT_NE(rig.host.effect(), nullptr);
     rig.host.noteOn(0, 69, 100);
     rig.host.render(8192);
@@ -196,7 +196,7 @@ TEST(SampleRate, ARefusedRateSilencesTheOrganUntilASupportedOneComes)
 // a setting made before the host's rate came.
 TEST(SampleRate, PercussionDecaysInItsOwnTimeAtEveryRate)
 {
-    PluginRig rig;
+    StartedOrganRig rig;
     ASSERT_NE(rig.host.effect(), nullptr);
     for (int bar = q9param::kUpperDrawbars; bar < q9param::kRotorSpeed; ++bar)
         rig.host.setParameter(bar, 0.0f);

@@ -235,7 +235,8 @@ protected:
     bool leavesCachesBehind = false;
     TemporaryFolder temporary {"q9-standhost"};
 
-private:
+    // The shell's start of a run in the folder, with the program's
+    // environment, before the command itself.
     std::string Launch(const std::string& setup, const std::string& script)
     {
         const fs::path dir = folder();
@@ -254,6 +255,7 @@ private:
         return command;
     }
 
+private:
     int Status()
     {
         Lines status = ReadLines(folder() / "status.txt");

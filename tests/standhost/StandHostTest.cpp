@@ -45,6 +45,19 @@ TEST_F(StandHost, AStartThatFailsSaysWhyAndEndsWithStatusOne)
     }
 }
 
+// Its standard error a pipe nobody reads any more: the message is lost, and
+// the start ends as it would have (not by SIGPIPE, status 141). The FIFO is
+// opened for reading and writing, then the reading end is closed, so that
+// no reader is left before the program writes.
+TEST_F(StandHost, AStandardErrorNobodyReadsIsNoEnd)
+{
+    Install(nullptr);
+    const std::string command = Launch("", kExitStep) +
+        " sh -c 'mkfifo errors && exec 3<>errors 4>errors 3<&- && exec ./standhost 2>&4 4>&-'; echo $? >status.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(ReadLines(folder() / "status.txt"), (Lines {"1"}));
+}
+
 // Without a display the program says so and ends; the toolkit never gets
 // the chance to abort.
 TEST_F(StandHost, NoDisplayIsAClearMessage)

@@ -6,10 +6,10 @@
 #include <fstream>
 
 #include "ModulePath.h"
-#include "PluginRig.h"
 #include "Q9AudioData.h"
 #include "Q9Inspection.h"
 #include "Registry.h"
+#include "SandboxedOrganRig.h"
 
 namespace {
 
@@ -24,18 +24,18 @@ constexpr char kLocateNow[] = "\nWithout any the Q9 can't work properly! \nPleas
 
 TEST(TonewheelCatalogue, FindsSetsInSubFoldersInIdOrderAndLeavesBadFilesOut)
 {
-    PluginRig rig;
-    rig.put("sets/Thirty.tws", PluginRig::set(30, "Thirty"));
-    rig.put("sets/one/Seven.tws", PluginRig::set(7, "Seven"));
-    rig.put("sets/two/deeper/Twelve.tws", PluginRig::set(12, "Twelve"));
-    Bytes cut = PluginRig::set(3, "Cut");
+    SandboxedOrganRig rig;
+    rig.put("sets/Thirty.tws", SandboxedOrganRig::set(30, "Thirty"));
+    rig.put("sets/one/Seven.tws", SandboxedOrganRig::set(7, "Seven"));
+    rig.put("sets/two/deeper/Twelve.tws", SandboxedOrganRig::set(12, "Twelve"));
+    Bytes cut = SandboxedOrganRig::set(3, "Cut");
     cut.resize(cut.size() / 2);
     rig.put("sets/one/Cut.tws", cut);
     rig.put("sets/two/Junk.tws", Bytes(10, 0x55));
-    Bytes kindZero = PluginRig::set(4, "Kind zero");
+    Bytes kindZero = SandboxedOrganRig::set(4, "Kind zero");
     setbytes::putInt(kindZero, setbytes::kKind, 0);
     rig.put("sets/KindZero.tws", kindZero);
-    rig.put("sets/Reserved.tws", PluginRig::set(Q9::kNoTonewheelSet, "Reserved"));
+    rig.put("sets/Reserved.tws", SandboxedOrganRig::set(Q9::kNoTonewheelSet, "Reserved"));
     rig.useTonewheelDir("sets");
 
     bool failed = true;
@@ -71,9 +71,9 @@ TEST(TonewheelCatalogue, ASetCutAtAnyLengthIsNamed)
 {
     for (const std::size_t length : {std::size_t(0), std::size_t(4), setbytes::kKind + 3, setbytes::kBody}) {
         SCOPED_TRACE(length);
-        PluginRig rig;
-        rig.put("sets/Whole.tws", PluginRig::set(7, "Whole"));
-        Bytes cut = PluginRig::set(3, "Cut");
+        SandboxedOrganRig rig;
+        rig.put("sets/Whole.tws", SandboxedOrganRig::set(7, "Whole"));
+        Bytes cut = SandboxedOrganRig::set(3, "Cut");
         cut.resize(length);
         rig.put("sets/Cut.tws", cut);
         rig.useTonewheelDir("sets");
@@ -91,7 +91,7 @@ struct SetBesideTheLibrary {
     explicit SetBesideTheLibrary(int32_t id)
     {
         std::filesystem::create_directories(folder);
-        const Bytes set = PluginRig::set(id, "Beside");
+        const Bytes set = SandboxedOrganRig::set(id, "Beside");
         std::ofstream(folder / "Beside.tws", std::ios::binary)
             .write(reinterpret_cast<const char*>(set.data()), std::streamsize(set.size()));
     }
@@ -101,7 +101,7 @@ struct SetBesideTheLibrary {
 
 TEST(TonewheelCatalogue, LooksBesideTheLibraryWithoutTonewheelDir)
 {
-    PluginRig rig;
+    SandboxedOrganRig rig;
     bool failed = true;
     const auto plugin = [&] {
         SetBesideTheLibrary beside(5);
@@ -118,7 +118,7 @@ TEST(TonewheelCatalogue, AStaleTonewheelDirFallsBackToTheSetsBesideTheLibrary)
 {
     for (const char* stale : {"moved away", "emptied", "garbled\x01/\x7f"}) {
         SCOPED_TRACE(stale);
-        PluginRig rig;
+        SandboxedOrganRig rig;
         std::filesystem::create_directories(rig.path("emptied"));
         rig.useTonewheelDir(stale);
         rig.dialogs.Cancel();
@@ -138,8 +138,8 @@ TEST(TonewheelCatalogue, AStaleTonewheelDirFallsBackToTheSetsBesideTheLibrary)
 // With every set damaged the message says so, instead of finding none.
 TEST(TonewheelCatalogue, EverySetDamagedIsSaidSo)
 {
-    PluginRig rig;
-    Bytes cut = PluginRig::set(3, "Cut");
+    SandboxedOrganRig rig;
+    Bytes cut = SandboxedOrganRig::set(3, "Cut");
     cut.resize(cut.size() / 2);
     rig.put("sets/Cut.tws", cut);
     rig.useTonewheelDir("sets");
@@ -177,11 +177,11 @@ TEST(TonewheelCatalogue, AsksForASetWhenThereIsNone)
 {
     for (const LocateCase& c : kLocateCases) {
         SCOPED_TRACE(c.what);
-        PluginRig rig;
+        SandboxedOrganRig rig;
         rig.useTonewheelDir("nowhere");
         std::filesystem::create_directories(rig.path("empty"));
         if (c.setsThere)
-            rig.put("located/sub/Found.tws", PluginRig::set(21, "Found"));
+            rig.put("located/sub/Found.tws", SandboxedOrganRig::set(21, "Found"));
         if (c.chosen)
             rig.dialogs.Choose(c.chosen[0] == '/' ? c.chosen : rig.path(c.chosen));
         else

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <limits>
 
-#include "PluginRig.h"
 #include "Q9AudioData.h"
 #include "Q9Inspection.h"
+#include "SandboxedOrganRig.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ class TonewheelLoader : public testing::Test {
 protected:
     void SetUp() override
     {
-        rig.put("sets/Playing.tws", PluginRig::set(1, "Playing"));
-        rig.put("sets/Other.tws", PluginRig::set(2, "Other"));
+        rig.put("sets/Playing.tws", SandboxedOrganRig::set(1, "Playing"));
+        rig.put("sets/Other.tws", SandboxedOrganRig::set(2, "Other"));
         rig.useTonewheelDir("sets");
         bool failed = true;
         plugin = rig.start(failed);
@@ -30,7 +30,7 @@ protected:
 
     Q9AudioData& engine() { return Q9Inspection::engine(*plugin); }
 
-    PluginRig rig;
+    SandboxedOrganRig rig;
     std::unique_ptr<Q9> plugin;
 };
 
@@ -62,7 +62,7 @@ TEST_F(TonewheelLoader, RefusesABadFileWithItsMessageAndKeepsThePlayingSet)
     for (const Refusal& r : kRefusals) {
         SCOPED_TRACE(r.what);
         msgbox::ClearRecorded();
-        Bytes bytes = PluginRig::set(2, "Other");
+        Bytes bytes = SandboxedOrganRig::set(2, "Other");
         r.damage(bytes);
         rig.put("sets/Other.tws", bytes);
         EXPECT_EQ(engine().loadTonewheelSet(2), -1);

@@ -1,6 +1,7 @@
 // Our interface records, in our own host, drive an instrument built by
 // others against the same binary interface: if a field or code were off,
 // it would not answer or not sound.
+#include "TemporaryFolder.h"
 #include "VstTestHost.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,8 @@ TEST(ThirdPartyPlugin, LoadsAnswersAndSounds)
     if (!std::filesystem::exists(kThirdPartyInstrument))
         GTEST_SKIP() << kThirdPartyInstrument << " is not installed";
     // It keeps files of its own in the user's home; give it one to spoil.
-    const auto home = std::filesystem::temp_directory_path() / "q9-third-party-home";
+    const TemporaryFolder made("q9-third-party-home");
+    const std::filesystem::path& home = made.path();
     std::filesystem::create_directories(home / "data");
     std::filesystem::create_directories(home / "config");
     setenv("HOME", home.c_str(), 1);

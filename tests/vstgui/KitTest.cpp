@@ -118,6 +118,23 @@ TEST(EditLine, TypingReplacesTheTextThenEdits)
     EXPECT_EQ(line.key(virtualKey(VKEY_ESCAPE)), CEditLine::Outcome::kCancel);
 }
 
+// Ctrl+A and the like are commands: they neither type their letter nor
+// replace the selected text.
+TEST(EditLine, AControlKeyNeverTypes)
+{
+    CEditLine line;
+    line.start("Full Organ");
+    for (const char32_t letter : {U'a', U'A', U'z', U' '}) {
+        const VstKeyCode key {static_cast<VstInt32>(letter), 0, MODIFIER_CONTROL};
+        EXPECT_EQ(line.key(key), CEditLine::Outcome::kIgnored) << char(letter);
+    }
+    EXPECT_EQ(line.text(), "Full Organ");
+    EXPECT_TRUE(line.allSelected());
+    const VstKeyCode shifted {'F', 0, MODIFIER_SHIFT};
+    line.key(shifted);
+    EXPECT_EQ(line.text(), "F");
+}
+
 TEST(EditLine, HoldsAt255Characters)
 {
     CEditLine line;

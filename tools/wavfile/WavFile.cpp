@@ -2,22 +2,83 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
 namespace sound {
 
-WavWriter::WavWriter(const std::string& path, int channels, int sampleRate, WavSamples samples) : channels_(channels)
+namespace {
+
+// Float data has the 18-byte format chunk (its extension empty) and the
+// fact chunk with the number of frames that readers expect for any format
+// but integer PCM; integer PCM has the plain 16-byte one.
+constexpr std::uint16_t kPcm = 1;
+constexpr std::uint16_t kIeeeFloat = 3;
+
+void put16(std::string& out, std::uint32_t value)
 {
-    SF_INFO info {};
-    info.samplerate = sampleRate;
-    info.channels = channels;
-    info.format = SF_FORMAT_WAV | (samples == WavSamples::float32 ? SF_FORMAT_FLOAT : SF_FORMAT_PCM_16);
-    file_ = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (!file_) {
-        error_ = sf_strerror(nullptr);
+    out += char(value & 0xFF);
+    out += char((value >> 8) & 0xFF);
+}
+
+void put32(std::string& out, std::uint32_t value)
+{
+    put16(out, value & 0xFFFF);
+    put16(out, value >> 16);
+}
+
+std::string header(WavSamples samples, int channels, int sampleRate, std::uint32_t dataBytes)
+{
+    const bool isFloat = samples == WavSamples::float32;
+    const std::uint32_t sampleBytes = isFloat ? 4 : 2;
+    const std::uint32_t blockAlign = sampleBytes * std::uint32_t(channels);
+    std::string fmt;
+    put16(fmt, isFloat ? kIeeeFloat : kPcm);
+    put16(fmt, std::uint32_t(channels));
+    put32(fmt, std::uint32_t(sampleRate));
+    put32(fmt, std::uint32_t(sampleRate) * blockAlign);
+    put16(fmt, blockAlign);
+    put16(fmt, sampleBytes * 8);
+    if (isFloat)
+        put16(fmt, 0);
+    std::string chunks = "fmt ";
+    put32(chunks, std::uint32_t(fmt.size()));
+    chunks += fmt;
+    if (isFloat) {
+        chunks += "fact";
+        put32(chunks, 4);
+        put32(chunks, dataBytes / blockAlign);
+    }
+    chunks += "data";
+    put32(chunks, dataBytes);
+    std::string out = "RIFF";
+    put32(out, std::uint32_t(4 + chunks.size()) + dataBytes);
+    out += "WAVE";
+    return out + chunks;
+}
+
+}  // namespace
+
+WavWriter::WavWriter(const std::string& path, int channels, int sampleRate, WavSamples samples)
+    : channels_(channels), sampleRate_(sampleRate), samples_(samples)
+{
+    if (channels <= 0 || sampleRate <= 0) {
+        error_ = "no channels or no sample rate";
         return;
     }
-    // A sample beyond full scale is held there instead of wrapping round to
-    // the other sign.
-    sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    file_ = std::fopen(path.c_str(), "wb");
+    if (!file_) {
+        error_ = std::strerror(errno);
+        return;
+    }
+    // The sizes are filled in at the close.
+    const std::string start = header(samples_, channels_, sampleRate_, 0);
+    if (std::fwrite(start.data(), 1, start.size(), file_) != start.size())
+        error_ = std::strerror(errno);
 }
 
 WavWriter::~WavWriter()
@@ -27,26 +88,46 @@ WavWriter::~WavWriter()
 
 bool WavWriter::write(std::span<const float> interleaved)
 {
-    if (!file_)
+    if (!file_ || !error_.empty())
         return false;
-    const sf_count_t frames = sf_count_t(interleaved.size() / std::size_t(channels_));
-    if (sf_writef_float(file_, interleaved.data(), frames) == frames)
-        return true;
-    if (error_.empty())
-        error_ = sf_strerror(file_);
-    return false;
+    const std::size_t count = interleaved.size() - interleaved.size() % std::size_t(channels_);
+    std::string bytes;
+    bytes.reserve(count * (samples_ == WavSamples::float32 ? 4 : 2));
+    for (std::size_t i = 0; i < count; ++i) {
+        if (samples_ == WavSamples::float32) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &interleaved[i], sizeof bits);
+            put32(bytes, bits);
+        } else {
+            // A sample beyond full scale is held there instead of wrapping
+            // round to the other sign.
+            const long value = std::lrint(std::clamp(interleaved[i], -1.0f, 1.0f) * 32767.0f);
+            put16(bytes, std::uint32_t(value) & 0xFFFF);
+        }
+    }
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+        error_ = std::strerror(errno);
+        return false;
+    }
+    dataBytes_ += bytes.size();
+    return true;
 }
 
 bool WavWriter::close()
 {
     if (!file_)
         return error_.empty();
-    if (sf_close(file_) != 0 && error_.empty())
-        error_ = "the file could not be completed";
+    if (error_.empty()) {
+        const std::string complete = header(samples_, channels_, sampleRate_, std::uint32_t(dataBytes_));
+        if (std::fseek(file_, 0, SEEK_SET) != 0 ||
+            std::fwrite(complete.data(), 1, complete.size(), file_) != complete.size())
+            error_ = std::strerror(errno);
+    }
+    if (std::fclose(file_) != 0 && error_.empty())
+        error_ = std::strerror(errno);
     file_ = nullptr;
     return error_.empty();
 }
-
 bool writeWav(
     const std::string& path, std::span<const float> interleaved, int channels, int sampleRate, WavSamples samples)
 {

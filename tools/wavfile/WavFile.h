@@ -1,16 +1,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
-struct sf_private_tag;
-
-// WAV files through libsndfile, which writes headers that every reader takes
-// and reads whatever encoding a WAV file holds: the tools write what they
-// play with it, the tests and capinfo read it back.
+// WAV files: the tools write what they play with the header every reader
+// takes for its encoding, the tests and capinfo read it back through
+// libsndfile, which reads whatever encoding a WAV file holds.
 namespace sound {
 
 enum class WavSamples { float32, pcm16 };
@@ -33,8 +32,11 @@ public:
     bool close();
 
 private:
-    sf_private_tag* file_ = nullptr;
+    std::FILE* file_ = nullptr;
     int channels_;
+    int sampleRate_;
+    WavSamples samples_;
+    std::size_t dataBytes_ = 0;
     std::string error_;
 };
 

@@ -1,6 +1,6 @@
 #include "DirectSound.h"
 
-#include "MessageBox.h"
+#include "src/base/MessageBox.h"
 
 #include <atomic>
 

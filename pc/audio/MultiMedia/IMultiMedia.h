@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IAudioInOut.h"
-#include "TStr.h"
+#include "src/audio/IAudioInOut.h"
+#include "src/base/TStr.h"
 
 // The sound-card port's own settings, as its dialog edits them while the
 // port runs. Delays are in milliseconds and move in 5 ms blocks.

@@ -1,6 +1,6 @@
-#include "MessageBox.h"
-#include "Registry.h"
 #include "TMultiMedia.h"
+#include "src/base/MessageBox.h"
+#include "src/base/Registry.h"
 
 #include <chrono>
 #include <cstring>

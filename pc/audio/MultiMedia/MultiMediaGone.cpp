@@ -1,6 +1,6 @@
-#include "AudioPortFactory.h"
-#include "MessageBox.h"
 #include "TMultiMedia.h"
+#include "src/audio/AudioPortFactory.h"
+#include "src/base/MessageBox.h"
 
 // A device that goes away under the playing port (its sound server ended or
 // restarted, its card was pulled): the port goes down once, says so once,

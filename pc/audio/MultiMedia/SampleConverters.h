@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TFrameState.h"
-#include "TPeak.h"
+#include "src/audio/TFrameState.h"
+#include "src/audio/TPeak.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DialogIds.h"
 #include "IMultiMedia.h"
+#include "resources/DialogIds.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "SoundcardDialog.h"
-#include "TCtrlers.h"
-#include "TLogicDlg.h"
+#include "src/loft/TCtrlers.h"
+#include "src/loft/TLogicDlg.h"
 
 // The "Soundcard Properties" dialog as a window: its logic
 // drives these controls, and the controls' changes drive the logic.

@@ -1,10 +1,10 @@
 #include "TMultiMedia.h"
 
-#include "AudioPortFactory.h"
 #include "DirectSound.h"
-#include "Factory.h"
-#include "Registry.h"
 #include "SoundcardDialog.h"
+#include "src/audio/AudioPortFactory.h"
+#include "src/base/Factory.h"
+#include "src/base/Registry.h"
 
 #include <algorithm>
 #include <cstring>

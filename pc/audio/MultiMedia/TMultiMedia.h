@@ -2,10 +2,10 @@
 
 #include "IMultiMedia.h"
 #include "SampleConverters.h"
-#include "TAudioInOut.h"
-#include "TMessage.h"
-#include "TThread.h"
 #include "platform/alsa/WaveBackend.h"
+#include "src/audio/TAudioInOut.h"
+#include "src/base/TMessage.h"
+#include "src/base/TThread.h"
 
 #include <atomic>
 #include <memory>

@@ -25,7 +25,7 @@
 #include <unistd.h>
 
 #include "AskingWindow.h"
-#include "CommandLine.h"
+#include "platform/commandline/CommandLine.h"
 #include "platform/framework/WrapToWidth.h"
 
 #include <algorithm>

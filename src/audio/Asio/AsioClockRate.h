@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TStr.h"
+#include "src/base/TStr.h"
 
 // The "ASIO Clockrate" dialog's answer: the leading number of the typed text
 // (what follows it, such as " Hz", is ignored), 0 when nothing converts or

@@ -3,10 +3,10 @@
 #include "AsioClockRate.h"
 #include "AsioPropertiesModel.h"
 #include "AsioRoutingModel.h"
-#include "DialogIds.h"
-#include "TCtrlers.h"
-#include "TDlg.h"
-#include "TLogicDlg.h"
+#include "resources/DialogIds.h"
+#include "src/loft/TCtrlers.h"
+#include "src/loft/TDlg.h"
+#include "src/loft/TLogicDlg.h"
 
 #include <functional>
 #include <memory>

@@ -1,13 +1,13 @@
 #include "AsioDriverScan.h"
 
-#include "AudioPortFactory.h"
-#include "CrashMark.h"
 #include "IASIO.h"
-#include "MessageBox.h"
-#include "OutOfMemory.h"
-#include "Registry.h"
 #include "platform/jack/AsioDriver.h"
 #include "platform/jack/JackLibrary.h"
+#include "src/audio/AudioPortFactory.h"
+#include "src/base/CrashMark.h"
+#include "src/base/MessageBox.h"
+#include "src/base/OutOfMemory.h"
+#include "src/base/Registry.h"
 
 #include <memory>
 #include <new>

@@ -1,7 +1,7 @@
 #include "TASIO.h"
 
-#include "MessageBox.h"
-#include "Registry.h"
+#include "src/base/MessageBox.h"
+#include "src/base/Registry.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "TASIO.h"
 
-#include "MessageBox.h"
+#include "src/base/MessageBox.h"
 
 #include <thread>
 

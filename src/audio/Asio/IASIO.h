@@ -1,8 +1,8 @@
 #pragma once
 
-#include "IAudioInOut.h"
-#include "TStr.h"
 #include "platform/jack/AsioDriver.h"
+#include "src/audio/IAudioInOut.h"
+#include "src/base/TStr.h"
 
 // The routing of the two host inputs and outputs to driver channels, as the
 // routing dialog and the port exchange it; only entries 0 and 1 are used.

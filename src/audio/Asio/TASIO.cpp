@@ -1,9 +1,9 @@
 #include "TASIO.h"
 
 #include "AsioDriverScan.h"
-#include "MessageBox.h"
-#include "OutOfMemory.h"
-#include "Registry.h"
+#include "src/base/MessageBox.h"
+#include "src/base/OutOfMemory.h"
+#include "src/base/Registry.h"
 
 #include <algorithm>
 #include <new>

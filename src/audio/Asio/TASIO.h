@@ -2,7 +2,7 @@
 
 #include "AsioRateConverter.h"
 #include "IASIO.h"
-#include "TAudioInOut.h"
+#include "src/audio/TAudioInOut.h"
 
 #include <atomic>
 #include <chrono>

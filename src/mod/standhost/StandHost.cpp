@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "platform/commandline/CommandLine.h"
 #include "src/mod/DApp.h"
 
 #include <csignal>
@@ -15,6 +15,10 @@ int main(int argc, char** argv)
     // A file size limit makes a write fail with its message, as a full disk
     // does, instead of ending the program with the session half written.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A note written to a standard error whose reader has gone (a pipe into
+    // `head`, a launcher that closed its end) is lost, and the program plays
+    // on.
+    std::signal(SIGPIPE, SIG_IGN);
     DApp app;
     app.InitInstance();
     const int code = app.Run();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RawCapture.h"
+#include "TemporaryFolder.h"
 
 #include <alsa/asoundlib.h>
 
@@ -18,9 +19,6 @@ class AlsaHome {
 public:
     AlsaHome()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "q9-alsa-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            folder_ = pattern;
         const char* home = std::getenv("HOME");
         oldHome_ = home ? home : "";
     }
@@ -29,7 +27,6 @@ public:
         setenv("HOME", oldHome_.c_str(), 1);
         unsetenv("ALSA_CONFIG_PATH");
         snd_config_update_free_global();
-        std::filesystem::remove_all(folder_);
     }
     AlsaHome(const AlsaHome&) = delete;
     AlsaHome& operator=(const AlsaHome&) = delete;
@@ -50,6 +47,7 @@ public:
     std::vector<float> CapturedLeft(const std::string& file) const { return RawCaptureLeft(folder_ / file); }
 
 private:
-    std::filesystem::path folder_;
+    TemporaryFolder temporary_ {"q9-alsa"};
+    std::filesystem::path folder_ = temporary_.path();
     std::string oldHome_;
 };

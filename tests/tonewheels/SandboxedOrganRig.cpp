@@ -1,4 +1,4 @@
-#include "PluginRig.h"
+#include "SandboxedOrganRig.h"
 
 #include <gtest/gtest.h>
 
@@ -19,42 +19,42 @@ VstIntPtr silentHost(AEffect*, VstInt32, VstInt32, VstIntPtr, void*, float)
 
 }  // namespace
 
-PluginRig::PluginRig()
+SandboxedOrganRig::SandboxedOrganRig()
 {
     useSettingsFolder(path("config"));
     msgbox::Use(msgbox::Backend::Record);
     msgbox::ClearRecorded();
 }
 
-std::string PluginRig::path(const std::string& relative) const
+std::string SandboxedOrganRig::path(const std::string& relative) const
 {
     return (root.path() / relative).string();
 }
 
-void PluginRig::put(const std::string& relative, const setbytes::Bytes& bytes) const
+void SandboxedOrganRig::put(const std::string& relative, const setbytes::Bytes& bytes) const
 {
     std::filesystem::create_directories(std::filesystem::path(path(relative)).parent_path());
     std::ofstream(path(relative), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-setbytes::Bytes PluginRig::set(int32_t id, const std::string& name)
+setbytes::Bytes SandboxedOrganRig::set(int32_t id, const std::string& name)
 {
     static const setbytes::Bytes clean = shipped::fileBytes(shipped::setFiles().front());
     return setbytes::renamed(clean, id, name);
 }
 
-void PluginRig::useTonewheelDir(const std::string& relative) const
+void SandboxedOrganRig::useTonewheelDir(const std::string& relative) const
 {
     WriteRegistryString("TonewheelDir", path(relative).c_str());
 }
 
-std::unique_ptr<Q9> PluginRig::start(bool& failed)
+std::unique_ptr<Q9> SandboxedOrganRig::start(bool& failed)
 {
     return newOrgan(silentHost, failed);
 }
 
-std::vector<msgbox::Shown> PluginRig::messages(const std::string& start) const
+std::vector<msgbox::Shown> SandboxedOrganRig::messages(const std::string& start) const
 {
     std::vector<msgbox::Shown> found;
     for (const msgbox::Shown& shown : msgbox::Recorded())

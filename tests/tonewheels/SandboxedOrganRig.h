@@ -12,9 +12,9 @@
 
 // Builds the plug-in object as a host would, in a folder of its own: its
 // own settings, recorded messages and scripted file dialogs.
-class PluginRig {
+class SandboxedOrganRig {
 public:
-    PluginRig();
+    SandboxedOrganRig();
 
     // A path inside the rig's folder.
     std::string path(const std::string& relative) const;

@@ -9,8 +9,8 @@
 // One organ plug-in object behind the test host, with the tonewheel sets and
 // the default bank of the build tree, started at a rate with the upper 8'
 // and 4' drawbars out.
-struct PluginRig {
-    explicit PluginRig(float rate = 44100.0f);
+struct StartedOrganRig {
+    explicit StartedOrganRig(float rate = 44100.0f);
 
     using BlockCutter = ::BlockCutter;
     struct Note {

@@ -1,9 +1,9 @@
-#include "PluginRig.h"
+#include "StartedOrganRig.h"
 
 #include "InProcessOrgan.h"
 #include "Q9ParameterTable.h"
 
-PluginRig::PluginRig(float rate)
+StartedOrganRig::StartedOrganRig(float rate)
 {
     plugin = startOrgan(host, rate);
     if (!plugin)
@@ -13,7 +13,7 @@ PluginRig::PluginRig(float rate)
     host.setParameter(q9param::kVolume, 0.8f);
 }
 
-std::vector<float> PluginRig::play(int frames, const std::vector<Note>& notes, const BlockCutter& cutter)
+std::vector<float> StartedOrganRig::play(int frames, const std::vector<Note>& notes, const BlockCutter& cutter)
 {
     return renderLeft(host, frames, cutter, [&](int start, int n) {
         for (const Note& note : notes)
