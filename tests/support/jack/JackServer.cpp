@@ -1,6 +1,7 @@
 #include "JackServer.h"
 
 #include "JackClientOpen.h"
+#include "LoggedChild.h"
 #include "Paced.h"
 
 #include <algorithm>
@@ -13,7 +14,6 @@
 #include <map>
 #include <sstream>
 #include <sys/file.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -142,25 +142,9 @@ JackServer::JackServer(int rate, int period, const std::vector<std::string>& ext
 void JackServer::Spawn(const std::vector<std::string>& arguments)
 {
     const std::string program = Program();
-    std::vector<const char*> argv = {"jackd"};
-    for (const std::string& argument : arguments)
-        argv.push_back(argument.c_str());
-    argv.push_back(nullptr);
-    const int log = open(log_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent)
-            _exit(1);
-        dup2(log, 1);
-        dup2(log, 2);
-        fcntl(slotLock_, F_SETFD, 0);
-        execv(program.c_str(), const_cast<char* const*>(argv.data()));
-        _exit(127);
-    }
-    if (log >= 0)
-        close(log);
+    std::vector<std::string> argv = {program};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const pid_t pid = StartLoggedChild(argv, log_, nullptr, slotLock_);
     if (pid < 0)
         return;
     pid_ = pid;

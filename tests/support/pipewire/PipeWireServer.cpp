@@ -1,5 +1,7 @@
 #include "PipeWireServer.h"
 
+#include "LoggedChild.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -7,11 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -122,8 +122,6 @@ PipeWireServer::~PipeWireServer()
 // process.
 int PipeWireServer::Spawn(const std::vector<std::string>& argv, const std::string& log) const
 {
-    if (argv.empty() || argv[0].empty())
-        return -1;
     const auto variables = DaemonVariables(folder_);
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
@@ -136,31 +134,7 @@ int PipeWireServer::Spawn(const std::vector<std::string>& argv, const std::strin
     }
     for (const auto& [name, value] : variables)
         environment.push_back(name + "=" + value);
-    std::vector<char*> envp, args;
-    for (std::string& entry : environment)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> arguments = argv;
-    for (std::string& argument : arguments)
-        args.push_back(argument.data());
-    args.push_back(nullptr);
-    const int output = open((folder_ / log).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent)
-            _exit(1);
-        const int nothing = open("/dev/null", O_RDONLY);
-        dup2(nothing, 0);
-        dup2(output, 1);
-        dup2(output, 2);
-        execve(args[0], args.data(), envp.data());
-        _exit(127);
-    }
-    if (output >= 0)
-        close(output);
-    return pid;
+    return StartLoggedChild(argv, (folder_ / log).string(), &environment);
 }
 
 // Brings up the daemon and its session manager, and waits until the
