@@ -11,20 +11,13 @@ namespace {
 
 TMessage GoneMessage("The sound card has gone away: $1 ($2). Its sound comes back once it is there again.");
 
-// Read on the devices' threads, set on the GUI thread.
-std::atomic<TWaveGuiPoster> poster {nullptr};
-
-void Post(int delayMs)
-{
-    if (TWaveGuiPoster post = poster.load(std::memory_order_acquire))
-        post(delayMs);
-}
+TGuiPosterSlot poster;
 
 }  // namespace
 
-void SetWaveGuiPoster(TWaveGuiPoster given)
+void SetWaveGuiPoster(TGuiPoster given)
 {
-    poster.store(given, std::memory_order_release);
+    poster.Set(given);
 }
 
 void WaveGuiPoll()
@@ -37,7 +30,7 @@ void TMultiMedia::DoneSink::Gone(const char* why)
 {
     port_.goneInput_.store(message_ == kInputDone, std::memory_order_relaxed);
     port_.goneWhy_.store(why, std::memory_order_release);
-    Post(0);
+    poster.Post(0);
 }
 
 void TMultiMedia::PollGui()
@@ -49,7 +42,7 @@ void TMultiMedia::PollGui()
         // timer stops, the devices close, and the plug-in's suspend ends the
         // notes held. The tries go on behind the message.
         Suspend();
-        Post(kRetryMilliseconds);
+        poster.Post(kRetryMilliseconds);
         const Entry& entry = goneInput_.load(std::memory_order_relaxed) ? inputs_[std::size_t(inPort_)]
                                                                         : outputs_[std::size_t(outPort_)];
         GoneMessage.SetArg(1, entry.name.c_str());
@@ -60,7 +53,7 @@ void TMultiMedia::PollGui()
     if (!away_)
         return;
     if (!DevicesBack()) {
-        Post(kRetryMilliseconds);
+        poster.Post(kRetryMilliseconds);
         return;
     }
     away_ = false;

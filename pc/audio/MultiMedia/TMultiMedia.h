@@ -3,6 +3,7 @@
 #include "IMultiMedia.h"
 #include "SampleConverters.h"
 #include "platform/alsa/WaveBackend.h"
+#include "src/audio/GuiPoster.h"
 #include "src/audio/TAudioInOut.h"
 #include "src/base/TMessage.h"
 #include "src/base/TThread.h"
@@ -204,11 +205,8 @@ private:
 };
 
 // A device goes away on its own thread; the port takes it up on the GUI
-// thread. The host installs a poster that makes its GUI loop call
-// WaveGuiPoll at least delayMs later; it is called from any thread and must
-// not block. WaveGuiPoll acts on the sound-card port of the moment.
-using TWaveGuiPoster = void (*)(int delayMs);
-void SetWaveGuiPoster(TWaveGuiPoster poster);
+// thread, in WaveGuiPoll, which acts on the sound-card port of the moment.
+void SetWaveGuiPoster(TGuiPoster poster);
 void WaveGuiPoll();
 
 // The port on the given backend (the ALSA one for the host).

@@ -13,20 +13,13 @@ constexpr int kLowestClockRate = 8000;
 constexpr int kHighestClockRate = 192000;
 
 bool extClockRateRead = false;
-// Read on the driver's threads, set on the GUI thread.
-std::atomic<TAsioGuiPoster> poster {nullptr};
-
-void Post(int delayMs)
-{
-    if (TAsioGuiPoster post = poster.load(std::memory_order_acquire))
-        post(delayMs);
-}
+TGuiPosterSlot poster;
 
 }  // namespace
 
-void SetAsioGuiPoster(TAsioGuiPoster given)
+void SetAsioGuiPoster(TGuiPoster given)
 {
-    poster.store(given, std::memory_order_release);
+    poster.Set(given);
 }
 
 void AsioGuiPoll()
@@ -140,13 +133,13 @@ void TASIO::ApplyClockRate(int rate)
 void TASIO::PostRateChange(int rate)
 {
     pendingRate_.store(rate, std::memory_order_release);
-    Post(0);
+    poster.Post(0);
 }
 
 void TASIO::PostResetRequest()
 {
     pendingReset_.store(1, std::memory_order_release);
-    Post(0);
+    poster.Post(0);
 }
 
 void TASIO::PollGui()
@@ -170,7 +163,7 @@ void TASIO::OnResetRequest()
     asio::Library().Stop();
     reloadDue_ = true;
     reloadAt_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
-    Post(100);
+    poster.Post(100);
 }
 
 bool TASIO::RetryWhileTheServerIsGone()
@@ -179,7 +172,7 @@ bool TASIO::RetryWhileTheServerIsGone()
         return false;
     retryingReload_ = reloadDue_ = true;
     reloadAt_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReloadRetryMs);
-    Post(kReloadRetryMs);
+    poster.Post(kReloadRetryMs);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/jack/AsioDriver.h"
+#include "src/audio/GuiPoster.h"
 #include "src/audio/IAudioInOut.h"
 #include "src/base/TStr.h"
 
@@ -69,12 +70,10 @@ public:
 void SetAsioDialogs(IAsioDialogs* dialogs);
 
 // The driver's rate changes and reset requests come on a driver thread; the
-// port takes them on the GUI thread. The host installs a poster that makes
-// its GUI loop call AsioGuiPoll at least delayMs later; it is called from any
-// thread and must not block. AsioGuiPoll acts on the port of the moment, so a
-// request that is still pending when its port is destroyed reaches nothing.
-using TAsioGuiPoster = void (*)(int delayMs);
-void SetAsioGuiPoster(TAsioGuiPoster poster);
+// port takes them on the GUI thread, in AsioGuiPoll, which acts on the port
+// of the moment, so a request that is still pending when its port is
+// destroyed reaches nothing.
+void SetAsioGuiPoster(TGuiPoster poster);
 void AsioGuiPoll();
 
 // Registers the port's probe and maker with the port factory for type 8.
