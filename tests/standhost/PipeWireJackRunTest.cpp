@@ -142,7 +142,7 @@ TEST_F(PipeWireJackRun, AfterPipeWireStartedAgainTheHeldKeySoundsAgainByItself)
                   " popup && xdotool key x")
                               .c_str()),
         0);
-    EXPECT_EQ(Ended(), 0);
+    EXPECT_EQ(Ended(), 0) << Joined(Messages());
     const LateLog late = ReadLateLog(folder() / "late.txt");
     ASSERT_GE(late.count, 0) << "the program wrote no count of its late cycles";
     EXPECT_EQ(LateCyclesOfOurs(late.count), "") << Joined(late.cycles);
