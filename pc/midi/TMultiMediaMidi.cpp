@@ -116,13 +116,7 @@ void TMultiMediaMidi::Reopen()
     std::unique_ptr<midiport::Backend> fresh = backend_->Remake();
     if (!fresh || thread_.StopAndWait(kStopWaitMs) == TThread::kTimedOut)
         return;
-    std::vector<TStr> wanted[2];
-    for (bool inputs : {true, false}) {
-        wanted[inputs] = OpenNames(inputs);
-        for (const TStr& name : LostOf(inputs))
-            if (!Holds(wanted[inputs], name))
-                wanted[inputs].push_back(name);
-    }
+    const std::vector<TStr> wanted[2] = {WantedNames(false), WantedNames(true)};
     TOpenPorts none;
     none.backend = fresh.get();
     open_.Publish(none);
@@ -186,13 +180,18 @@ std::vector<TStr> TMultiMediaMidi::OpenNames(bool inputs)
     return names;
 }
 
-// The open ports, then those lost with their server.
-void TMultiMediaMidi::SaveNames(const char* prefix, bool inputs)
+std::vector<TStr> TMultiMediaMidi::WantedNames(bool inputs)
 {
     std::vector<TStr> names = OpenNames(inputs);
     for (const TStr& name : LostOf(inputs))
         if (!Holds(names, name))
             names.push_back(name);
+    return names;
+}
+
+void TMultiMediaMidi::SaveNames(const char* prefix, bool inputs)
+{
+    const std::vector<TStr> names = WantedNames(inputs);
     for (int n = 1; n <= kStoredNames; ++n)
         DeleteRegistryValue(TStr::Format("%s%d", prefix, n));
     for (std::size_t i = 0; i < names.size(); ++i)

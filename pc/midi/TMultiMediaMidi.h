@@ -89,6 +89,8 @@ private:
     // which no echo reaches any more (GUI thread).
     void ReleaseEchoed(int output);
     std::vector<TStr> OpenNames(bool inputs);
+    // The open ports, then those lost with their server.
+    std::vector<TStr> WantedNames(bool inputs);
     std::vector<TStr>& LostOf(bool inputs) { return inputs ? lostInputs_ : lostOutputs_; }
     void SaveNames(const char* prefix, bool inputs);
 
