@@ -54,7 +54,10 @@ protected:
         Install(Q9_TRACE_PLUGIN);
         server = std::make_unique<PipeWireServer>();
         ASSERT_TRUE(server->Running()) << server->Log();
-        environment = server->Environment();
+        // The address sanitizer holds freed memory back in its quarantine,
+        // where it counts as resident: none is held, so that the growth
+        // measured while the server is away is what the program keeps.
+        environment = server->Environment() + "ASAN_OPTIONS=\"${ASAN_OPTIONS}:quarantine_size_mb=0\" ";
         // The machine's own ALSA configuration stays out: the devices are
         // the server's two plug-ins, by the names a desktop gives them.
         std::ofstream(folder() / ".asoundrc")
